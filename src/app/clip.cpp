@@ -1,0 +1,7 @@
+#include "app/clip.h"
+
+namespace qm {
+
+void playClip(GameState& /*g*/) {}
+
+}  // namespace qm

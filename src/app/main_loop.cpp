@@ -1,0 +1,80 @@
+#include "app/main_loop.h"
+
+#include <string>
+
+#include "app/numbers.h"
+#include "app/title_screen.h"
+#include "gfx/day_night.h"
+#include "gfx/font.h"
+#include "gfx/frame_library.h"
+#include "gfx/palette.h"
+#include "input/dispatch.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+#include "screens/text_box.h"
+#include "script/script_runner.h"
+#include "world/behaviours.h"
+#include "world/movement.h"
+#include "world/overlay.h"
+#include "world/render.h"
+#include "world/sheets.h"
+#include "world/tile_map.h"
+
+namespace qm {
+
+StartResult startUp(GameState& g, const DeveloperSettings& settings) {
+  initFrameLibrary();
+  // Step 2: the tables of g are zero-filled by construction.
+  setStartValues(g, settings);
+  // Step 4: the platform's generator was seeded when it was made.
+  g.platform->setDisplayMode();
+  if (g.convertTilesAtStart == 1) {
+    convertSheets(g);
+    return StartResult::Converted;
+  }
+  loadFont(g);
+  loadPortraits(g);
+  showTitleScreen(g);
+  loadTileSheets(g);
+  loadMap(g);
+  buildKeyboardHandler(g);
+  installKeyboardHandler(g);
+  applyPalette(g);
+  return StartResult::Running;
+}
+
+void scriptPass(GameState& g) {
+  if (g.textBoxOpen != 0 || g.editorMode != 0) return;
+  g.scriptPassToggle = wrap16(-int32_t{g.scriptPassToggle});
+  if (g.scriptPassToggle == 0) g.scriptPassToggle = 1;
+  if (g.scriptPassToggle == 1) runScript(g);
+}
+
+void mainLoopPass(GameState& g) {
+  updateDayNight(g);
+  dispatchKeys(g);
+  scriptPass(g);
+  updateBehaviours(g);
+  moveActors(g);
+  clearFrame(g.frameBuffer, 0);
+  drawWorld(g);
+  if (g.editorMode == 0) drawOverlay(g);
+  if (g.textBoxOpen == 1) drawTextBox(g);
+  drawPositionLine(g);
+  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  waitForVerticalRetrace(g);
+  ++g.passesCompleted;
+}
+
+void mainLoop(GameState& g) {
+  for (;;) mainLoopPass(g);
+}
+
+void drawPositionLine(GameState& g) {
+  setTextColours(g, -1, 0, 0);
+  const Actor& player = g.actors[0];
+  std::string text = "(Xpos" + numberText(player.tileX) + ")(Ypos" + numberText(player.tileY) + ")";
+  drawText(g, text, 0, 0);
+}
+
+}  // namespace qm

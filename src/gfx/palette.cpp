@@ -1,0 +1,49 @@
+#include "gfx/palette.h"
+
+#include <string>
+
+#include "app/number_file.h"
+#include "platform/fatal_error.h"
+#include "platform/platform.h"
+
+namespace qm {
+
+Components splitColour(int32_t value) {
+  const int32_t low = value % 65536;
+  return {low % 256, low / 256, value / 65536};
+}
+
+void applyPalette(GameState& g) {
+  for (int i = 0; i < 256; ++i) {
+    Components c = splitColour(g.basePalette[static_cast<size_t>(i)]);
+    g.platform->setColourRegister(i, c.red, c.green, c.blue);
+  }
+}
+
+void showPalette(GameState& g, const Palette& palette) { g.platform->setAllColourRegisters(palette); }
+
+void readPaletteFile(GameState& g, std::string_view name, Palette& target) {
+  NumberFile file(g.platform->files().readAll(name), std::string(name));
+  Palette read{};
+  for (int32_t& entry : read) {
+    int64_t v = file.require();
+    if (v < INT32_MIN || v > INT32_MAX)
+      throw FatalError(ErrorKind::IllegalFunctionCall, std::string(name), "value out of range on line " +
+                                                                               std::to_string(file.line()));
+    entry = static_cast<int32_t>(v);
+  }
+  target = read;
+}
+
+void writePaletteFile(GameState& g, std::string_view name, const Palette& source) {
+  std::string text;
+  text.reserve(256 * 12);
+  for (int32_t v : source) {
+    text += v < 0 ? "-" : " ";
+    text += std::to_string(v < 0 ? -static_cast<int64_t>(v) : v);
+    text += " \r\n";
+  }
+  g.platform->files().writeAtomically(name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace qm

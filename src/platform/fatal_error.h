@@ -1,0 +1,32 @@
+#pragma once
+// The ways a run ends besides returning: fatal errors (the original's
+// run-time errors) and the normal end by Esc or by a run limit. They are
+// exceptions so that the nested loops unwind cleanly up to main.
+#include <stdexcept>
+#include <string>
+
+namespace qm {
+
+enum class ErrorKind { FileNotFound, InputPastEnd, IllegalFunctionCall, FileAccess };
+
+const char* errorKindText(ErrorKind kind);
+
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(ErrorKind kind, std::string file, std::string detail = {});
+  ErrorKind kind() const { return kind_; }
+  const std::string& file() const { return file_; }
+
+ private:
+  ErrorKind kind_;
+  std::string file_;
+};
+
+// How a run ended normally.
+enum class EndReason { Esc, Frames, Until };
+
+struct ProgramEnd {
+  EndReason reason;
+};
+
+}  // namespace qm

@@ -1,0 +1,171 @@
+#include "platform/game_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/fatal_error.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return out;
+}
+
+bool isInside(const fs::path& inner, const fs::path& outer) {
+  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return o == outer.end();
+}
+
+}  // namespace
+
+GameFiles::GameFiles(fs::path root) : root_(std::move(root)) {
+  std::error_code ec;
+  canonicalRoot_ = fs::canonical(root_, ec);
+  if (ec) canonicalRoot_ = fs::absolute(root_);
+}
+
+std::vector<std::string> GameFiles::splitName(std::string_view name) {
+  auto refuse = [&](const char* why) {
+    throw FatalError(ErrorKind::FileAccess, std::string(name), why);
+  };
+  if (name.empty()) refuse("empty name");
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+      if (part.empty()) refuse(i == 0 ? "absolute name refused" : "empty name part refused");
+      if (part == "." || part == "..") refuse("name leaving the game folder refused");
+      parts.push_back(part);
+      part.clear();
+    } else if (name[i] == ':' || name[i] == '\0') {
+      refuse("drive letters and special characters refused");
+    } else {
+      part += name[i];
+    }
+  }
+  return parts;
+}
+
+fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part) const {
+  std::error_code ec;
+  fs::path exact = dir / part;
+  if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+  const std::string wanted = lower(part);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (lower(entry) == wanted) return it->path();
+  }
+  return {};
+}
+
+void GameFiles::checkInside(const fs::path& real, std::string_view name) const {
+  std::error_code ec;
+  fs::path canon = fs::weakly_canonical(real, ec);
+  if (ec || !isInside(canon, canonicalRoot_))
+    throw FatalError(ErrorKind::FileAccess, std::string(name), "link leading outside the game folder refused");
+}
+
+fs::path GameFiles::resolveExisting(std::string_view name) const {
+  std::vector<std::string> parts = splitName(name);
+  fs::path at = root_;
+  for (const std::string& part : parts) {
+    fs::path next = matchComponent(at, part);
+    if (next.empty()) throw FatalError(ErrorKind::FileNotFound, std::string(name));
+    at = next;
+  }
+  checkInside(at, name);
+  return at;
+}
+
+fs::path GameFiles::resolveForWrite(std::string_view name) const {
+  std::vector<std::string> parts = splitName(name);
+  fs::path at = root_;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    fs::path next = matchComponent(at, parts[i]);
+    if (next.empty()) throw FatalError(ErrorKind::FileAccess, std::string(name), "folder not found");
+    at = next;
+  }
+  checkInside(at, name);
+  fs::path existing = matchComponent(at, parts.back());
+  fs::path target = existing.empty() ? at / parts.back() : existing;
+  return target;
+}
+
+bool GameFiles::exists(std::string_view name) const {
+  try {
+    resolveExisting(name);
+    return true;
+  } catch (const FatalError&) {
+    return false;
+  }
+}
+
+std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
+  fs::path path = resolveExisting(name);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw FatalError(ErrorKind::FileAccess, std::string(name), "is a folder");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
+  std::vector<uint8_t> bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int err = errno;
+      ::close(fd);
+      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const {
+  fs::path target = resolveForWrite(name);
+  fs::path temp = target;
+  temp += ".tmp-" + std::to_string(::getpid());
+  auto fail = [&](int err) {
+    ::unlink(temp.c_str());
+    throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+  };
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      int err = put < 0 ? errno : ENOSPC;
+      ::close(fd);
+      fail(err);
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    fail(err);
+  }
+  if (::close(fd) != 0) fail(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+}
+
+}  // namespace qm

@@ -1,0 +1,44 @@
+#pragma once
+// Game file names ("tiles\title.bmp") mapped onto the real folder: "\" (or
+// "/") separates, letter case is ignored against the real entries, and no
+// name ever reaches outside the game folder.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+class GameFiles {
+ public:
+  explicit GameFiles(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The real path of an existing file. Throws FatalError: FileNotFound when
+  // any part is missing, FileAccess for a refused name.
+  std::filesystem::path resolveExisting(std::string_view name) const;
+  // The real path to write: an existing entry whatever its case, else the
+  // last part as given inside the (existing) folder.
+  std::filesystem::path resolveForWrite(std::string_view name) const;
+  bool exists(std::string_view name) const;
+
+  std::vector<uint8_t> readAll(std::string_view name) const;
+  // Writes beside the target and renames over it, so a failure keeps the
+  // old file whole. Throws FatalError(FileAccess) on any failure.
+  void writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const;
+
+  // Throws FatalError(FileAccess) unless the name is a plain relative name.
+  static std::vector<std::string> splitName(std::string_view name);
+
+ private:
+  std::filesystem::path matchComponent(const std::filesystem::path& dir, const std::string& part) const;
+  void checkInside(const std::filesystem::path& real, std::string_view name) const;
+
+  std::filesystem::path root_;
+  std::filesystem::path canonicalRoot_;
+};
+
+}  // namespace qm

@@ -1,0 +1,124 @@
+#pragma once
+// What the engine takes from the machine: an indexed 320x200 display with
+// 256 colour registers, a keyboard port fed with PC set-1 bytes, a keyboard
+// hook, the retrace wait, files, time of day, random numbers, the bell and
+// two memory figures. SdlPlatform shows a real window; HeadlessPlatform runs
+// on virtual time only. Nothing above this folder knows SDL.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "platform/game_files.h"
+#include "platform/virtual_clock.h"
+
+namespace qm {
+
+struct Rgb6 {
+  uint8_t r = 0, g = 0, b = 0;
+};
+
+struct MemoryFigures {
+  int64_t freeMemory = 0;
+  int64_t freeArraySpace = 0;
+};
+
+// A key byte to deliver once virtual time reaches `ms`.
+struct TimedKey {
+  double ms = 0;
+  uint8_t byte = 0;
+};
+
+struct RunLimits {
+  std::optional<uint64_t> frames;  // end after this many retrace waits
+  std::optional<double> untilMs;   // end at the first sync point at or after this time
+};
+
+class Platform {
+ public:
+  Platform(GameFiles files, uint64_t seed);
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Display.
+  virtual void setDisplayMode() {}
+  Screen& videoMemory() { return video_; }
+  const Screen& videoMemory() const { return video_; }
+  // Components above 63 or below 0 end the program (illegal function call).
+  void setColourRegister(int index, int32_t red, int32_t green, int32_t blue);
+  void setAllColourRegisters(const Palette& palette);
+  const std::array<Rgb6, 256>& colourRegisters() const { return registers_; }
+  // A fade pass has set the registers: the window shows it (no game time passes).
+  virtual void presentPalettePass() {}
+
+  // Sync points: the only places where key bytes arrive and time moves.
+  void waitForRetrace();
+  void pollKeyboard();
+
+  // Keyboard port and hook.
+  uint8_t keyboardPort() const { return port_; }
+  void setKeyboardHook(std::function<void()> hook) { hook_ = std::move(hook); }
+  void queueKeys(std::vector<TimedKey> keys);
+  bool keysPending() const;
+  void setDeliveryObserver(std::function<void(double ms, uint8_t byte)> observer) { observer_ = std::move(observer); }
+
+  // Services.
+  double randomUnit();
+  uint64_t seed() const { return seed_; }
+  virtual void bell();
+  virtual MemoryFigures memoryFigures() const;
+  const GameFiles& files() const { return files_; }
+  virtual void showFatalError(const std::string& /*message*/) {}
+  virtual void restore() {}
+
+  // Time base and run limits.
+  const VirtualClock& clock() const { return clock_; }
+  void setLimits(RunLimits limits) { limits_ = limits; }
+  const RunLimits& limits() const { return limits_; }
+
+  static uint64_t seedFromTimeOfDay();
+
+ protected:
+  // Windowed hooks; the headless platform needs none of them.
+  virtual void presentFrame() {}
+  virtual void paceFrame() {}
+  virtual void idlePoll() {}
+  // Real key bytes that arrived since the last sync point, in order.
+  virtual void collectRealKeys(std::vector<uint8_t>& /*out*/) {}
+
+  void deliverByte(uint8_t byte);
+
+ private:
+  void syncPoint();
+
+  GameFiles files_;
+  uint64_t seed_;
+  std::mt19937_64 random_;
+  Screen video_{};
+  std::array<Rgb6, 256> registers_{};
+  VirtualClock clock_;
+  RunLimits limits_;
+  uint8_t port_ = 0;
+  std::function<void()> hook_;
+  std::function<void(double, uint8_t)> observer_;
+  std::vector<TimedKey> queued_;
+  std::vector<bool> delivered_;
+  size_t nextQueued_ = 0;
+  bool queuedSorted_ = true;
+  std::vector<uint8_t> realKeys_;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  using Platform::Platform;
+  // Fixed figures: a headless run must be reproducible byte for byte.
+  MemoryFigures memoryFigures() const override;
+  void bell() override {}
+};
+
+}  // namespace qm

@@ -1,0 +1,10 @@
+#pragma once
+// The one table that turns the window system's keys into PC set-1 make codes.
+#include <cstdint>
+
+namespace qm {
+
+// Make code 1..127 for an SDL scancode, or 0 for keys the PC set lacks.
+uint8_t setOneMakeCode(int sdlScancode);
+
+}  // namespace qm

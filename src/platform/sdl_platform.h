@@ -1,0 +1,42 @@
+#pragma once
+// The real window: VideoMemory shown through the colour registers, 4:3,
+// paced at 70 Hz by a steady clock, with keys from SDL as set-1 bytes.
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace qm {
+
+struct WindowOptions {
+  int scale = 4;  // window width = scale * 320, height for 4:3
+  bool fullscreen = false;
+  std::string title = "Quillmarsh";
+};
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform(GameFiles files, uint64_t seed, WindowOptions options);
+  ~SdlPlatform() override;
+
+  void setDisplayMode() override;
+  void presentPalettePass() override;
+  void showFatalError(const std::string& message) override;
+  void restore() override;
+
+  // False when no display can be opened (checked before a run starts).
+  static bool displayAvailable(std::string* why);
+
+ protected:
+  void presentFrame() override;
+  void paceFrame() override;
+  void idlePoll() override;
+  void collectRealKeys(std::vector<uint8_t>& out) override;
+
+ private:
+  struct Window;
+  std::unique_ptr<Window> window_;
+  WindowOptions options_;
+};
+
+}  // namespace qm

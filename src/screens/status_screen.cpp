@@ -1,0 +1,7 @@
+#include "screens/status_screen.h"
+
+namespace qm {
+
+void statusScreen(GameState& /*g*/) {}
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "screens/text_box.h"
+
+namespace qm {
+
+void drawTextBox(GameState& /*g*/) {}
+
+}  // namespace qm

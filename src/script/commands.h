@@ -1,0 +1,12 @@
+#pragma once
+// Script command lines.
+#include <cstdint>
+#include <string_view>
+
+#include "app/game_state.h"
+
+namespace qm {
+
+void executeCommand(GameState& g, std::string_view line);
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "world/movement.h"
+
+namespace qm {
+
+void moveActors(GameState& /*g*/) {}
+
+}  // namespace qm

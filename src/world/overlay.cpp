@@ -1,0 +1,7 @@
+#include "world/overlay.h"
+
+namespace qm {
+
+void drawOverlay(GameState& /*g*/) {}
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#pragma once
+// The falling-particle overlay.
+#include <cstdint>
+
+#include "app/game_state.h"
+
+namespace qm {
+
+void drawOverlay(GameState& g);
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "world/render.h"
+
+namespace qm {
+
+void drawWorld(GameState& /*g*/) {}
+
+}  // namespace qm
