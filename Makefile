@@ -42,8 +42,7 @@ test: deps-test
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@if [ -d $(BUILD_DIR)/bench ]; then cmake --build $(BUILD_DIR) -j $(JOBS) --target all; fi
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b" || true; done; echo "bench: done"
+	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi
 
 clean:
 	rm -rf $(BUILD_DIR) build-*
