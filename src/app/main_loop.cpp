@@ -62,8 +62,10 @@ void mainLoopPass(GameState& g) {
   if (g.textBoxOpen == 1) drawTextBox(g);
   drawPositionLine(g);
   copyFrame(g.frameBuffer, g.platform->videoMemory());
-  waitForVerticalRetrace(g);
+  // A pass is complete once it reaches its retrace wait, where a run limit
+  // may end the run.
   ++g.passesCompleted;
+  waitForVerticalRetrace(g);
 }
 
 void mainLoop(GameState& g) {
