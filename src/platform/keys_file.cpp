@@ -31,7 +31,6 @@ constexpr std::array<uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23
 // Digit d has make code d + 1, except 0, which is 11.
 constexpr uint8_t digitCode(char d) { return d == '0' ? 11 : static_cast<uint8_t>(d - '0' + 1); }
 
-
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -61,8 +60,9 @@ std::optional<double> decimalMs(std::string_view word) {
   std::string_view whole = word.substr(0, dot);
   if (!allDigits(whole)) return std::nullopt;
   if (dot != std::string_view::npos && !allDigits(word.substr(dot + 1))) return std::nullopt;
-  double ms = std::strtod(std::string(word).c_str(), nullptr);
-  if (!(ms <= kLongestMs)) return std::nullopt;
+  double ms = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), ms, std::chars_format::fixed);
+  if (ec != std::errc() || end != word.data() + word.size() || !(ms <= kLongestMs)) return std::nullopt;
   return ms;
 }
 
