@@ -48,6 +48,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   RunOptions options;
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options)) return *code;
   const uint64_t seed = runSeed(options);
+  std::unique_ptr<Platform> platform = makePlatform(options, seed, programName);
+  if (!platform) return 1;
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {
@@ -57,8 +59,6 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
       return 2;
     }
   }
-  std::unique_ptr<Platform> platform = makePlatform(options, seed, programName);
-  if (!platform) return 1;
   if (recorder)
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });

@@ -61,9 +61,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<
 
 ChildProcess::~ChildProcess() {
   if (running()) {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    // Politely first, so that a display server removes its lock file.
+    ::kill(pid_, SIGTERM);
+    wait(std::chrono::seconds(3));  // then SIGKILL
   }
   std::error_code ec;
   fs::remove(outputFile_, ec);

@@ -23,6 +23,7 @@ class ChildProcess {
   // The exit code, or nullopt when the limit passed first (the child is then killed).
   std::optional<int> wait(std::chrono::milliseconds limit);
   bool running();
+  pid_t pid() const { return pid_; }
   // What the child wrote to stdout and stderr.
   std::string output() const;
 
