@@ -34,7 +34,6 @@ struct Conversation {
     g.actors[1].tileX = g.actors[0].tileX;
     g.actors[1].tileY = static_cast<int16_t>(g.actors[0].tileY + 1);
     g.actors[0].direction = kDown;
-    g.talkTarget = 1;
   }
   void passes(int from, int to) {
     for (int k = from; k < to; ++k) mainLoopPass(g);
@@ -61,6 +60,7 @@ TEST_P(ConversationScroll, CtrlOpensDownScrollsToTheEndCtrlClosesAndTheModeComes
                                  {atPass(closeAt + 1), 29 + 128}});
   talk.passes(0, 1);
   ASSERT_EQ(g.textBoxOpen, 1);
+  EXPECT_EQ(g.actors[1].direction, kUp);  // turned toward the player
   EXPECT_EQ(g.talkPartner, 1);
   EXPECT_EQ(g.talkTarget, 0);
   EXPECT_EQ(view(g.savedMode), "follow");
@@ -105,8 +105,8 @@ TEST(ConversationKeys, CtrlHeldWhileTheBoxOpensDoesNotCloseIt) {
 TEST(ConversationKeys, ShortBoxClosesAtOnceAndDownDoesNothing) {
   Conversation talk(3);
   GameState& g = talk.g;
-  talk.game.platform->queueKeys({{atPass(1), 80}, {atPass(5), 80 + 128}, {atPass(6), 72}, {atPass(7), 72 + 128},
-                                 {atPass(8), 29}});
+  talk.game.platform->queueKeys({{atPass(0), 29}, {atPass(1), 80}, {atPass(5), 80 + 128}, {atPass(6), 72},
+                                 {atPass(7), 72 + 128}, {atPass(8), 29}});
   talk.passes(0, 8);
   EXPECT_EQ(g.textScroll, 0);
   EXPECT_EQ(g.textBoxOpen, 1);
@@ -117,13 +117,23 @@ TEST(ConversationKeys, ShortBoxClosesAtOnceAndDownDoesNothing) {
 TEST(ConversationKeys, UpScrollsBackButNotBelowZero) {
   Conversation talk(10);
   GameState& g = talk.g;
-  talk.game.platform->queueKeys({{atPass(1), 80}, {atPass(11), 72}, {atPass(30), 72 + 128}});
+  talk.game.platform->queueKeys({{atPass(0), 29}, {atPass(1), 80}, {atPass(11), 72}, {atPass(30), 72 + 128}});
   talk.passes(0, 11);
   EXPECT_EQ(g.textScroll, 10);
   talk.passes(11, 16);
   EXPECT_EQ(g.textScroll, 5);
   talk.passes(16, 30);
   EXPECT_EQ(g.textScroll, 0);
+}
+
+TEST(ConversationKeys, CtrlWithNobodyInFrontStartsNoTalk) {
+  Conversation talk(3);
+  GameState& g = talk.g;
+  g.actors[0].direction = kUp;
+  talk.game.platform->queueKeys({{atPass(0), 29}});
+  talk.passes(0, 3);
+  EXPECT_EQ(g.textBoxOpen, 0);
+  EXPECT_EQ(view(g.actors[1].mode), "follow");
 }
 
 TEST(ConversationKeys, ClosingBeforeAnyTalkWritesTheSavedModeIntoThePlayer) {
