@@ -12,6 +12,9 @@ constexpr int cellPitch = 17;  // 16-pixel cells with a one-pixel line between
 constexpr int sheetColumns = 18;
 constexpr int fontInk = 2;     // the engine takes colour index 2 as glyph ink
 constexpr int glyphCount = 75;
+// Pictures set their lettering closer than the engine's 8-pixel cells,
+// since the glyphs are only 5 pixels wide.
+constexpr int textPitch = 6;
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -268,7 +271,7 @@ void ArtScript::drawText(int x, int y, int scale, int colour, std::optional<int>
   for (size_t p = 0; p < text.size(); ++p) {
     for (const Glyph& glyph : glyphs_) {
       if (glyph.character != text[p]) continue;
-      const int x0 = x + int(p) * 8 * scale;
+      const int x0 = x + int(p) * textPitch * scale;
       for (int pass = shadow ? 0 : 1; pass < 2; ++pass)
         for (int v = 0; v < 8; ++v)
           for (int u = 0; u < 8; ++u) {

@@ -58,7 +58,7 @@ MapCells buildMap(const std::filesystem::path& source) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (inMap) {
-      if (line.empty() || line[0] == '#') continue;
+      if (line.empty()) continue;
       if (line.size() != size_t(mapSize))
         throw std::runtime_error("line " + std::to_string(lineNo) + ": a map row holds 100 characters, not " +
                                  std::to_string(line.size()));
