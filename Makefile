@@ -8,7 +8,7 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-
                 libgtest-dev libgmock-dev libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick
 
-.PHONY: all run test bench clean deps-run deps-test build
+.PHONY: all run test bench clean deps-run deps-test build art
 
 all: build
 
@@ -40,6 +40,10 @@ test: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Rewrites game/ from art/ and maps-src/ (pictures, font, map, converted sheets).
+art: build
+	cmake --build $(BUILD_DIR) --target art
 
 bench: build
 	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi
