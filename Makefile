@@ -12,8 +12,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
-                libgtest-dev libgmock-dev libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick clang libclang-rt-dev
+                libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
 
 .PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build
 
