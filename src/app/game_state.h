@@ -3,6 +3,7 @@
 // its documented name, size, element width and start value.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,7 @@ struct ScriptFileSlot {
   std::string name;
   std::vector<uint8_t> bytes;
   size_t position = 0;
+  size_t lineStart = 0;  // where the script line read last begins (for messages)
 };
 
 struct DeveloperSettings {
@@ -210,6 +212,8 @@ struct GameState {
 
   // Bookkeeping of this port (not in the original's tables).
   uint64_t passesCompleted = 0;
+  // "script\NAME:LINE" of every faulty script line already reported.
+  std::set<std::string> reportedScriptProblems;
 };
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).

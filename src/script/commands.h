@@ -7,6 +7,7 @@
 
 namespace qm {
 
+// Carries out one lower-cased command line; an unknown keyword does nothing.
 void executeCommand(GameState& g, std::string_view line);
 
 }  // namespace qm

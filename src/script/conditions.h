@@ -7,6 +7,7 @@
 
 namespace qm {
 
+// Sets scriptExecuting to 1 when the lower-cased if-line holds, else to 0.
 void evaluateCondition(GameState& g, std::string_view line);
 
 }  // namespace qm
