@@ -88,6 +88,16 @@ TEST(CheckTool, AnEmptyScriptEndsTheGame) {
   EXPECT_EQ(run.out, "script\\mainscr.txt:1: error: the file is empty: running it ends the game (input past end of file)\n");
 }
 
+TEST(CheckTool, AMissingMainScriptEndsTheGame) {
+  TempGameDir dir;
+  writeMinimalGame(dir);
+  fs::remove(dir.real("script\\mainscr.txt"));
+  dir.write("script\\inn.txt", "rem fine\r\n");
+  ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "script\\mainscr.txt:1: error: the main script is missing: the game ends at its first script pass\n");
+}
+
 TEST(CheckTool, TheMinimalGameIsClean) {
   TempGameDir dir;
   writeMinimalGame(dir);

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kProgram = "quillmarsh-check";
+constexpr const char* kMainScript = "script\\mainscr.txt";
 
 // Every file of script\, by its name in the folder.
 std::vector<std::string> allScripts(const qm::GameFiles& files) {
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const qm::GameFiles files(gameDir);
+  const bool wholeFolder = scripts.empty();
   try {
-    if (scripts.empty()) scripts = allScripts(files);
+    if (wholeFolder) scripts = allScripts(files);
     for (std::string& s : scripts) {
       s = scriptName(s);
       files.resolveExisting("script\\" + s);
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
 
   std::vector<qm::tools::Finding> findings;
   std::vector<std::string> checked;
+  if (wholeFolder && !files.exists(kMainScript))
+    findings.push_back({kMainScript, 1, qm::tools::Severity::Error,
+                        "the main script is missing: the game ends at its first script pass"});
   for (const std::string& s : scripts) {
     std::vector<qm::tools::Finding> more = qm::tools::checkScriptFile(gameDir, s);
     findings.insert(findings.end(), more.begin(), more.end());
