@@ -99,7 +99,9 @@ TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
   ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
   std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(xdotool({"keyup", "ctrl"}));
-  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  // Held, not tapped: a press and its release that reach the same sync
+  // point leave the break code in the port, and the game never sees Esc.
+  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 
@@ -128,7 +130,7 @@ TEST_F(WindowedRun, LosingTheFocusReleasesHeldKeysAndPauses) {
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "paused"}));
   ASSERT_TRUE(xdotool({"keyup", "Up"}));
   ASSERT_TRUE(xdotool({"search", "--sync", "--pid", pid, "--name", "Quillmarsh", "windowfocus", "--sync"}));
-  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 
