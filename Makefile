@@ -1,14 +1,21 @@
 # Set-up and everyday commands. `make run` plays the demo game, `make test`
-# runs every test; both first install the Debian packages they lack.
+# runs every test (normal build, then again under ASan+UBSan, then each fuzz
+# target briefly); `make fuzz` fuzzes every reader for FUZZ_SECONDS each.
+# Both first install the Debian packages they lack.
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+CI_FUZZ_SECONDS ?= 15
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
-                libgtest-dev libgmock-dev libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick
+                libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
 
-.PHONY: all run test bench clean deps-run deps-test build
+.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art
 
 all: build
 
@@ -39,7 +46,29 @@ run: build
 test: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --output-log ctest.log
+	$(MAKE) --no-print-directory fuzz-build
+	fuzz/run $(FUZZ_DIR) $(CI_FUZZ_SECONDS) $(FUZZ_JOBS)
+	@echo "== make test summary"
+	@echo "normal build:  $$(grep -h 'tests passed' $(BUILD_DIR)/ctest.log)"
+	@echo "ASan + UBSan:  $$(grep -h 'tests passed' $(ASAN_DIR)/ctest.log)"
+	@echo "fuzz targets:  $$(grep -c ' ok$$' $(FUZZ_DIR)/fuzz-summary.txt) ran $(CI_FUZZ_SECONDS)s each without a failure"
+
+fuzz-build: deps-test
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Rewrites game/ from art/ and maps-src/ (pictures, font, map, converted sheets).
+art: build
+	cmake --build $(BUILD_DIR) --target art
 
 bench: build
 	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi

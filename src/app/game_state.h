@@ -3,6 +3,8 @@
 // its documented name, size, element width and start value.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +112,16 @@ struct ScriptFileSlot {
   std::string name;
   std::vector<uint8_t> bytes;
   size_t position = 0;
+  size_t lineStart = 0;  // where the script line read last begins (for messages)
+};
+
+// Set only by the script checker: problems go to `problem` instead of
+// standard error, and the commands that would open another file or run a
+// loop of their own name the file to `opens` (if any) and stop there.
+struct ScriptCheckHooks {
+  std::function<void(const std::string& file, size_t line, std::string_view what)> problem;
+  std::function<void(std::string_view keyword, const std::string& gameName)> opens;
+  bool checking() const { return static_cast<bool>(problem); }
 };
 
 struct DeveloperSettings {
@@ -210,6 +222,9 @@ struct GameState {
 
   // Bookkeeping of this port (not in the original's tables).
   uint64_t passesCompleted = 0;
+  // "script\NAME:LINE" of every faulty script line already reported.
+  std::set<std::string> reportedScriptProblems;
+  ScriptCheckHooks scriptCheck;
 };
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/editor_title.h"
 #include "app/numbers.h"
 #include "app/title_screen.h"
 #include "gfx/day_night.h"
@@ -61,6 +62,7 @@ void mainLoopPass(GameState& g) {
   if (g.editorMode == 0) drawOverlay(g);
   if (g.textBoxOpen == 1) drawTextBox(g);
   drawPositionLine(g);
+  if (g.editorMode == 1) showEditorTitle(g);
   copyFrame(g.frameBuffer, g.platform->videoMemory());
   // A pass is complete once it reaches its retrace wait, where a run limit
   // may end the run.

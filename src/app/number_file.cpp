@@ -22,11 +22,15 @@ std::optional<int64_t> NumberFile::next() {
   for (size_t k = i; digits && k < token.size(); ++k) digits = token[k] >= '0' && token[k] <= '9';
   if (!digits) {
     if (token.size() > 20) token = token.substr(0, 20) + "...";
-    throw FatalError(ErrorKind::FileAccess, name_,
-                     "line " + std::to_string(line_) + ": \"" + token + "\" is not a whole number");
+    throw FatalError(ErrorKind::FileAccess, name_, where() + ": \"" + token + "\" is not a whole number");
   }
   ++count_;
   return std::stoll(token);
+}
+
+std::string NumberFile::where() const {
+  std::string line = "line " + std::to_string(line_);
+  return describe_ ? describe_() + ", " + line : line;
 }
 
 int64_t NumberFile::require() {

@@ -2,6 +2,7 @@
 // Reader of the engine's number files (map, palette, clock): signed decimal
 // integers separated by line ends, blanks or commas.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class NumberFile {
   std::optional<int64_t> next();
   // As next(), but the end of the file is "input past end of file".
   int64_t require();
+  // Names the place the next number fills ("cell x 3, y 7, layer 0") in the
+  // messages; without it they name only the line.
+  void describePositionWith(std::function<std::string()> describe) { describe_ = std::move(describe); }
+  // Where the next number would go, for messages: position (if named) and line.
+  std::string where() const;
 
   const std::string& name() const { return name_; }
   int line() const { return line_; }
@@ -28,6 +34,7 @@ class NumberFile {
   size_t pos_ = 0;
   int line_ = 1;
   size_t count_ = 0;
+  std::function<std::string()> describe_;
 };
 
 }  // namespace qm

@@ -31,6 +31,18 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
 
 }  // namespace
 
+WriteCalls realWriteCalls() {
+  return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+          [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
+          [](int fd) { return ::fsync(fd); },
+          [](const char* from, const char* to) { return ::rename(from, to); }};
+}
+
+WriteCalls& writeCalls() {
+  static WriteCalls calls = realWriteCalls();
+  return calls;
+}
+
 GameFiles::GameFiles(fs::path root) : root_(std::move(root)) {
   std::error_code ec;
   canonicalRoot_ = fs::canonical(root_, ec);
@@ -146,11 +158,15 @@ void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> 
     ::unlink(temp.c_str());
     throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
   };
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const WriteCalls& sys = writeCalls();
+  // A leftover entry under the temp name (a crashed run's file, or a link a
+  // hostile folder planted) is removed, never followed.
+  ::unlink(temp.c_str());
+  int fd = sys.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t put = sys.write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       int err = put < 0 ? errno : ENOSPC;
@@ -159,13 +175,13 @@ void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> 
     }
     done += static_cast<size_t>(put);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
+  if (sys.fsync(fd) != 0 && errno != EINVAL) {
     int err = errno;
     ::close(fd);
     fail(err);
   }
   if (::close(fd) != 0) fail(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+  if (sys.rename(temp.c_str(), target.c_str()) != 0) fail(errno);
 }
 
 }  // namespace qm

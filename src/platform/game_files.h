@@ -4,12 +4,28 @@
 // name ever reaches outside the game folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace qm {
+
+// The system calls behind writeAtomically. Tests swap them to fail the way a
+// full or read-only disk does, which works even where permissions do not
+// stop the user (root).
+struct WriteCalls {
+  std::function<int(const char* path, int flags, mode_t mode)> open;
+  std::function<ssize_t(int fd, const void* data, size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+// The calls in use (the real ones unless a test replaced them).
+WriteCalls& writeCalls();
+WriteCalls realWriteCalls();
 
 class GameFiles {
  public:

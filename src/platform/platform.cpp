@@ -38,6 +38,12 @@ void Platform::setAllColourRegisters(const Palette& palette) {
   }
 }
 
+void Platform::setTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  showTitle(title_);
+}
+
 void Platform::queueKeys(std::vector<TimedKey> keys) {
   for (const TimedKey& k : keys) {
     if (!queued_.empty() && k.ms < queued_.back().ms) queuedSorted_ = false;

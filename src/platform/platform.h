@@ -59,6 +59,9 @@ class Platform {
   const std::array<Rgb6, 256>& colourRegisters() const { return registers_; }
   // A fade pass has set the registers: the window shows it (no game time passes).
   virtual void presentPalettePass() {}
+  // The window's title line; the editor shows the cell under the player there.
+  void setTitle(const std::string& title);
+  const std::string& title() const { return title_; }
 
   // Sync points: the only places where key bytes arrive and time moves.
   void waitForRetrace();
@@ -94,6 +97,8 @@ class Platform {
   virtual void idlePoll() {}
   // Real key bytes that arrived since the last sync point, in order.
   virtual void collectRealKeys(std::vector<uint8_t>& /*out*/) {}
+  // Called by setTitle only when the text changes.
+  virtual void showTitle(const std::string& /*title*/) {}
 
   void deliverByte(uint8_t byte);
 
@@ -117,6 +122,7 @@ class Platform {
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
   std::vector<uint8_t> realKeys_;
+  std::string title_;
 };
 
 class HeadlessPlatform : public Platform {

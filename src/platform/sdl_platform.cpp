@@ -88,6 +88,10 @@ void SdlPlatform::restore() {
   SDL_Quit();
 }
 
+void SdlPlatform::showTitle(const std::string& title) {
+  if (window_ && window_->window) SDL_SetWindowTitle(window_->window, title.c_str());
+}
+
 void SdlPlatform::showFatalError(const std::string& message) {
   if (!window_) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", message.c_str(), window_->window);

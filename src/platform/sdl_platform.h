@@ -36,6 +36,7 @@ class SdlPlatform : public Platform {
   void paceFrame() override;
   void idlePoll() override;
   void collectRealKeys(std::vector<uint8_t>& out) override;
+  void showTitle(const std::string& title) override;
 
  private:
   struct Window;

@@ -6,6 +6,7 @@
 
 namespace qm {
 
+// Runs the screen's own loop until Esc, then fades the map back in.
 void statusScreen(GameState& g);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 namespace qm {
 
+// Draws the box with the seven lines in view and sets textAtEnd.
 void drawTextBox(GameState& g);
 
 }  // namespace qm

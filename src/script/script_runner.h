@@ -2,13 +2,21 @@
 // Running script files: reading lines, blocks, the two file slots.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/game_state.h"
 
 namespace qm {
 
+// Runs "script\" + scriptName once from its first line, as script file 1.
 void runScript(GameState& g);
+// The same as script file 2, with inSwitchedScript 1 while it runs.
 void runSwitchedScript(GameState& g);
+// The next script line, unchanged, from the file in use (file 2 while a
+// switched script runs). Reading at the end is a fatal input-past-end.
 std::string readScriptLine(GameState& g);
+
+// One script line, already lower-cased: comment, block line or command.
+void processScriptLine(GameState& g, std::string_view line);
 
 }  // namespace qm

@@ -1,10 +1,28 @@
 #pragma once
 // Drawing the map layers and the characters.
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "app/game_state.h"
 
 namespace qm {
+
+// The view: 15 rows of 22 cells around the camera's cell.
+inline constexpr int kViewRowsBefore = 1, kViewRowsAfter = 13;
+inline constexpr int kViewColumnsBefore = 1, kViewColumnsAfter = 20;
+inline constexpr int kLargestCameraX = 80, kLargestCameraY = 87;
+inline constexpr int kFirstEmptyTileValue = 126;  // 126..254 name no tile image: nothing is drawn
+inline constexpr uint8_t kNoTile = 255;
+inline constexpr int kActorLift = 6;  // characters stand 6 pixels above their position
+
+// Clamps the camera and sets the scroll from the player's offsets (steps 1 and 2 of a frame).
+void clampCamera(GameState& g);
+// The 260-byte mapTiles slot of a layer value, or nothing for 126..255.
+std::optional<std::span<const uint8_t>> mapTileBlock(const GameState& g, uint8_t value);
+// The characterFrames slot actor i shows now, or nothing when its sheet,
+// frame or walk image lies outside the tables.
+std::optional<std::span<const uint8_t>> actorFrameBlock(const GameState& g, int i);
 
 void drawWorld(GameState& g);
 

@@ -1,10 +1,76 @@
 #include "world/tile_map.h"
 
+#include <string>
+
+#include "app/number_file.h"
+#include "platform/fatal_error.h"
+#include "platform/platform.h"
+
 namespace qm {
 
-void loadMap(GameState& /*g*/) {}
-void saveMap(GameState& /*g*/) {}
-void placeTile(GameState& /*g*/, int /*layer*/) {}
-void toggleWall(GameState& /*g*/) {}
+namespace {
+
+std::string cellText(int k) {
+  const MapCell c = mapCellOfNumber(k);
+  return "cell x " + std::to_string(c.x) + ", y " + std::to_string(c.y) + ", layer " + std::to_string(c.layer);
+}
+
+// The editor works on the playable area only: the border ring stays 0 and
+// cells beyond it do not exist.
+bool editableCell(int x, int y) { return x >= 0 && x < kMapSide && y >= 0 && y < kMapSide; }
+
+}  // namespace
+
+void loadMap(GameState& g) {
+  NumberFile file(g.platform->files().readAll(kMapFileName), kMapFileName);
+  int k = 0;
+  file.describePositionWith([&k] { return cellText(k); });
+  for (; k < kMapCells; ++k) {
+    const std::optional<int64_t> v = file.next();
+    if (!v)
+      throw FatalError(ErrorKind::InputPastEnd, kMapFileName,
+                       "the file ends before " + cellText(k) + ", without the terminator " +
+                           std::to_string(kMapTerminator));
+    if (*v == kMapTerminator) break;
+    if (*v < 0 || *v > 255)
+      throw FatalError(ErrorKind::IllegalFunctionCall, kMapFileName,
+                       file.where() + ": " + std::to_string(*v) + " is not a cell value 0..255");
+    const MapCell c = mapCellOfNumber(k);
+    g.tileMap.at(c.x, c.y, c.layer) = static_cast<uint8_t>(*v);
+  }
+  // After a terminator the cell whose turn it was keeps its value, every later one is empty.
+  for (int rest = k + 1; rest < kMapCells; ++rest) {
+    const MapCell c = mapCellOfNumber(rest);
+    g.tileMap.at(c.x, c.y, c.layer) = 255;
+  }
+}
+
+std::vector<uint8_t> mapFileBytes(const TileMap& map) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(kMapCells) * 7);
+  for (int k = 0; k < kMapCells; ++k) {
+    const MapCell c = mapCellOfNumber(k);
+    const std::string digits = std::to_string(map.at(c.x, c.y, c.layer));
+    bytes.push_back(' ');
+    bytes.insert(bytes.end(), digits.begin(), digits.end());
+    for (uint8_t b : {' ', '\r', '\n'}) bytes.push_back(b);
+  }
+  return bytes;
+}
+
+void saveMap(GameState& g) { g.platform->files().writeAtomically(kMapFileName, mapFileBytes(g.tileMap)); }
+
+void placeTile(GameState& g, int layer) {
+  const Actor& player = g.actors[0];
+  if (layer < 0 || layer > 2 || !editableCell(player.tileX, player.tileY)) return;
+  g.tileMap.at(player.tileX, player.tileY, layer) = static_cast<uint8_t>(g.selectedTile & 0xFF);
+}
+
+void toggleWall(GameState& g) {
+  const Actor& player = g.actors[0];
+  if (!editableCell(player.tileX, player.tileY)) return;
+  uint8_t& cell = g.tileMap.at(player.tileX, player.tileY, 3);
+  cell = cell == 1 ? 0 : 1;
+}
 
 }  // namespace qm

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "oracles/literal_put_image.h"
+
 namespace qm {
 namespace {
 
@@ -18,21 +20,6 @@ std::vector<uint8_t> makeBlock(int w, int h, std::mt19937& rng, int colours) {
   return block;
 }
 
-// The documented algorithm, pixel by pixel: the oracle for the fast path.
-void putImageLiteral(Screen& target, const std::vector<uint8_t>& block, int16_t x, int16_t y, int16_t key) {
-  int w = (block[0] | (block[1] << 8)) >> 3;
-  int h = block[2] | (block[3] << 8);
-  size_t next = 4;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      uint8_t p = block[next++];
-      if (p == (key & 0xFF)) continue;
-      int X = x + c, Y = y + r;
-      if (X < 0 || Y < 0 || X > 319 || Y > 199) continue;
-      target[static_cast<size_t>(X + 320 * Y)] = p;
-    }
-}
-
 TEST(FrameLibrary, PutImageMatchesLiteralOracleOnRandomImages) {
   std::mt19937 rng(1234);
   for (int trial = 0; trial < 3000; ++trial) {
@@ -44,7 +31,7 @@ TEST(FrameLibrary, PutImageMatchesLiteralOracleOnRandomImages) {
     Screen fast{}, literal{};
     for (size_t i = 0; i < fast.size(); ++i) fast[i] = literal[i] = static_cast<uint8_t>(i * 7);
     putImage(fast, block, x, y, key);
-    putImageLiteral(literal, block, x, y, key);
+    oracle::putImageLiteral(literal, block, x, y, key);
     ASSERT_EQ(fast, literal) << "w=" << w << " h=" << h << " x=" << x << " y=" << y << " key=" << key;
   }
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Faulty script lines are told on standard error, once per file and line,
+// as "script\NAME:LINE: what is wrong"; the run goes on.
+#include <string_view>
+
+#include "app/game_state.h"
+
+namespace qm {
+
+// About the script line read last from the file in use.
+void reportScriptProblem(GameState& g, std::string_view what);
+
+// The 1-based line of the file on which byte `position` stands (CR LF, a
+// lone CR and a lone LF each end a line).
+size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position);
+
+}  // namespace qm

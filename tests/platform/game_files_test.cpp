@@ -1,0 +1,109 @@
+#include "platform/game_files.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fatal_error.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+ErrorKind kindOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FatalError& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no error";
+  return ErrorKind::FileAccess;
+}
+
+TEST(GameFiles, ReadsWhateverTheLetterCase) {
+  test::TempGameDir dir;
+  dir.write("tiles/Charhd01.bsp", "portrait");
+  GameFiles files(dir.path());
+  std::vector<uint8_t> got = files.readAll("Tiles\\charhd01.bsp");
+  EXPECT_EQ(std::string(got.begin(), got.end()), "portrait");
+  EXPECT_EQ(files.resolveExisting("TILES\\CHARHD01.BSP"), dir.path() / "tiles" / "Charhd01.bsp");
+}
+
+TEST(GameFiles, WriteReplacesExistingEntryOrCreatesTheNameAsGiven) {
+  test::TempGameDir dir;
+  dir.write("maps/RpgMap.dat", "old");
+  GameFiles files(dir.path());
+  const std::string text = "new";
+  files.writeAtomically("maps\\rpgmap.dat", {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  EXPECT_EQ(dir.read("maps/RpgMap.dat"), std::vector<uint8_t>(text.begin(), text.end()));
+  EXPECT_FALSE(fs::exists(dir.path() / "maps" / "rpgmap.dat"));
+  files.writeAtomically("Maps\\Other.Dat", {});
+  EXPECT_TRUE(fs::exists(dir.path() / "maps" / "Other.Dat"));
+  // No temporary file is left beside the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "maps"), fs::directory_iterator()), 2);
+}
+
+TEST(GameFiles, MissingFileAndFolder) {
+  test::TempGameDir dir;
+  GameFiles files(dir.path());
+  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\title.bmp"); }), ErrorKind::FileNotFound);
+  EXPECT_EQ(kindOf([&] { files.writeAtomically("nofolder\\x.dat", {}); }), ErrorKind::FileAccess);
+  EXPECT_FALSE(files.exists("tiles\\title.bmp"));
+  try {
+    files.readAll("tiles\\title.bmp");
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "file not found: tiles\\title.bmp");
+  }
+}
+
+TEST(GameFiles, RefusesNamesThatLeaveTheFolder) {
+  test::TempGameDir dir;
+  dir.write("script/a.txt", "x");
+  GameFiles files(dir.path());
+  for (const char* name : {"", "\\etc\\passwd", "/etc/passwd", "script\\\\a.txt", "script\\", "..\\x", "script\\..\\..\\x",
+                           "script/../../x", "c:\\x", "C:x", ".\\script\\a.txt", "script\\."}) {
+    EXPECT_EQ(kindOf([&] { files.readAll(name); }), ErrorKind::FileAccess) << name;
+    EXPECT_EQ(kindOf([&] { files.writeAtomically(name, {}); }), ErrorKind::FileAccess) << name;
+  }
+}
+
+TEST(GameFiles, SlashAndBackslashMixesAreOneSeparator) {
+  test::TempGameDir dir, outside;
+  dir.write("script/sub/a.txt", "x");
+  outside.write("x", "secret");
+  GameFiles files(dir.path());
+  EXPECT_EQ(files.readAll("SCRIPT/sub\\A.txt").size(), 1u);
+  EXPECT_EQ(files.readAll("script\\Sub/a.txt").size(), 1u);
+  const std::string up = "..\\" + outside.path().filename().string() + "/x";
+  for (const std::string& name : {std::string("script/..\\..\\x"), std::string("script\\../sub\\a.txt"), up,
+                                  std::string("script/\\sub/a.txt"), std::string("\\/script/sub/a.txt"),
+                                  std::string("/\\script"), std::string("script\\sub/")}) {
+    EXPECT_EQ(kindOf([&] { files.readAll(name); }), ErrorKind::FileAccess) << name;
+    EXPECT_EQ(kindOf([&] { files.writeAtomically(name, {}); }), ErrorKind::FileAccess) << name;
+  }
+  EXPECT_EQ(outside.read("x").size(), 6u);
+}
+
+TEST(GameFiles, RefusesLinksLeadingOutside) {
+  test::TempGameDir dir, outside;
+  outside.write("secret.txt", "secret");
+  fs::create_directories(dir.path() / "script");
+  fs::create_symlink(outside.path() / "secret.txt", dir.path() / "script" / "link.txt");
+  fs::create_directory_symlink(outside.path(), dir.path() / "maps");
+  GameFiles files(dir.path());
+  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("maps\\secret.txt"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.writeAtomically("maps\\rpgmap.dat", {}); }), ErrorKind::FileAccess);
+  EXPECT_FALSE(fs::exists(outside.path() / "rpgmap.dat"));
+}
+
+TEST(GameFiles, LinksInsideTheFolderAreFine) {
+  test::TempGameDir dir;
+  dir.write("tiles/real.bmp", "pic");
+  fs::create_symlink(dir.path() / "tiles" / "real.bmp", dir.path() / "tiles" / "alias.bmp");
+  GameFiles files(dir.path());
+  EXPECT_EQ(files.readAll("tiles\\alias.bmp").size(), 3u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,209 @@
+#include "script/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/fatal_error.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+struct Case {
+  const char* line;
+  std::function<void(GameState&)> given;
+  std::function<void(const GameState&)> check;
+};
+
+void none(GameState&) {}
+
+// Character 2 (actor 1) is the current character unless a case says otherwise.
+void runCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    test::HeadlessGame game;
+    GameState& g = game.g();
+    g.currentActor = 2;
+    c.given(g);
+    testing::internal::CaptureStderr();
+    executeCommand(g, c.line);
+    testing::internal::GetCapturedStderr();
+    c.check(g);
+  }
+}
+
+TEST(Commands, SingleValueArguments) {
+  runCases({
+      {"setxpos 12.5", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 12); }},
+      {"setxpos 13.5", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 14); }},
+      {"setxpos abc", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 0); }},
+      {"setxpos", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 0); }},
+      {"setxpos5", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }},
+      {"setypos -2.5", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileY, -2); }},
+      {"setspeed 3", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 3); }},
+      {"setdirection 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 2); }},
+      {"setdir 3", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 3); }},
+      {"setdirection 4", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 0); }},
+      {"setymove -4", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, -4); }},
+      {"setxmove 5)", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveX, 5); }},
+      {"setcharacter 3.5", none, [](const GameState& g) { EXPECT_EQ(g.currentActor, 4); }},
+      {"setcharacter 0", none, [](const GameState& g) { EXPECT_EQ(g.currentActor, 0); }},
+      {"setxpos 7", [](GameState& g) { g.currentActor = 0; },
+       [](const GameState& g) {
+         for (const Actor& a : g.actors) EXPECT_NE(a.tileX, 7);
+       }},
+      {"setxpos 40000", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }},
+      {"unknown 1", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }},
+  });
+}
+
+TEST(Commands, MoveToACell) {
+  auto at = [](GameState& g) {
+    g.actors[1].tileY = 10;
+    g.actors[1].pixelY = 4;
+    g.actors[1].tileX = 3;
+    g.actors[1].pixelX = 15;
+  };
+  runCases({
+      {"setymovepos 12", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 28); }},
+      {"setymovepos 9", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, -20); }},
+      {"setymovepos 10.5", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 4); }},
+      {"setxmovepos 5", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveX, 17); }},
+      {"setymovepos 9999", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 0); }},
+  });
+}
+
+TEST(Commands, Settile) {
+  auto nines = [](GameState& g) {
+    for (int layer = 0; layer < 4; ++layer) g.tileMap.at(5, 6, layer) = 9;
+  };
+  runCases({
+      {"settile (5;6;1)", nines, [](const GameState& g) {
+         EXPECT_EQ(g.tileMap.at(5, 6, 0), 0);
+         EXPECT_EQ(g.tileMap.at(5, 6, 1), 9);
+       }},
+      {"settile (1;2;3;4;9)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(1, 2, 3), 4); }},
+      {"settile (-1;100;2;255)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(-1, 100, 2), 255); }},
+      {"settile (5;6;2;7;)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 2), 7); }},
+      {"settile (5;6;2;", nines, [](const GameState& g) {  // the last ";" is not scanned
+         EXPECT_EQ(g.tileMap.at(5, 6, 0), 0);
+         EXPECT_EQ(g.tileMap.at(5, 6, 2), 9);
+       }},
+      {"settile 1;2;3;4", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(0, 2, 3), 4); }},
+      {"settile (", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(0, 0, 0), 0); }},
+      {"settile (5;6;4;1)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 3), 9); }},
+      {"settile (5;101;0;1)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 100, 0), 0); }},
+      {"settile (5;6;0;256)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 0), 9); }},
+  });
+}
+
+TEST(Commands, Lokal) {
+  runCases({
+      {"lokal (7)=12", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 12); }},
+      {"lokal (7) =12", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 0); }},
+      {"lokal (7)=2.5", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 2); }},
+      {"lokal (1)=5(2)=6", none, [](const GameState& g) {
+         EXPECT_EQ(g.lokal[1], 6);
+         EXPECT_EQ(g.lokal[2], 0);
+       }},
+      {"lokal (99)=255", none, [](const GameState& g) { EXPECT_EQ(g.lokal[99], 255); }},
+      {"lokal (100)=1", none, [](const GameState& g) {
+         for (uint8_t v : g.lokal) EXPECT_EQ(v, 0);
+       }},
+      {"lokal (1)=-1", none, [](const GameState& g) { EXPECT_EQ(g.lokal[1], 0); }},
+  });
+}
+
+TEST(Commands, Switches) {
+  runCases({
+      {"switchoffkeyboard", none, [](const GameState& g) { EXPECT_EQ(g.keyboardEnabled, 0); }},
+      {"switchonkeyboard", [](GameState& g) { g.keyboardEnabled = 0; },
+       [](const GameState& g) { EXPECT_EQ(g.keyboardEnabled, 1); }},
+      {"switchonghostmode", none, [](const GameState& g) { EXPECT_EQ(g.ghostMode, 1); }},
+      {"switchoffghostmode", [](GameState& g) { g.ghostMode = 1; },
+       [](const GameState& g) { EXPECT_EQ(g.ghostMode, 0); }},
+  });
+}
+
+TEST(Commands, FramesAndWalkingFrames) {
+  runCases({
+      {"setframe 3 at 1.5", none, [](const GameState& g) {
+         EXPECT_EQ(g.clipTable[0][1].frame, 3);
+         EXPECT_EQ(g.clipTable[0][1].time, 1.5);
+         EXPECT_EQ(g.actors[1].clipFrameCount, 1);
+       }},
+      {"setframe 3 at 99.125", none, [](const GameState& g) { EXPECT_EQ(g.clipTable[0][1].time, 99.125); }},
+      {"setframe 3 at 100.125", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
+      {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 99; }, [](const GameState& g) {
+         EXPECT_EQ(g.clipTable[99][1].frame, 7);
+         EXPECT_EQ(g.actors[1].clipFrameCount, 100);
+       }},
+      {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 100; },
+       [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 100); }},
+      {"setframe 256 at 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
+      {"setframe", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
+      {"setwalkingframe 20 at 11", none, [](const GameState& g) { EXPECT_EQ(g.walkFrames[11][1], 20); }},
+      {"setwalkingframe 20 at 1234567890.12", none, [](const GameState& g) {
+         for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
+       }},
+      {"setwalkingframe 20 at 12345678901.12", none, [](const GameState& g) {  // "at" outside the window
+         for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
+       }},
+      {"setwalkingframe 20 at 12", none, [](const GameState& g) {
+         for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
+       }},
+      {"clearframebuffer", [](GameState& g) { g.actors[1].clipFrameCount = 5; }, [](const GameState& g) {
+         EXPECT_EQ(g.actors[1].clipFrameCount, 0);
+         for (const auto& step : g.clipTable) {
+           EXPECT_EQ(step[1].frame, 255);
+           EXPECT_EQ(step[1].time, 0.0);
+           EXPECT_EQ(step[0].frame, 0);
+         }
+       }},
+  });
+}
+
+TEST(Commands, SetnpcPadsOrCutsToSix) {
+  runCases({
+      {"setnpc ghost", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "ghost "); }},
+      {"setnpc wanderer", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "wander"); }},
+      {"setnpc", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "      "); }},
+      {"setnpc follow", [](GameState& g) { g.talkPartner = 1; },
+       [](const GameState& g) { EXPECT_EQ(view(g.savedMode), "follow"); }},
+      {"setnpc follow", [](GameState& g) { g.talkTarget = 1; },
+       [](const GameState& g) { EXPECT_EQ(view(g.savedMode), std::string(6, '\0')); }},
+  });
+}
+
+TEST(Commands, StartclipRoundsTenTimesTheTime) {
+  runCases({
+      {"startclip 2.25", none, [](const GameState& g) {
+         EXPECT_EQ(g.clipLength, 22);
+         EXPECT_EQ(g.clipRunning, 0);
+         EXPECT_EQ(g.platform->clock().frames(), 23u);
+       }},
+      {"startclip 0", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 1u); }},
+      {"startclip -3", none, [](const GameState& g) {
+         EXPECT_EQ(g.clipLength, -30);
+         EXPECT_EQ(g.platform->clock().frames(), 1u);
+       }},
+      {"startclip 4000", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 0u); }},
+  });
+}
+
+TEST(Commands, PictureNamesLeavingTheGameFolderEndLikeAMissingFile) {
+  test::HeadlessGame game;
+  for (const char* line : {"displayimage ../../etc/passwd", "displayimage /x", "displayimage a\\\\b"}) {
+    try {
+      executeCommand(game.g(), line);
+      ADD_FAILURE() << line;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::FileNotFound) << line;
+      EXPECT_NE(std::string(e.what()).find("leave the game folder"), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm

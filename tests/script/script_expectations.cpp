@@ -1,0 +1,176 @@
+#include "script/script_expectations.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "script/field_reader.h"
+#include "script/line_kind.h"
+
+namespace qm::test {
+
+namespace {
+
+std::pair<std::string, std::string> splitAssignment(const std::string& text) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos) return {text, ""};
+  std::string value = text.substr(eq + 1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return {text.substr(0, eq), value};
+}
+
+// "actor(2).tilex" -> base "actor", arguments {2}, field "tilex".
+struct Name {
+  std::string base;
+  std::vector<int> args;
+  std::string field;
+};
+
+Name parseName(const std::string& text) {
+  Name n;
+  const size_t open = text.find('(');
+  const size_t close = text.find(')');
+  if (open == std::string::npos || close == std::string::npos) {
+    n.base = text;
+    return n;
+  }
+  n.base = text.substr(0, open);
+  std::string args = text.substr(open + 1, close - open - 1);
+  size_t start = 0;
+  for (;;) {
+    const size_t semi = args.find(';', start);
+    n.args.push_back(std::atoi(args.substr(start, semi - start).c_str()));
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  if (close + 1 < text.size() && text[close + 1] == '.') n.field = text.substr(close + 2);
+  return n;
+}
+
+using Field16 = int16_t Actor::*;
+const std::map<std::string, Field16>& actorFields() {
+  static const std::map<std::string, Field16> fields = {
+      {"tilex", &Actor::tileX},       {"tiley", &Actor::tileY},         {"pixelx", &Actor::pixelX},
+      {"pixely", &Actor::pixelY},     {"movex", &Actor::moveX},         {"movey", &Actor::moveY},
+      {"direction", &Actor::direction}, {"speed", &Actor::speed},       {"clipframecount", &Actor::clipFrameCount},
+      {"clipframe", &Actor::clipFrame}, {"sheet", &Actor::sheet},
+  };
+  return fields;
+}
+
+using Flag16 = int16_t GameState::*;
+const std::map<std::string, Flag16>& flags() {
+  static const std::map<std::string, Flag16> all = {
+      {"blockdepth", &GameState::blockDepth},         {"scriptexecuting", &GameState::scriptExecuting},
+      {"inswitchedscript", &GameState::inSwitchedScript}, {"keyboardenabled", &GameState::keyboardEnabled},
+      {"ghostmode", &GameState::ghostMode},           {"textboxopen", &GameState::textBoxOpen},
+      {"textscroll", &GameState::textScroll},         {"textatend", &GameState::textAtEnd},
+      {"talktarget", &GameState::talkTarget},         {"talkpartner", &GameState::talkPartner},
+      {"currentactor", &GameState::currentActor},     {"cliprunning", &GameState::clipRunning},
+      {"cliptick", &GameState::clipTick},             {"cliplength", &GameState::clipLength},
+      {"gamejuststarted", &GameState::gameJustStarted}, {"scancode", &GameState::scanCode},
+  };
+  return all;
+}
+
+std::string text6(const FixedText<6>& t) { return std::string(view(t)); }
+
+std::string trimmedRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+bool validCharacter(const std::vector<int>& args, size_t at) {
+  return args.size() > at && args[at] >= 1 && args[at] <= kActorSlots;
+}
+
+}  // namespace
+
+ScriptExpectations readExpectations(const std::vector<uint8_t>& bytes) {
+  ScriptExpectations out;
+  size_t position = 0, start = 0;
+  std::string field;
+  while (readField(bytes, position, field, start)) {
+    std::string lower = field;
+    lowerCaseInPlace(lower);
+    auto after = [&](const char* prefix) { return field.substr(std::string(prefix).size()); };
+    if (lower.starts_with("rem given ")) {
+      auto [name, value] = splitAssignment(after("rem given "));
+      lowerCaseInPlace(name);
+      out.given.emplace_back(name, value);
+    } else if (lower.starts_with("rem runs ")) {
+      out.runs = std::atoi(after("rem runs ").c_str());
+    } else if (lower.starts_with("rem expect ")) {
+      auto [name, value] = splitAssignment(after("rem expect "));
+      lowerCaseInPlace(name);
+      if (name == "fatal")
+        out.fatal = value;
+      else if (name == "reported")
+        out.reported.push_back(value);
+      else
+        out.expected.emplace_back(name, value);
+    }
+  }
+  return out;
+}
+
+std::string stateValue(const GameState& g, const std::string& text) {
+  const Name n = parseName(text);
+  if (n.base == "lokal" && n.args.size() == 1 && n.args[0] >= 0 && n.args[0] < 100)
+    return std::to_string(g.lokal[static_cast<size_t>(n.args[0])]);
+  if (n.base == "tile" && n.args.size() == 3 && TileMap::inTable(n.args[0], n.args[1], n.args[2]))
+    return std::to_string(g.tileMap.at(n.args[0], n.args[1], n.args[2]));
+  if (n.base == "actor" && validCharacter(n.args, 0)) {
+    const Actor& a = g.actors[static_cast<size_t>(n.args[0] - 1)];
+    if (n.field == "mode") return text6(a.mode);
+    auto f = actorFields().find(n.field);
+    if (f != actorFields().end()) return std::to_string(a.*(f->second));
+  }
+  if (n.base == "clip" && n.args.size() == 2 && n.args[0] >= 0 && n.args[0] < 100 && validCharacter(n.args, 1)) {
+    const ClipEntry& e = g.clipTable[static_cast<size_t>(n.args[0])][static_cast<size_t>(n.args[1] - 1)];
+    if (n.field == "frame") return std::to_string(e.frame);
+    if (n.field == "time") return number(e.time);
+  }
+  if (n.base == "walkframe" && n.args.size() == 2 && n.args[0] >= 0 && n.args[0] < 12 && validCharacter(n.args, 1))
+    return std::to_string(g.walkFrames[static_cast<size_t>(n.args[0])][static_cast<size_t>(n.args[1] - 1)]);
+  if (n.base == "textline" && n.args.size() == 1 && n.args[0] >= 0 && n.args[0] < 24)
+    return trimmedRight(view(g.textLines[static_cast<size_t>(n.args[0])]));
+  if (n.base == "savedmode") return text6(g.savedMode);
+  if (n.base == "scriptname") return g.scriptName;
+  auto f = flags().find(n.base);
+  if (f != flags().end()) return std::to_string(g.*(f->second));
+  return "?";
+}
+
+bool setStateValue(GameState& g, const std::string& text, const std::string& value) {
+  const Name n = parseName(text);
+  const int v = std::atoi(value.c_str());
+  if (n.base == "lokal" && n.args.size() == 1 && n.args[0] >= 0 && n.args[0] < 100) {
+    g.lokal[static_cast<size_t>(n.args[0])] = static_cast<uint8_t>(v);
+    return true;
+  }
+  if (n.base == "actor" && validCharacter(n.args, 0)) {
+    Actor& a = g.actors[static_cast<size_t>(n.args[0] - 1)];
+    if (n.field == "mode") {
+      a.mode = fixedText<6>(value);
+      return true;
+    }
+    auto f = actorFields().find(n.field);
+    if (f == actorFields().end()) return false;
+    a.*(f->second) = static_cast<int16_t>(v);
+    return true;
+  }
+  auto f = flags().find(n.base);
+  if (f == flags().end()) return false;
+  g.*(f->second) = static_cast<int16_t>(v);
+  return true;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,232 @@
+#include "support/reader_feeds.h"
+
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/game_state.h"
+#include "app/main_loop.h"
+#include "app/number_file.h"
+#include "gfx/palette.h"
+#include "input/keyboard.h"
+#include "platform/fatal_error.h"
+#include "platform/game_files.h"
+#include "platform/platform.h"
+#include "script/field_reader.h"
+#include "script/script_runner.h"
+#include "support/minimal_game.h"
+#include "support/temp_game.h"
+#include "world/tile_map.h"
+
+namespace qm::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game state with its start values on a headless platform in `game`.
+struct GameOn {
+  explicit GameOn(const fs::path& game) : platform(GameFiles(game), 1), state(std::make_unique<GameState>()) {
+    state->platform = &platform;
+    setStartValues(*state, {});
+  }
+  GameState& g() { return *state; }
+  HeadlessPlatform platform;
+  std::unique_ptr<GameState> state;
+};
+
+// Runs one step; the ways a bad file legitimately ends a run are swallowed.
+template <class Step>
+void handled(Step&& step) {
+  try {
+    step();
+  } catch (const FatalError&) {
+  } catch (const ProgramEnd&) {
+  }
+}
+
+[[noreturn]] void fault(const std::string& what) { throw std::logic_error(what); }
+
+std::span<const uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void noPreparation(const fs::path&) {}
+
+// The small complete game of the tests, copied into `game`.
+void prepareMinimalGame(const fs::path& game) {
+  TempGameDir made;
+  writeMinimalGame(made);
+  fs::copy(made.path(), game, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void feedNumberFile(const fs::path&, std::span<const uint8_t> bytes) {
+  NumberFile file(std::vector<uint8_t>(bytes.begin(), bytes.end()), "data\\date\\date.txt");
+  handled([&] {
+    int line = file.line();
+    while (file.next()) {
+      if (file.line() < line) fault("line numbers went backwards");
+      line = file.line();
+    }
+  });
+}
+
+void feedPalette(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\tiles.pal", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+    // What was read must survive being written and read again.
+    writePaletteFile(g, "tiles\\copy.pal", g.basePalette);
+    Palette again{};
+    readPaletteFile(g, "tiles\\copy.pal", again);
+    if (again != g.basePalette) fault("palette changed in a write and read round trip");
+    applyPalette(g);
+  });
+  handled([&] { showPalette(g, g.basePalette); });
+}
+
+// Names: a few real entries in mixed case, and the link out of the folder
+// that the fuzz folder plants beside them.
+void prepareNames(const fs::path& game) {
+  putGameFile(game, "script\\mainscr.txt", bytesOf("rem\r\n"));
+  putGameFile(game, "Tiles\\Title.BMP", bytesOf("BM"));
+  fs::create_directories(game / "maps");
+}
+
+bool inside(const fs::path& path, const fs::path& root) {
+  std::error_code ec;
+  fs::path canon = fs::weakly_canonical(path, ec);
+  fs::path canonRoot = fs::canonical(root, ec);
+  auto [r, p] = std::mismatch(canonRoot.begin(), canonRoot.end(), canon.begin(), canon.end());
+  return r == canonRoot.end();
+}
+
+void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
+  const std::string name(bytes.begin(), bytes.end());
+  GameFiles files(game);
+  handled([&] {
+    fs::path real = files.resolveExisting(name);
+    if (!inside(real, game)) fault("resolved outside the game folder: " + real.string());
+  });
+  handled([&] { files.readAll(name); });
+  handled([&] {
+    fs::path real = files.resolveForWrite(name);
+    if (!inside(real.parent_path(), game)) fault("write target outside the game folder: " + real.string());
+  });
+  handled([&] {
+    const std::string text = "written";
+    files.writeAtomically(name, bytesOf(text));
+    std::vector<uint8_t> back = files.readAll(name);
+    if (std::string(back.begin(), back.end()) != text) fault("a written file did not read back");
+  });
+  (void)files.exists(name);
+}
+
+void feedMap(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, kMapFileName, bytes);
+  GameOn on(game);
+  handled([&] {
+    loadMap(on.g());
+    // The editor's save must give back the very map it was loaded as.
+    saveMap(on.g());
+    GameOn again(game);
+    loadMap(again.g());
+    if (again.g().tileMap.cells != on.g().tileMap.cells) fault("map changed in a save and load round trip");
+  });
+}
+
+void feedScriptFields(const fs::path&, std::span<const uint8_t> bytes) {
+  std::string field;
+  size_t position = 0, start = 0;
+  for (;;) {
+    const size_t before = position;
+    if (atEndOfScript(bytes, position)) break;
+    if (!readField(bytes, position, field, start)) break;
+    if (position <= before || position > bytes.size()) fault("the field reader did not move forward");
+    if (start < before || start > position) fault("a field started outside what was read");
+  }
+}
+
+// The script run: the minimal game, loaded once, with a switched script, a
+// picture and every file a command may name. Each input is the main script.
+const char* const kSwitchedScript =
+    "lokal (2)=1\r\nsettile (3;4;1;9)\r\nsetnpc random\r\ntextbox\r\nfrom the switched script\r\n"
+    "closetextbox\r\nswitchscript (mainscr.txt)\r\n";
+
+void prepareScriptGame(const fs::path& game) {
+  prepareMinimalGame(game);
+  putGameFile(game, "script\\sub.txt", bytesOf(kSwitchedScript));
+  std::vector<uint8_t> picture(320 * 200);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 320);
+  putGameFile(game, "tiles\\picture.bmp", makeBmp8(320, 200, picture));
+}
+
+// The loaded game, made once per folder: start-up is far slower than a run.
+const GameState& loadedGame(const fs::path& game) {
+  static fs::path loadedFrom;
+  static std::unique_ptr<HeadlessPlatform> platform;
+  static std::unique_ptr<GameState> loaded;
+  if (!loaded || loadedFrom != game) {
+    platform = std::make_unique<HeadlessPlatform>(GameFiles(game), 1);
+    loaded = std::make_unique<GameState>();
+    loaded->platform = platform.get();
+    startUp(*loaded, {});
+    loadedFrom = game;
+  }
+  return *loaded;
+}
+
+void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
+  const GameState& loaded = loadedGame(game);
+  putGameFile(game, "script\\mainscr.txt", bytes);
+  HeadlessPlatform platform(GameFiles(game), 1);
+  // Pictures and clips wait in loops of their own: a key ends a picture,
+  // the frame limit ends everything else.
+  platform.setLimits({.frames = 40, .untilMs = {}});
+  platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
+  auto state = std::make_unique<GameState>(loaded);
+  GameState& g = *state;
+  g.platform = &platform;
+  g.keyboardHandlerInstalled = 0;
+  buildKeyboardHandler(g);
+  installKeyboardHandler(g);
+  handled([&] {
+    runScript(g);
+    // A few passes draw what the script set up (text box, tiles, characters).
+    for (int pass = 0; pass < 4; ++pass) mainLoopPass(g);
+  });
+}
+
+}  // namespace
+
+void putGameFile(const fs::path& game, std::string_view gameName, std::span<const uint8_t> bytes) {
+  std::string name(gameName);
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  fs::path path = game / name;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+const std::vector<ReaderFeed>& readerFeeds() {
+  static const std::vector<ReaderFeed> feeds = {
+      {"number_file", noPreparation, feedNumberFile},
+      {"palette", noPreparation, feedPalette},
+      {"game_file_names", prepareNames, feedGameFileName},
+      {"map", prepareMinimalGame, feedMap},
+      {"script_fields", noPreparation, feedScriptFields},
+      {"script_run", prepareScriptGame, feedScriptRun},
+  };
+  return feeds;
+}
+
+const ReaderFeed& readerFeed(std::string_view name) {
+  for (const ReaderFeed& feed : readerFeeds())
+    if (feed.name == name) return feed;
+  throw std::out_of_range("no reader feed named " + std::string(name));
+}
+
+}  // namespace qm::test

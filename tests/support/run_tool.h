@@ -1,0 +1,24 @@
+#pragma once
+// Runs a program of the build as a separate process and keeps what it said.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// A program of the build by its target name and folder below the build.
+std::filesystem::path builtProgram(const std::string& relative);
+
+// Runs `program args...` with extra environment settings; no shell quoting
+// is needed by the caller.
+ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {});
+
+}  // namespace qm::test

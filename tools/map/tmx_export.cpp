@@ -1,0 +1,177 @@
+#include "tmx_export.h"
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "rgba_png.h"
+#include "tmx_layout.h"
+
+namespace qm::tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSheetWidth = kSheetColumns * (kTilePixels + kSheetSpacing) - kSheetSpacing;
+constexpr int kSheetHeight = kSheetRows * (kTilePixels + kSheetSpacing) - kSheetSpacing;
+
+// The map tiles on the sheet grid; colour 0 is transparent, as the engine
+// draws map tiles with key 0.
+std::vector<uint8_t> tilesetPicture(const GameState& g) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kSheetWidth * kSheetHeight) * 4, 0);
+  const auto& registers = g.platform->colourRegisters();
+  for (int slot = 0; slot < kSheetTiles; ++slot) {
+    const uint8_t* pixels = g.mapTiles.data() + static_cast<size_t>(slot) * kTileBlockBytes + 4;
+    const int left = (slot % kSheetColumns) * (kTilePixels + kSheetSpacing);
+    const int top = (slot / kSheetColumns) * (kTilePixels + kSheetSpacing);
+    for (int y = 0; y < kTilePixels; ++y)
+      for (int x = 0; x < kTilePixels; ++x) {
+        const uint8_t index = pixels[y * kTilePixels + x];
+        if (index == 0) continue;
+        const Rgb6& c = registers[index];
+        uint8_t* out = &rgba[(static_cast<size_t>(top + y) * kSheetWidth + static_cast<size_t>(left + x)) * 4];
+        out[0] = expandComponent(c.r);
+        out[1] = expandComponent(c.g);
+        out[2] = expandComponent(c.b);
+        out[3] = 255;
+      }
+  }
+  return rgba;
+}
+
+// A red frame with a cross: plain to see over any tile.
+std::vector<uint8_t> wallPicture() {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kTilePixels * kTilePixels) * 4, 0);
+  for (int y = 0; y < kTilePixels; ++y)
+    for (int x = 0; x < kTilePixels; ++x) {
+      const bool edge = x == 0 || y == 0 || x == kTilePixels - 1 || y == kTilePixels - 1;
+      if (!edge && x != y && x != kTilePixels - 1 - y) continue;
+      uint8_t* out = &rgba[static_cast<size_t>(y * kTilePixels + x) * 4];
+      out[0] = 255;
+      out[3] = 255;
+    }
+  return rgba;
+}
+
+std::string cellName(int x, int y, int layer) {
+  return "x " + std::to_string(x) + ", y " + std::to_string(y) + ", layer " + std::to_string(layer);
+}
+
+// Global tile id of a cell, and whether the value survives the round trip.
+uint32_t gidOf(uint8_t value, int layer, bool& exact) {
+  exact = true;
+  if (layer == kWallLayer) {
+    if (value == kWallCell) return kWallGid;
+    exact = value == 0;
+    return 0;
+  }
+  if (value < kSheetTiles) return kTilesFirstGid + value;
+  exact = value == kEmptyCell;
+  return 0;
+}
+
+std::string csvLayer(const GameState& g, int layer, std::vector<std::string>& warnings) {
+  std::ostringstream csv;
+  csv << "\n";
+  int lossy = 0;
+  std::string first;
+  for (int y = 0; y < kTmxSide; ++y) {
+    for (int x = 0; x < kTmxSide; ++x) {
+      bool exact = true;
+      csv << gidOf(g.tileMap.at(x, y, layer), layer, exact);
+      if (!exact && lossy++ == 0) first = cellName(x, y, layer) + " holds " + std::to_string(g.tileMap.at(x, y, layer));
+      if (x + 1 < kTmxSide || y + 1 < kTmxSide) csv << ",";
+    }
+    csv << "\n";
+  }
+  if (lossy > 0)
+    warnings.push_back(std::to_string(lossy) + " cell(s) of layer " + std::to_string(layer) + " (first: " + first +
+                       ") will read back as " + (layer == kWallLayer ? "0 (passable)" : "255 (empty)"));
+  return csv.str();
+}
+
+void addTileset(pugi::xml_node map, uint32_t firstGid, const char* name, int tileCount, int columns, int spacing,
+                const std::string& image, int width, int height) {
+  pugi::xml_node set = map.append_child("tileset");
+  set.append_attribute("firstgid") = firstGid;
+  set.append_attribute("name") = name;
+  set.append_attribute("tilewidth") = kTilePixels;
+  set.append_attribute("tileheight") = kTilePixels;
+  if (spacing != 0) set.append_attribute("spacing") = spacing;
+  set.append_attribute("tilecount") = tileCount;
+  set.append_attribute("columns") = columns;
+  pugi::xml_node picture = set.append_child("image");
+  picture.append_attribute("source") = image.c_str();
+  picture.append_attribute("width") = width;
+  picture.append_attribute("height") = height;
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::path temp = path;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary);
+    out << text;
+    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot write the file");
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    throw std::runtime_error(path.string() + ": cannot write the file (" + ec.message() + ")");
+  }
+}
+
+}  // namespace
+
+ExportResult exportTmx(const GameState& g, const fs::path& out) {
+  ExportResult result;
+  const fs::path folder = out.parent_path();
+  const std::string tilesImage = out.stem().string() + ".tiles.png";
+  const std::string wallImage = out.stem().string() + ".walls.png";
+
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node map = doc.append_child("map");
+  map.append_attribute("version") = "1.8";
+  map.append_attribute("orientation") = "orthogonal";
+  map.append_attribute("renderorder") = "right-down";
+  map.append_attribute("width") = kTmxSide;
+  map.append_attribute("height") = kTmxSide;
+  map.append_attribute("tilewidth") = kTilePixels;
+  map.append_attribute("tileheight") = kTilePixels;
+  map.append_attribute("infinite") = 0;
+  map.append_attribute("nextlayerid") = static_cast<int>(kLayerNames.size()) + 1;
+  map.append_attribute("nextobjectid") = 1;
+  addTileset(map, kTilesFirstGid, kTilesetName, kSheetTiles, kSheetColumns, kSheetSpacing, tilesImage, kSheetWidth,
+             kSheetHeight);
+  addTileset(map, kWallGid, kWallTilesetName, 1, 1, 0, wallImage, kTilePixels, kTilePixels);
+  for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer) {
+    pugi::xml_node node = map.append_child("layer");
+    node.append_attribute("id") = layer + 1;
+    node.append_attribute("name") = kLayerNames[static_cast<size_t>(layer)];
+    node.append_attribute("width") = kTmxSide;
+    node.append_attribute("height") = kTmxSide;
+    if (layer == kWallLayer) node.append_attribute("opacity") = "0.6";
+    pugi::xml_node data = node.append_child("data");
+    data.append_attribute("encoding") = "csv";
+    data.append_child(pugi::node_pcdata).set_value(csvLayer(g, layer, result.warnings).c_str());
+  }
+
+  std::ostringstream text;
+  doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
+  writeRgbaPng(folder / tilesImage, kSheetWidth, kSheetHeight, tilesetPicture(g));
+  writeRgbaPng(folder / wallImage, kTilePixels, kTilePixels, wallPicture());
+  writeText(out, text.str());
+  result.written = {out, folder / tilesImage, folder / wallImage};
+  return result;
+}
+
+}  // namespace qm::tools
