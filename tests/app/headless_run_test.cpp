@@ -195,8 +195,8 @@ TEST_F(HeadlessRun, TheScreenshotIsA320By200RgbPng) {
   EXPECT_EQ(png[25], 2);   // RGB
 }
 
-TEST_F(HeadlessRun, TheConverterEndsAsConverted) {
-  test::ProgramResult r = run({"--frames", "5", "--dump-state", out("d.json")}, "quillmarsh-convert");
+TEST_F(HeadlessRun, TheConverterEndsByItself) {
+  test::ProgramResult r = run({"--dump-state", out("d.json")}, "quillmarsh-convert");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(dump("d.json")["exit"], "converted");
   EXPECT_EQ(dump("d.json")["state"]["convertTilesAtStart"], 1);
