@@ -6,10 +6,17 @@
 
 #include "app/game_state.h"
 #include "app/number_file.h"
+#include "app/title_screen.h"
+#include "gfx/bmp.h"
+#include "gfx/day_night.h"
+#include "gfx/font.h"
+#include "gfx/font_list.h"
 #include "gfx/palette.h"
 #include "platform/fatal_error.h"
 #include "platform/game_files.h"
 #include "platform/platform.h"
+#include "support/minimal_game.h"
+#include "world/sheets.h"
 
 namespace qm::test {
 
@@ -110,6 +117,61 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
   (void)files.exists(name);
 }
 
+
+void feedBmp(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\pic.bmp", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  for (const std::pair<int16_t, int16_t>& at : {std::pair<int16_t, int16_t>{0, 0}, {0, -200}, {300, 196}, {-32768, 32767}})
+    handled([&] { loadBmp(g, "tiles\\pic.bmp", at.first, at.second); });
+}
+
+void feedImageSave(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\x.bsp", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    const size_t length = readImageSaveFile(g, "tiles\\x.bsp", g.frameBuffer);
+    if (length + 7 > bytes.size()) fault("read more bytes than the file holds");
+  });
+  handled([&] {
+    std::span<uint8_t> slot(g.portraits.data() + 2 * kPortraitSlotBytes, kPortraitSlotBytes);
+    readImageSaveFile(g, "tiles\\x.bsp", slot);
+  });
+}
+
+// The fed list with a font picture of glyph squares beside it.
+void prepareFont(const fs::path& game) {
+  std::vector<uint8_t> picture(160 * 56, 2);
+  std::vector<uint8_t> bmp = makeBmp8(160, 56, picture);
+  putGameFile(game, "font\\type02.bmp", bmp);
+}
+
+void feedFontList(const fs::path& game, std::span<const uint8_t> bytes) {
+  const std::vector<std::string> fields = readFontListFields(bytes);
+  size_t characters = 0;
+  for (const std::string& f : fields) characters += f.size();
+  if (characters > bytes.size()) fault("fields hold more characters than the list");
+  putGameFile(game, "font\\type02.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    loadFont(g);
+    setTextColours(g, -1, 5, -9);
+    drawText(g, std::string(bytes.begin(), bytes.end()), 310, 195);
+  });
+}
+
+void feedClockFile(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "data\\date\\date.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    readClockFile(g);
+    for (int pass = 0; pass < 2000; ++pass) updateDayNight(g);
+  });
+}
+
 }  // namespace
 
 void putGameFile(const fs::path& game, std::string_view gameName, std::span<const uint8_t> bytes) {
@@ -127,6 +189,10 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"number_file", noPreparation, feedNumberFile},
       {"palette", noPreparation, feedPalette},
       {"game_file_names", prepareNames, feedGameFileName},
+      {"bmp", noPreparation, feedBmp},
+      {"image_save", noPreparation, feedImageSave},
+      {"font_list", prepareFont, feedFontList},
+      {"clock_file", noPreparation, feedClockFile},
   };
   return feeds;
 }
