@@ -148,6 +148,9 @@ TEST(DemoGameContent, NoTextLineLooksLikeABlockLine) {
       if (low == "textbox") { inBox = true; continue; }
       if (low == "closetextbox") { inBox = false; continue; }
       if (!inBox) continue;
+      // A comma would split the line in two; the demo quotes such lines.
+      EXPECT_TRUE(low.find(',') == std::string::npos || (!low.empty() && low[0] == '"'))
+          << e.path().filename() << " line " << lineNo << ": " << line;
       std::vector<std::string> fields;
       if (!low.empty() && low[0] == '"') {
         fields.push_back(low.substr(1));

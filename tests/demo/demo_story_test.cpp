@@ -81,6 +81,11 @@ class DemoStory : public ::testing::Test {
     ASSERT_EQ(g.textBoxOpen, 0);
     g.scanCode = 157;
   }
+  // Full-screen pictures wait for a key: Space goes down a little later.
+  void pressSpaceSoon() {
+    const double now = game.platform->clock().ms();
+    game.platform->queueKeys({{now + 20, 57}, {now + 60, 57 | 0x80}});
+  }
   int textLineCount() const {
     int n = 0;
     for (const auto& line : g.textLines) n += view(line) != std::string(32, ' ');
@@ -129,7 +134,8 @@ TEST_F(DemoStory, TheWholeTaleEndsWithTheLanternAndWrenFollowing) {
   EXPECT_EQ(g.lokal[2], 1);
   EXPECT_EQ(modeOf(2), "circle");
 
-  standAt(52, 27, kDown);  // the glint in the wheat
+  standAt(52, 27, kDown);  // the glint in the wheat: Tobin's letter, put away with Space
+  pressSpaceSoon();
   run();
   EXPECT_EQ(g.lokal[2], 2);
   EXPECT_EQ(g.tileMap.at(52, 27, 0), 15) << "the glint is gone";
@@ -202,6 +208,23 @@ TEST_F(DemoStory, TheJettyTextComesOnce) {
   EXPECT_EQ(g.lokal[5], 1);
   closeBox();
   run();
+  EXPECT_EQ(g.textBoxOpen, 0);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST_F(DemoStory, HiddenKeyShowsWrensMapUntilAKeyIsPressed) {
+  run();
+  closeBox();
+  const double before = game.platform->clock().ms();
+  g.scanCode = 50;  // M
+  pressSpaceSoon();
+  run();
+  EXPECT_GT(game.platform->clock().ms(), before + 19) << "the picture did not wait for a key";
   EXPECT_EQ(g.textBoxOpen, 0);
 }
 
