@@ -1,19 +1,21 @@
-// BMP pictures: both header variants, any bit depth, any size claim.
+// 8-bit BMP pictures drawn into the frame buffer, anywhere on and off it.
 #include "support/fuzz_target.h"
 #include "support/minimal_game.h"
 
 namespace {
 
 std::vector<std::vector<uint8_t>> seeds() {
-  std::vector<uint8_t> small = qm::test::makeBmp8(8, 4, std::vector<uint8_t>(32, 5));
-  std::vector<uint8_t> deep = small;
-  deep[28] = 24;
-  std::vector<uint8_t> coreHeader(small.begin(), small.begin() + 14);
-  for (uint8_t b : {12, 0, 0, 0, 8, 0, 2, 0, 1, 0, 8, 0}) coreHeader.push_back(b);
-  coreHeader.resize(794 + 16, 3);
-  return {small, deep, coreHeader, qm::test::makeBmp8(4, 400, std::vector<uint8_t>(1600, 9))};
+  using qm::test::makeBmp8;
+  std::vector<uint8_t> small(7 * 5);
+  for (size_t i = 0; i < small.size(); ++i) small[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> clipped = makeBmp8(7, 5, small);
+  clipped[6] = 0x3C;  // drawn at x 316, y -3: cut at two edges
+  clipped[8] = 0xFD;
+  clipped[9] = 0xFF;
+  return {makeBmp8(7, 5, small), clipped, makeBmp8(320, 200, std::vector<uint8_t>(64000, 9)),
+          makeBmp8(1, 1, {0}, {0xFFFFFF})};
 }
 
 }  // namespace
 
-QM_FUZZ_TARGET("bmp", seeds())
+QM_FUZZ_TARGET(qm::test::readerFeed("bmp"), seeds())

@@ -1,5 +1,6 @@
 #include "support/reader_feeds.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -11,11 +12,11 @@
 #include "gfx/bmp.h"
 #include "gfx/day_night.h"
 #include "gfx/font.h"
-#include "gfx/font_list.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "platform/game_files.h"
+#include "platform/keys_file.h"
 #include "platform/platform.h"
 #include "script/field_reader.h"
 #include "script/script_runner.h"
@@ -130,12 +131,177 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
   (void)files.exists(name);
 }
 
-#include "script/field_reader.h"
-#include "script/script_runner.h"
-#include "support/minimal_game.h"
-#include "support/temp_game.h"
-#include "world/sheets.h"
-#include "world/tile_map.h"
+void feedMap(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, kMapFileName, bytes);
+  GameOn on(game);
+  handled([&] {
+    loadMap(on.g());
+    // The editor's save must give back the very map it was loaded as.
+    saveMap(on.g());
+    GameOn again(game);
+    loadMap(again.g());
+    if (again.g().tileMap.cells != on.g().tileMap.cells) fault("map changed in a save and load round trip");
+  });
+}
+
+void feedScriptFields(const fs::path&, std::span<const uint8_t> bytes) {
+  std::string field;
+  size_t position = 0, start = 0;
+  for (;;) {
+    const size_t before = position;
+    if (atEndOfScript(bytes, position)) break;
+    if (!readField(bytes, position, field, start)) break;
+    if (position <= before || position > bytes.size()) fault("the field reader did not move forward");
+    if (start < before || start > position) fault("a field started outside what was read");
+  }
+}
+
+// The script run: the minimal game, loaded once, with a switched script, a
+// picture and every file a command may name. Each input is the main script.
+const char* const kSwitchedScript =
+    "lokal (2)=1\r\nsettile (3;4;1;9)\r\nsetnpc random\r\ntextbox\r\nfrom the switched script\r\n"
+    "closetextbox\r\nswitchscript (mainscr.txt)\r\n";
+
+void prepareScriptGame(const fs::path& game) {
+  prepareMinimalGame(game);
+  putGameFile(game, "script\\sub.txt", bytesOf(kSwitchedScript));
+  std::vector<uint8_t> picture(320 * 200);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 320);
+  putGameFile(game, "tiles\\picture.bmp", makeBmp8(320, 200, picture));
+}
+
+// The loaded game, made once per folder: start-up is far slower than a run.
+const GameState& loadedGame(const fs::path& game) {
+  static fs::path loadedFrom;
+  static std::unique_ptr<HeadlessPlatform> platform;
+  static std::unique_ptr<GameState> loaded;
+  if (!loaded || loadedFrom != game) {
+    platform = std::make_unique<HeadlessPlatform>(GameFiles(game), 1);
+    loaded = std::make_unique<GameState>();
+    loaded->platform = platform.get();
+    startUp(*loaded, {});
+    loadedFrom = game;
+  }
+  return *loaded;
+}
+
+void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
+  const GameState& loaded = loadedGame(game);
+  putGameFile(game, "script\\mainscr.txt", bytes);
+  HeadlessPlatform platform(GameFiles(game), 1);
+  // Pictures and clips wait in loops of their own: a key ends a picture,
+  // the frame limit ends everything else.
+  platform.setLimits({.frames = 40, .untilMs = {}});
+  platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
+  auto state = std::make_unique<GameState>(loaded);
+  GameState& g = *state;
+  g.platform = &platform;
+  g.keyboardHandlerInstalled = 0;
+  buildKeyboardHandler(g);
+  installKeyboardHandler(g);
+  handled([&] {
+    runScript(g);
+    // A few passes draw what the script set up (text box, tiles, characters).
+    for (int pass = 0; pass < 4; ++pass) mainLoopPass(g);
+  });
+}
+
+// Pictures: the reserved header bytes 6..9, which readers skip, place the
+// picture, so that clipping at every edge is fuzzed too.
+void feedBmp(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\title.bmp", bytes);
+  auto at = [&](size_t k) {
+    return static_cast<int16_t>(k + 1 < bytes.size() ? bytes[k] | bytes[k + 1] << 8 : 0);
+  };
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] { loadBmp(g, "tiles\\title.bmp", at(6), at(8)); });
+  try {
+    showPalette(g, g.basePalette);
+  } catch (const FatalError& e) {
+    fault(std::string("colours taken from a picture were refused: ") + e.what());
+  }
+}
+
+// Image-save files, read both as a full-screen sheet and as a portrait.
+void feedImageSave(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\tiles1.bsp", bytes);
+  putGameFile(game, "tiles\\Charhd02.bsp", bytes);
+  GameOn on(game);
+  handled([&] { loadTileSheets(on.g()); });
+  handled([&] { loadPortraits(on.g()); });
+}
+
+void feedFontList(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "font\\type02.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    loadFont(g);
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    setTextColours(g, 15, 0, 1);
+    drawText(g, every, -8, 0);
+    setTextColours(g, -1, -1, -9);
+    drawText(g, every, 300, 195);
+  });
+}
+
+// The clock file, then the clock at the turn of every hour it names.
+void feedClockFile(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "data\\date\\date.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+    readClockFile(g);
+    const int hours = std::min<int>(std::max<int>(g.hoursPerDay, 1), static_cast<int>(g.dayMinutes.size()));
+    for (int h = 0; h < hours; ++h) {
+      const int16_t day = g.dayMinutes[static_cast<size_t>(h)];
+      for (int16_t minute : {int16_t{0}, day, static_cast<int16_t>(day + 1), static_cast<int16_t>(g.minutesPerHour - 1)}) {
+        g.clockHour = static_cast<int16_t>(h);
+        g.clockMinute = minute;
+        g.tickCounter = 359;
+        updateDayNight(g);
+      }
+    }
+  });
+}
+
+// Keys files are given on the command line, not by the game: their refusal
+// is a KeysFileError.
+void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "keys.txt", bytes);
+  try {
+    KeysScript script = readKeysFile(game / "keys.txt");
+    (void)pressesEsc(script);
+    HeadlessPlatform platform(GameFiles(game), script.seed.value_or(1));
+    platform.queueKeys(script.keys);
+    platform.setLimits({.frames = 20, .untilMs = {}});
+    handled([&] {
+      for (;;) platform.waitForRetrace();
+    });
+  } catch (const KeysFileError&) {
+  }
+}
+
+// The developer conversion from a fuzzed tiles\tiles.bmp; what it writes
+// must load as the game loads it.
+void prepareConverterGame(const fs::path& game) {
+  prepareMinimalGame(game);
+  std::vector<uint8_t> sheet(320 * 400);
+  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<uint8_t>(i % 251);
+  putGameFile(game, "tiles\\stats.bmp", makeBmp8(320, 400, sheet));
+}
+
+void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\tiles.bmp", bytes);
+  GameOn on(game);
+  handled([&] {
+    convertSheets(on.g());
+    GameOn again(game);
+    loadTileSheets(again.g());
+    loadPortraits(again.g());
   });
 }
 
@@ -156,12 +322,15 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"number_file", noPreparation, feedNumberFile},
       {"palette", noPreparation, feedPalette},
       {"game_file_names", prepareNames, feedGameFileName},
-#include "script/field_reader.h"
-#include "script/script_runner.h"
-#include "support/minimal_game.h"
-#include "support/temp_game.h"
-#include "world/sheets.h"
-#include "world/tile_map.h"
+      {"map", prepareMinimalGame, feedMap},
+      {"script_fields", noPreparation, feedScriptFields},
+      {"script_run", prepareScriptGame, feedScriptRun},
+      {"bmp", prepareMinimalGame, feedBmp},
+      {"image_save", prepareMinimalGame, feedImageSave},
+      {"font_list", prepareMinimalGame, feedFontList},
+      {"clock_file", prepareMinimalGame, feedClockFile},
+      {"keys_file", noPreparation, feedKeysFile},
+      {"converter", prepareConverterGame, feedConverter},
   };
   return feeds;
 }
