@@ -6,6 +6,12 @@
 
 namespace qm {
 
+// Draws the title composition over the FrameBuffer (which still holds the
+// font picture), shows it, resets the walking and clip tables, the speeds and
+// the text lines, and reads the clock file.
 void showTitleScreen(GameState& g);
+// Reads data\date\date.txt into minutesPerHour, hoursPerDay and dayMinutes.
+// More than 100 hours, or a value outside 16 bits, ends the program.
+void readClockFile(GameState& g);
 
 }  // namespace qm

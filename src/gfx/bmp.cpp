@@ -1,8 +1,150 @@
 #include "gfx/bmp.h"
 
+#include <iostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gfx/frame_library.h"
+#include "gfx/palette.h"
+#include "input/keyboard.h"
+#include "platform/fatal_error.h"
+#include "platform/platform.h"
+
 namespace qm {
 
-void loadBmp(GameState& /*g*/, std::string_view /*file*/, int16_t /*x*/, int16_t /*y*/) {}
-void displayImage(GameState& /*g*/, std::string_view /*name*/) {}
+namespace {
+
+constexpr size_t kFileHeaderBytes = 14;
+
+uint32_t read16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t read32(std::span<const uint8_t> b, size_t at) { return read16(b, at) | (read16(b, at + 2) << 16); }
+
+struct BmpLayout {
+  int headerSize = 0;     // 40 or 12
+  int bitDepth = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+  size_t tableStart = 0;  // colour table, when the depth is 8
+  size_t entryBytes = 0;  // 4 or 3
+  size_t pixelStart = 0;  // directly after the 256-entry table
+};
+
+[[noreturn]] void fail(ErrorKind kind, std::string_view file, const std::string& detail) {
+  throw FatalError(kind, std::string(file), detail);
+}
+
+void need(std::span<const uint8_t> bytes, size_t end, std::string_view file, const char* what) {
+  if (bytes.size() < end)
+    fail(ErrorKind::InputPastEnd, file,
+         std::string("ends before the end of its ") + what + " (" + std::to_string(bytes.size()) + " bytes, " +
+             std::to_string(end) + " needed)");
+}
+
+BmpLayout readLayout(std::span<const uint8_t> bytes, std::string_view file) {
+  if (bytes.empty()) fail(ErrorKind::InputPastEnd, file, "empty picture file");
+  need(bytes, kFileHeaderBytes + 4, file, "information header");
+  BmpLayout l;
+  l.headerSize = static_cast<int16_t>(read16(bytes, kFileHeaderBytes));
+  if (l.headerSize != 40 && l.headerSize != 12)
+    fail(ErrorKind::IllegalFunctionCall, file,
+         "information header of " + std::to_string(l.headerSize) + " bytes; only 40 and 12 are read");
+  const size_t h = kFileHeaderBytes;
+  need(bytes, h + static_cast<size_t>(l.headerSize), file, "information header");
+  if (l.headerSize == 40) {
+    l.width = static_cast<int32_t>(read32(bytes, h + 4));
+    l.height = static_cast<int32_t>(read32(bytes, h + 8));
+    l.bitDepth = static_cast<int16_t>(read16(bytes, h + 14));
+    l.entryBytes = 4;
+  } else {
+    l.width = static_cast<int16_t>(read16(bytes, h + 4));
+    l.height = static_cast<int16_t>(read16(bytes, h + 6));
+    l.bitDepth = static_cast<int16_t>(read16(bytes, h + 10));
+    l.entryBytes = 3;
+  }
+  l.tableStart = h + static_cast<size_t>(l.headerSize);
+  l.pixelStart = l.tableStart + 256 * l.entryBytes;
+  return l;
+}
+
+// Files that common tools write but that this loader cannot draw correctly:
+// refused by name instead of drawing their bytes as raw colour indices.
+void refuseUnreadable(std::span<const uint8_t> bytes, const BmpLayout& l, std::string_view file) {
+  if (l.headerSize != 40) return;
+  const uint32_t compression = read32(bytes, kFileHeaderBytes + 16);
+  if (compression != 0)
+    fail(ErrorKind::IllegalFunctionCall, file,
+         "compressed picture (compression " + std::to_string(compression) +
+             "); save it uncompressed, for instance with -compress none");
+  const uint32_t coloursUsed = read32(bytes, kFileHeaderBytes + 32);
+  if (coloursUsed != 0 && coloursUsed < 256)
+    fail(ErrorKind::IllegalFunctionCall, file,
+         "colour table of " + std::to_string(coloursUsed) + " entries; 256 are needed");
+}
+
+// Rows are padded to whole 4-byte words, as every BMP writer does; for the
+// widths the pictures are made with (multiples of 4) there is no padding.
+int64_t rowStride(int64_t width) { return (width + 3) / 4 * 4; }
+
+void takeColourTable(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l) {
+  for (size_t k = 0; k < 256; ++k) {
+    const size_t at = l.tableStart + k * l.entryBytes;
+    const int32_t blue = bytes[at] / 4, green = bytes[at + 1] / 4, red = bytes[at + 2] / 4;
+    g.basePalette[k] = blue * 65536 + green * 256 + red;
+  }
+}
+
+void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l, int16_t x, int16_t y) {
+  const int64_t stride = rowStride(l.width);
+  size_t at = l.pixelStart;
+  for (int64_t row = l.height - 1; row >= 0; --row, at += static_cast<size_t>(stride)) {
+    const int64_t screenY = y + row;
+    if (screenY < 0 || screenY >= kScreenHeight) continue;
+    for (int64_t column = 0; column < l.width; ++column) {
+      const int64_t screenX = x + column;
+      if (screenX < 0 || screenX >= kScreenWidth) continue;
+      g.frameBuffer[static_cast<size_t>(screenX + kScreenWidth * screenY)] = bytes[at + static_cast<size_t>(column)];
+    }
+  }
+}
+
+}  // namespace
+
+void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
+  const std::vector<uint8_t> bytes = g.platform->files().readAll(file);
+  const BmpLayout l = readLayout(bytes, file);
+  if (l.bitDepth != 8) {
+    std::cerr << "warning: " << file << " has " << l.bitDepth
+              << " bits per pixel; only 8-bit pictures are drawn, so it is left undrawn\n";
+    return;
+  }
+  refuseUnreadable(bytes, l, file);
+  need(bytes, l.pixelStart, file, "colour table");
+  if (l.width > 0 && l.height > 0) {
+    const int64_t needed = static_cast<int64_t>(l.pixelStart) + rowStride(l.width) * l.height;
+    if (needed > static_cast<int64_t>(bytes.size()))
+      fail(ErrorKind::InputPastEnd, file,
+           "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " needs " +
+               std::to_string(needed) + " bytes, the file holds " + std::to_string(bytes.size()));
+  }
+  takeColourTable(g, bytes, l);
+  if (l.width > 0 && l.height > 0) drawPixels(g, bytes, l, x, y);
+}
+
+void displayImage(GameState& g, std::string_view name) {
+  loadBmp(g, "tiles\\" + std::string(name) + ".bmp", 0, 0);
+  applyPalette(g);
+  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  waitForVerticalRetrace(g);
+  auto anyKeyDown = [&g] {
+    for (int k = 0; k < 100; ++k)
+      if (g.keyDown[static_cast<size_t>(k)] == 1) return true;
+    return false;
+  };
+  while (anyKeyDown()) pollKeyStates(g);   // the key that led here is let go first
+  while (!anyKeyDown()) pollKeyStates(g);
+  readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+  applyPalette(g);
+}
 
 }  // namespace qm

@@ -7,7 +7,12 @@
 
 namespace qm {
 
+// Sets basePalette from the file's colour table and draws its pixels into the
+// FrameBuffer with the picture's top-left pixel at (x, y). Pictures of another
+// bit depth are opened and left undrawn, the palette untouched.
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y);
+// Shows "tiles\" + name + ".bmp" until a key is pressed, then puts the map
+// palette back.
 void displayImage(GameState& g, std::string_view name);
 
 }  // namespace qm

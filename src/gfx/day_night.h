@@ -6,6 +6,14 @@
 
 namespace qm {
 
+// One main-loop pass of the clock: 360 passes a minute. The palette is
+// programmed only when day and night change (and on the first call).
 void updateDayNight(GameState& g);
+
+// basePalette entry dimmed for the night, components raised to 0 at least.
+struct NightColour {
+  int32_t red, green, blue;
+};
+NightColour nightColour(int32_t entry);
 
 }  // namespace qm

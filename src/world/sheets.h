@@ -5,11 +5,24 @@
 #include <string_view>
 
 #include "app/game_state.h"
+#include "world/image_save.h"
 
 namespace qm {
 
+constexpr int kPortraitBlockBytes = 4 + 96 * 64;
+
+// Cuts tiles\tiles1.bsp and tiles\tiles2.bsp into characterFrames and
+// mapTiles, takes textGradient and keyColour from the first sheet, and reads
+// tiles\tiles.pal into basePalette (not shown). Overwrites the FrameBuffer.
 void loadTileSheets(GameState& g);
+// Reads "Tiles\" + spriteFile of each party member into its portraits slot.
 void loadPortraits(GameState& g);
+// The developer conversion: tiles\tiles.bmp and tiles\stats.bmp (320x400
+// each) become the sheet, portrait and palette files.
 void convertSheets(GameState& g);
+
+// Grid cell (column, row) of a sheet: the 16x16 square at (17 column, 17 row).
+constexpr int sheetCellX(int column) { return 17 * column; }
+constexpr int sheetCellY(int row) { return 17 * row; }
 
 }  // namespace qm

@@ -1,0 +1,48 @@
+#include "world/image_save.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/fatal_error.h"
+#include "platform/platform.h"
+
+namespace qm {
+
+size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t> dest) {
+  const std::vector<uint8_t> bytes = g.platform->files().readAll(name);
+  if (bytes.size() < kImageSaveHeaderBytes)
+    throw FatalError(ErrorKind::InputPastEnd, std::string(name),
+                     "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");
+  const size_t length = bytes[5] | (bytes[6] << 8);
+  if (length > dest.size())
+    throw FatalError(ErrorKind::IllegalFunctionCall, std::string(name),
+                     "announces " + std::to_string(length) + " bytes; its destination holds " +
+                         std::to_string(dest.size()));
+  if (bytes.size() < kImageSaveHeaderBytes + length)
+    throw FatalError(ErrorKind::InputPastEnd, std::string(name),
+                     "announces " + std::to_string(length) + " bytes but holds " +
+                         std::to_string(bytes.size() - kImageSaveHeaderBytes));
+  std::copy_n(bytes.begin() + kImageSaveHeaderBytes, length, dest.begin());
+  return length;
+}
+
+void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, uint16_t offset,
+                        std::span<const uint8_t> data) {
+  const auto length = static_cast<uint16_t>(data.size());
+  std::vector<uint8_t> bytes = {0xFD,
+                                static_cast<uint8_t>(segment & 0xFF),
+                                static_cast<uint8_t>(segment >> 8),
+                                static_cast<uint8_t>(offset & 0xFF),
+                                static_cast<uint8_t>(offset >> 8),
+                                static_cast<uint8_t>(length & 0xFF),
+                                static_cast<uint8_t>(length >> 8)};
+  bytes.insert(bytes.end(), data.begin(), data.begin() + length);
+  g.platform->files().writeAtomically(name, bytes);
+}
+
+void writeScreenSaveFile(GameState& g, std::string_view name, const Screen& frame) {
+  writeImageSaveFile(g, name, kScreenSegment, 0, std::span<const uint8_t>(frame.data(), kScreenSaveLength));
+}
+
+}  // namespace qm
