@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program of the build as a separate process and keeps what it said.
+// Runs a program as a separate process and keeps its standard output and
+// standard error apart (child_process.h merges them).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,9 +13,6 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-
-// A program of the build by its target name and folder below the build.
-std::filesystem::path builtProgram(const std::string& relative);
 
 // Runs `program args...` with extra environment settings; no shell quoting
 // is needed by the caller.

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& checkTool() {
-  static const fs::path path = builtProgram("tools/check/quillmarsh-check");
+  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
   return path;
 }
 

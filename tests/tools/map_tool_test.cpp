@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& mapTool() {
-  static const fs::path path = builtProgram("tools/map/quillmarsh-map");
+  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/map/quillmarsh-map";
   return path;
 }
 
