@@ -99,7 +99,11 @@ TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
   ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
   std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(xdotool({"keyup", "ctrl"}));
-  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  // Held across a few passes: a press and release that both arrive before
+  // the next pass reads the port would leave only the break code there.
+  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(xdotool({"keyup", "Escape"}));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 
@@ -128,7 +132,11 @@ TEST_F(WindowedRun, LosingTheFocusReleasesHeldKeysAndPauses) {
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "paused"}));
   ASSERT_TRUE(xdotool({"keyup", "Up"}));
   ASSERT_TRUE(xdotool({"search", "--sync", "--pid", pid, "--name", "Quillmarsh", "windowfocus", "--sync"}));
-  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  // Held across a few passes: a press and release that both arrive before
+  // the next pass reads the port would leave only the break code there.
+  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(xdotool({"keyup", "Escape"}));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 

@@ -11,8 +11,9 @@
 namespace qm {
 namespace {
 
-// A byte stamped here arrives at the key dispatch of pass k (0-based).
-double atPass(int k) { return k * 1000.0 / VirtualClock::kFramesPerSecond + 0.5; }
+// A byte stamped here arrives at the key dispatch of pass k (0-based); the
+// title screen's retrace wait during start-up is frame 1.
+double atPass(int k) { return (k + 1) * 1000.0 / VirtualClock::kFramesPerSecond + 0.5; }
 
 // As the title screen leaves them.
 void blankTextLines(GameState& g) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace qm::test {
 
 struct ToolRun {
