@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-
 namespace qm::test {
 
 struct ToolRun {
