@@ -145,32 +145,44 @@ bool GameFiles::exists(std::string_view name) const {
   }
 }
 
-std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
-  fs::path path = resolveExisting(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw FatalError(ErrorKind::FileAccess, std::string(name), "is a folder");
+int GameFiles::openForReading(std::string_view name) const {
+  // The common case in few calls: folders matched as resolveExisting does,
+  // the last part opened as named when it is no link. Anything else (another
+  // letter case, a link, a failure) takes the full way, with its own errors.
+  const std::vector<std::string> parts = splitName(name);
+  fs::path at = root_;
+  bool plain = true;
+  for (size_t i = 0; plain && i + 1 < parts.size(); ++i) {
+    bool isLink = true;
+    at = matchComponent(at, parts[i], &isLink);
+    plain = !at.empty() && !isLink;
   }
-  // Read straight into the result, growing it should the file be longer than it was.
-  std::vector<uint8_t> bytes(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536);
-  size_t filled = 0;
+  if (plain) {
+    const int fd = ::open((at / parts.back()).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) return fd;
+  }
+  const fs::path path = resolveExisting(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
+  return fd;
+}
+
+std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
+  const int fd = openForReading(name);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int err = errno;
       ::close(fd);
-      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+      throw FatalError(ErrorKind::FileAccess, std::string(name), err == EISDIR ? "is a folder" : std::strerror(err));
     }
     if (got == 0) break;
-    filled += static_cast<size_t>(got);
+    bytes.insert(bytes.end(), chunk, chunk + got);
   }
   ::close(fd);
-  bytes.resize(filled);
   return bytes;
 }
 

@@ -54,6 +54,8 @@ class GameFiles {
   // empty when there is none. `isLink` tells whether it may be a link.
   std::filesystem::path matchComponent(const std::filesystem::path& dir, const std::string& part,
                                        bool* isLink = nullptr) const;
+  // A descriptor open for reading; throws as resolveExisting and readAll do.
+  int openForReading(std::string_view name) const;
   void checkInside(const std::filesystem::path& real, std::string_view name) const;
 
   std::filesystem::path root_;
