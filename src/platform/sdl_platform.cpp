@@ -56,6 +56,10 @@ bool SdlPlatform::displayAvailable(std::string* why) {
 void SdlPlatform::setDisplayMode() {
   if (window_) return;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is scaled here already: the window surface goes straight to
+  // the display server rather than through a (possibly software) renderer.
+  // The environment variable still overrides this.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the display: ") + SDL_GetError());
   auto w = std::make_unique<Window>();
