@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   app.add_option("--game-dir", gameDir, "the game folder (default: the demo game of the source tree)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
+  bool quick = false;
+  app.add_flag("--quick", quick, "time far fewer runs (checks that every figure can be taken; too rough to compare)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   try {
-    const std::vector<qm::bench::Figure> figures = qm::bench::measureFigures(gameDir);
+    const std::vector<qm::bench::Figure> figures = qm::bench::measureFigures(gameDir, quick);
     for (const qm::bench::Figure& f : figures)
       std::cout << qm::bench::summaryLine(f, figures.front().medianMicros) << "\n";
   } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #include "figures.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <span>
 
 #include "app/main_loop.h"
@@ -23,54 +25,47 @@ void keep(const Screen& screen) { asm volatile("" : : "r"(screen.data()) : "memo
 
 }  // namespace
 
-std::vector<Figure> measureFigures(const std::filesystem::path& gameDir) {
+std::vector<Figure> measureFigures(const std::filesystem::path& gameDir, bool quick) {
   DemoSession demo(gameDir);
   GameState& g = demo.g();
   Screen video{};
   std::vector<Figure> out;
+  const auto add = [&](const char* name, int batch, int samples, const std::function<void()>& work) {
+    // A quick run only shows that every figure can be taken.
+    const double micros = quick ? medianMicros(work, std::max(1, batch / 100), 3) : medianMicros(work, batch, samples);
+    out.push_back({name, micros});
+  };
 
-  out.push_back({"floor", medianMicros(
-                              [&] {
-                                clearFrame(g.frameBuffer, 0);
-                                copyFrame(g.frameBuffer, video);
-                                keep(video);
-                              },
-                              2000, 31)});
+  add("floor", 2000, 31, [&] {
+    clearFrame(g.frameBuffer, 0);
+    copyFrame(g.frameBuffer, video);
+    keep(video);
+  });
 
   // A tile of the demo's sheet, whole on the screen.
   const std::span<const uint8_t> tile(&g.mapTiles[kTileBlockBytes], kTileBlockBytes);
-  out.push_back({"putImage_fast", medianMicros(
-                                      [&] {
-                                        putImage(video, tile, 152, 92, g.keyColour);
-                                        keep(video);
-                                      },
-                                      20000, 31)});
-  out.push_back({"putImage_literal", medianMicros(
-                                         [&] {
-                                           oracle::putImageLiteral(video, tile, 152, 92, g.keyColour);
-                                           keep(video);
-                                         },
-                                         20000, 31)});
+  add("putImage_fast", 20000, 31, [&] {
+    putImage(video, tile, 152, 92, g.keyColour);
+    keep(video);
+  });
+  add("putImage_literal", 20000, 31, [&] {
+    oracle::putImageLiteral(video, tile, 152, 92, g.keyColour);
+    keep(video);
+  });
 
-  out.push_back({"drawWorld_fast", medianMicros(
-                                       [&] {
-                                         drawWorld(g);
-                                         keep(g.frameBuffer);
-                                       },
-                                       500, 31)});
-  out.push_back({"drawWorld_literal", medianMicros(
-                                          [&] {
-                                            oracle::drawWorldLiteral(g);
-                                            keep(g.frameBuffer);
-                                          },
-                                          50, 31)});
+  add("drawWorld_fast", 500, 31, [&] {
+    drawWorld(g);
+    keep(g.frameBuffer);
+  });
+  add("drawWorld_literal", 50, 31, [&] {
+    oracle::drawWorldLiteral(g);
+    keep(g.frameBuffer);
+  });
 
-  out.push_back({"script_run", medianMicros([&] { runScript(g); }, 1000, 31)});
-
+  add("script_run", 1000, 31, [&] { runScript(g); });
   // Whole passes as the loop runs them: the script on every second one.
-  out.push_back({"main_pass", medianMicros([&] { mainLoopPass(g); }, kMainPassBatch, 5)});
-
-  out.push_back({"startup", medianMicros([&] { startUpOnce(gameDir); }, 1, 21)});
+  add("main_pass", kMainPassBatch, 5, [&] { mainLoopPass(g); });
+  add("startup", 1, 21, [&] { startUpOnce(gameDir); });
   return out;
 }
 

@@ -11,8 +11,9 @@ struct Figure {
   double medianMicros = 0;
 };
 
-// The floor first: every ratio of the summary is taken against it.
-std::vector<Figure> measureFigures(const std::filesystem::path& gameDir);
+// The floor first: every ratio of the summary is taken against it. `quick`
+// times far fewer runs: the same figures, too rough to compare.
+std::vector<Figure> measureFigures(const std::filesystem::path& gameDir, bool quick = false);
 
 // "bench: NAME median_us=X floor_ratio=Y", one line per figure.
 std::string summaryLine(const Figure& figure, double floorMicros);
