@@ -7,37 +7,17 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <map>
 
 #include "support/child_process.h"
 #include "support/temp_game.h"
+#include "support/virtual_display.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A virtual X server on a display number it picks itself (-displayfd).
-class DemoDisplay {
- public:
-  DemoDisplay() {
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 200 && name_.empty() && server_->running(); ++i) {
-      std::this_thread::sleep_for(25ms);
-      const std::string out = server_->output();
-      const size_t end = out.find('\n');
-      if (end != std::string::npos && end > 0 && out.find_first_not_of("0123456789") == end)
-        name_ = ":" + out.substr(0, end);
-    }
-  }
-  const std::string& name() const { return name_; }
-  std::string log() const { return server_->output(); }
-
- private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
-};
 
 struct Rgb {
   int r, g, b;
@@ -62,12 +42,10 @@ class DemoWindowed : public ::testing::Test {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     fs::copy(fs::path(QM_SOURCE_DIR) / "game", game.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    display = std::make_unique<DemoDisplay>();
+    display = std::make_unique<VirtualDisplay>();
     ASSERT_FALSE(display->name().empty()) << display->log();
   }
-  std::map<std::string, std::string> env() const {
-    return {{"DISPLAY", display->name()}, {"SDL_VIDEODRIVER", "x11"}};
-  }
+  std::map<std::string, std::string> env() const { return display->env(); }
   bool xdotool(const std::vector<std::string>& words) const {
     std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
     argv.insert(argv.end(), words.begin(), words.end());
@@ -85,7 +63,7 @@ class DemoWindowed : public ::testing::Test {
 
   TempGameDir game;
   TempGameDir work;
-  std::unique_ptr<DemoDisplay> display;
+  std::unique_ptr<VirtualDisplay> display;
 };
 
 TEST_F(DemoWindowed, TalkingToWrenShowsTheTextBoxInTheScreenshot) {
