@@ -5,9 +5,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
-#include <map>
 
 #include "support/child_process.h"
 #include "support/temp_game.h"
@@ -79,7 +79,8 @@ TEST_F(DemoWindowed, TalkingToWrenShowsTheTextBoxInTheScreenshot) {
   ASSERT_TRUE(press("alt"));           // the status screen
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(press("Escape", 200ms));  // back to the village, the game goes on
-  ASSERT_TRUE(press("Right", 4000ms));  // along the road until Wren is in the way
+  // Along the road until Wren is in the way; held long enough for a slow machine.
+  ASSERT_TRUE(press("Right", 6000ms));
   ASSERT_TRUE(press("ctrl"));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(press("F12"));
