@@ -15,7 +15,7 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-
                 libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
 
-.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build
+.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art
 
 all: build
 
@@ -65,6 +65,10 @@ fuzz-build: deps-test
 
 fuzz: fuzz-build
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Rewrites game/ from art/ and maps-src/ (pictures, font, map, converted sheets).
+art: build
+	cmake --build $(BUILD_DIR) --target art
 
 bench: build
 	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi

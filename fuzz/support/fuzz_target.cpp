@@ -73,7 +73,6 @@ void prepareGame() {
 
 void removeFolders() {
   std::error_code ec;
-  fs::current_path(fs::temp_directory_path(), ec);
   fs::remove_all(folders().outer, ec);
 }
 
@@ -108,20 +107,24 @@ void initialise(std::string_view feedName, const std::vector<std::vector<uint8_t
   prepareGame();
   f.outside = snapshot(f.outer, true, true);
   writeSeeds(seeds);
-  // Relative names that slip past the game files land here and are seen.
-  fs::current_path(f.outer);
   std::atexit(removeFolders);
 }
 
 int runInput(const uint8_t* data, size_t size) {
   Folders& f = folders();
+  // Relative names that slip past the game files land beside the game
+  // folder and are seen. libFuzzer's own files keep the real directory.
+  const fs::path home = fs::current_path();
+  fs::current_path(f.outer);
   f.feed->feed(f.game, std::span<const uint8_t>(data, size));
+  std::error_code ec;
+  const bool stayed = fs::equivalent(fs::current_path(), f.outer, ec);
+  fs::current_path(home);
   if (snapshot(f.outer, true, true) != f.outside) {
     std::fprintf(stderr, "quillmarsh fuzz: something beside the game folder changed\n");
     std::abort();
   }
-  std::error_code ec;
-  if (!fs::equivalent(fs::current_path(), f.outer, ec)) {
+  if (!stayed) {
     std::fprintf(stderr, "quillmarsh fuzz: the working directory changed\n");
     std::abort();
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The glue between libFuzzer and a reader feed. Every input runs in a game
-// folder inside a watched folder that is also the working directory: any
-// change beside the game folder (a write that escaped it) stops the fuzzer
-// like a crash, and the input is kept.
+// folder inside a watched folder that is the working directory while the
+// reader runs: any change beside the game folder (a write that escaped it)
+// stops the fuzzer like a crash, and the input is kept.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

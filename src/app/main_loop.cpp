@@ -64,8 +64,10 @@ void mainLoopPass(GameState& g) {
   drawPositionLine(g);
   if (g.editorMode == 1) showEditorTitle(g);
   copyFrame(g.frameBuffer, g.platform->videoMemory());
-  waitForVerticalRetrace(g);
+  // A pass is complete once it reaches its retrace wait, where a run limit
+  // may end the run.
   ++g.passesCompleted;
+  waitForVerticalRetrace(g);
 }
 
 void mainLoop(GameState& g) {

@@ -1,5 +1,7 @@
 #include "input/action_keys.h"
 
+#include <cstdio>
+
 #include "app/numbers.h"
 #include "gfx/fades.h"
 #include "input/dispatch.h"
@@ -33,6 +35,8 @@ void editorKeys(GameState& g) {
     case kKeyF5:
       saveMap(g);
       g.platform->bell();
+      // Held, the key saves on every pass; the author is told once per press.
+      if (newPress(g, kKeyF5)) std::fputs("saved maps\\rpgmap.dat\n", stderr);
       break;
     case kKeyPadMinus:
       if (newPress(g, kKeyPadMinus)) g.selectedTile = g.selectedTile == 0 ? 255 : g.selectedTile - 1;

@@ -22,6 +22,12 @@ class FatalError : public std::runtime_error {
   std::string file_;
 };
 
+// A headless run that can no longer end by itself (see RunLimits::stallMs).
+class RunStalled : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // How a run ended normally.
 enum class EndReason { Esc, Frames, Until };
 

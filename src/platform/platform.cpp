@@ -71,11 +71,25 @@ void Platform::syncPoint() {
     }
     delivered_[i] = true;
     deliverByte(queued_[i].byte);
+    lastProgressUnits_ = now;
   }
   while (nextQueued_ < queued_.size() && delivered_[nextQueued_]) ++nextQueued_;
   realKeys_.clear();
   collectRealKeys(realKeys_);
   for (uint8_t byte : realKeys_) deliverByte(byte);
+  if (!realKeys_.empty()) lastProgressUnits_ = now;
+  if (limits_.stallMs && !keysPending() && now - lastProgressUnits_ > VirtualClock::unitsForMs(*limits_.stallMs))
+    throw RunStalled(stallMessage());
+}
+
+std::string Platform::stallMessage() const {
+  const std::string at = std::to_string(static_cast<int64_t>(clock_.ms()));
+  const std::string span = std::to_string(static_cast<int64_t>(*limits_.stallMs));
+  if (limits_.frames)
+    return "stuck at " + at + " ms of virtual time: the game waits for a key, none is left to deliver, and no "
+           "retrace wait came for " + span + " ms (end the run with --until-ms)";
+  return "stuck at " + at + " ms of virtual time: every key was delivered and the run has not ended for " + span +
+         " ms (end it with --frames, --until-ms or an Esc press)";
 }
 
 void Platform::waitForRetrace() {
@@ -83,6 +97,7 @@ void Platform::waitForRetrace() {
   paceFrame();
   clock_.advanceToNextFrame();
   if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
+  if (limits_.frames) lastProgressUnits_ = clock_.units();
   syncPoint();
 }
 

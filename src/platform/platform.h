@@ -36,6 +36,10 @@ struct TimedKey {
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
   std::optional<double> untilMs;   // end at the first sync point at or after this time
+  // Headless guard: with no key left to deliver, end with an error once this
+  // much virtual time passes without a delivered byte (or, when `frames` is
+  // set, without a retrace wait).
+  std::optional<double> stallMs;
 };
 
 class Platform {
@@ -100,6 +104,7 @@ class Platform {
 
  private:
   void syncPoint();
+  std::string stallMessage() const;
 
   GameFiles files_;
   uint64_t seed_;
@@ -114,6 +119,7 @@ class Platform {
   std::vector<TimedKey> queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
+  int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
   std::vector<uint8_t> realKeys_;
   std::string title_;

@@ -2,22 +2,64 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 
 #include "platform/sdl_platform.h"
 
 namespace qm {
 
+namespace {
+
+// Digits only, within 64 bits: the library's own conversion would turn "-3"
+// or an overlong number into a huge value without a word.
+CLI::Validator wholeNumber(uint64_t least) {
+  return CLI::Validator(
+      [least](std::string& value) -> std::string {
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+          return "expected a whole number, found \"" + value + "\"";
+        uint64_t n = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || end != value.data() + value.size()) return "too large: " + value;
+        if (n < least) return "must be " + std::to_string(least) + " or more";
+        return "";
+      },
+      "");
+}
+
+// A decimal number of milliseconds, as in the keys file (no "nan", no exponent).
+CLI::Validator decimalMsValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        return decimalMs(value) ? "" : "expected a decimal number of milliseconds up to 1e12, found \"" + value + "\"";
+      },
+      "");
+}
+
+}  // namespace
+
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out) {
   CLI::App app{std::string(programName) + ": a top-down tile role-playing game engine", programName};
   app.set_version_flag("--version", std::string(programName) + " " QM_VERSION);
-  app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")->type_name("DIR");
+  app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
-  app.add_option("--seed", out.seed, "seed of the random generator instead of the time of day")->type_name("N");
-  app.add_option("--frames", out.frames, "end the run after the N-th retrace wait")->type_name("N");
+  app.add_option("--keys", out.keysFile, "key events to deliver (see README.md, keys file)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile.description(""));
+  app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
+      ->type_name("FILE");
+  app.add_option("--seed", out.seed, "seed of the random generator instead of the time of day")->type_name("N")->check(wholeNumber(0));
+  app.add_option("--frames", out.frames, "end the run after the N-th retrace wait")
+      ->type_name("N")
+      ->check(wholeNumber(1));
   app.add_option("--until-ms", out.untilMs, "end the run at the first sync point at or after T ms")
       ->type_name("T")
-      ->check(CLI::NonNegativeNumber);
+      ->check(decimalMsValidator());
+  app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")->type_name("FILE");
+  app.add_option("--screenshot", out.screenshotFile, "when the run ends, write the screen as a PNG")
+      ->type_name("FILE");
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
   try {
@@ -26,21 +68,30 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
-  if (out.headless && !out.frames && !out.untilMs) {
-    std::cerr << programName << ": a headless run needs --frames or --until-ms to end\n";
+  if (!out.keysFile.empty()) {
+    try {
+      out.keys = readKeysFile(out.keysFile);
+    } catch (const KeysFileError& e) {
+      std::cerr << programName << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  if (out.headless && !out.frames && !out.untilMs && !pressesEsc(out.keys)) {
+    std::cerr << programName
+              << ": a headless run would never end: give --frames N, --until-ms T or keys that press Esc\n";
     return 2;
   }
   return std::nullopt;
 }
 
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, const char* programName) {
+uint64_t runSeed(const RunOptions& options) {
+  if (options.seed) return *options.seed;
+  if (options.keys.seed) return *options.keys.seed;
+  return Platform::seedFromTimeOfDay();
+}
+
+std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName) {
   GameFiles files(options.gameDir);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.gameDir, ec)) {
-    std::cerr << programName << ": game folder not found: " << options.gameDir << "\n";
-    return nullptr;
-  }
-  uint64_t seed = options.seed ? *options.seed : Platform::seedFromTimeOfDay();
   std::unique_ptr<Platform> platform;
   if (options.headless) {
     platform = std::make_unique<HeadlessPlatform>(files, seed);
@@ -56,7 +107,9 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, const char* pr
   RunLimits limits;
   limits.frames = options.frames;
   limits.untilMs = options.untilMs;
+  if (options.headless && !options.untilMs) limits.stallMs = kStallMs;
   platform->setLimits(limits);
+  platform->queueKeys(options.keys.keys);
   return platform;
 }
 

@@ -6,9 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/keys_file.h"
 #include "platform/platform.h"
 
 namespace qm {
+
+// How long a headless run may go on with no key left to deliver and
+// nothing else that could end it (virtual ms).
+constexpr double kStallMs = 60000;
 
 struct RunOptions {
   std::string gameDir = ".";
@@ -16,16 +21,26 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   std::optional<uint64_t> frames;
   std::optional<double> untilMs;
+  std::string keysFile;
+  std::string recordFile;
+  std::string dumpStateFile;
+  std::string screenshotFile;
   int scale = 4;
   bool fullscreen = false;
+  KeysScript keys;  // read from keysFile by parseRunOptions
 };
 
-// Parses the command line. Prints help, the version or a usage error and
-// returns the exit code (0 or 2) when the program must not run.
+// Parses the command line and reads the keys file. Prints help, the version
+// or what is wrong and returns the exit code (0 or 2) when the program must
+// not run.
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out);
 
-// Makes the platform the options ask for; prints why and returns nullptr
-// when it cannot be had (no display for a windowed run).
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, const char* programName);
+// --seed, else the keys file's seed line, else the time of day.
+uint64_t runSeed(const RunOptions& options);
+
+// Makes the platform the options ask for, with the keys queued and the run
+// limits set; prints why and returns nullptr when it cannot be had (no
+// display for a windowed run).
+std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName);
 
 }  // namespace qm

@@ -1,10 +1,14 @@
 #pragma once
 // The real window: VideoMemory shown through the colour registers, 4:3,
 // paced at 70 Hz by a steady clock, with keys from SDL as set-1 bytes.
+// F10 (fast-forward), F11 (fullscreen) and F12 (screenshot) never reach the
+// game; while the window has lost the focus, retrace waits pause.
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
+
+union SDL_Event;
 
 namespace qm {
 
@@ -36,6 +40,10 @@ class SdlPlatform : public Platform {
 
  private:
   struct Window;
+  void handleEvent(const SDL_Event& e);
+  void waitForFocus();
+  void updateTitle();
+  void writeScreenshot();
   std::unique_ptr<Window> window_;
   WindowOptions options_;
 };

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/numbers.h"
 
 namespace qm {
 
@@ -32,6 +31,17 @@ double leadingNumber(std::string_view text) {
     }
   }
   if (wholeDigits + fractionDigits == 0) return 0.0;
+  // Up to 15 digits: the digits as an integer divided by a power of ten
+  // are exact and correctly rounded, as from_chars would give.
+  if (wholeDigits + fractionDigits <= 15) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t digits = 0;
+    for (size_t k = start; k < i; ++k)
+      if (text[k] != '.') digits = digits * 10 + (text[k] - '0');
+    const double value = static_cast<double>(digits) / kPowers[fractionDigits];
+    return negative ? -value : value;
+  }
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
   (void)end;
@@ -65,8 +75,13 @@ size_t lastMatch(std::string_view line, std::string_view separator, long first, 
 }
 
 std::optional<int16_t> rounded16(double value) {
-  if (!fitsInt16(value)) return std::nullopt;
-  return roundHalfEven16(value);
+  const double magnitude = std::fabs(value);
+  if (!(magnitude <= 32768.5)) return std::nullopt;  // NaN too
+  // Adding and taking away 2^52 rounds to an integer, halves to even (the
+  // default rounding mode), without a library call.
+  const double r = std::copysign((magnitude + 0x1p52) - 0x1p52, value);
+  if (r < -32768.0 || r > 32767.0) return std::nullopt;
+  return static_cast<int16_t>(r);
 }
 
 }  // namespace qm

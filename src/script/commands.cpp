@@ -42,6 +42,12 @@ constexpr CommandEntry kCommands[] = {
 
 }  // namespace
 
+std::vector<std::string_view> commandKeywords() {
+  std::vector<std::string_view> keywords;
+  for (const CommandEntry& entry : kCommands) keywords.push_back(entry.keyword);
+  return keywords;
+}
+
 void executeCommand(GameState& g, std::string_view line) {
   const std::string_view keyword = keywordOf(line);
   for (const CommandEntry& entry : kCommands) {

@@ -97,6 +97,12 @@ constexpr ConditionEntry kConditions[] = {
 
 }  // namespace
 
+std::vector<std::string_view> conditionKeywords() {
+  std::vector<std::string_view> keywords;
+  for (const ConditionEntry& entry : kConditions) keywords.push_back(entry.keyword);
+  return keywords;
+}
+
 void evaluateCondition(GameState& g, std::string_view line) {
   const std::string_view keyword = keywordOf(line);
   g.scriptExecuting = 0;

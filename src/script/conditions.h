@@ -2,6 +2,7 @@
 // Script if-line conditions.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/game_state.h"
 
@@ -9,5 +10,7 @@ namespace qm {
 
 // Sets scriptExecuting to 1 when the lower-cased if-line holds, else to 0.
 void evaluateCondition(GameState& g, std::string_view line);
+// The keywords of the condition table, in its order.
+std::vector<std::string_view> conditionKeywords();
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "script/field_reader.h"
 
+#include <array>
+
 namespace qm {
 
 namespace {
@@ -11,6 +13,14 @@ size_t skipNuls(std::span<const uint8_t> bytes, size_t p) {
   while (p < bytes.size() && bytes[p] == kNul) ++p;
   return p;
 }
+
+// The bytes that end, or may end, a plain field.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  t[kNul] = t[kComma] = t[kCr] = t[kLf] = true;
+  return t;
+}();
+bool isSpecial(uint8_t c) { return kSpecial[c]; }
 
 size_t skipBlanks(std::span<const uint8_t> bytes, size_t p) {
   while (p < bytes.size() && (bytes[p] == kBlank || bytes[p] == kNul)) ++p;
@@ -30,8 +40,11 @@ void readQuoted(std::span<const uint8_t> bytes, size_t& p, std::string& out, siz
   ++p;  // the opening quote
   contentStart = p;
   while (p < n && bytes[p] != kQuote) {
-    if (bytes[p] != kNul) out.push_back(static_cast<char>(bytes[p]));
-    ++p;
+    size_t run = p;
+    while (run < n && bytes[run] != kQuote && bytes[run] != kNul) ++run;
+    out.append(reinterpret_cast<const char*>(bytes.data() + p), run - p);
+    p = run;
+    if (p < n && bytes[p] == kNul) ++p;
   }
   if (p < n) ++p;  // the closing quote
   p = skipBlanks(bytes, p);
@@ -75,20 +88,25 @@ void readPlain(std::span<const uint8_t> bytes, size_t& p, std::string& out, size
       continue;
     }
     afterLoneLineFeed = false;
-    if (!kept && c != kTab && c != kBlank) {
+    if (!kept) {
+      // Tabs and blanks at the start are trimmed: never taken.
+      if (c == kTab || c == kBlank) {
+        ++p;
+        continue;
+      }
       kept = true;
       contentStart = p;
     }
-    out.push_back(static_cast<char>(c));
-    ++p;
+    // Ordinary characters are taken as one run.
+    size_t run = p + 1;
+    while (run < n && !isSpecial(bytes[run])) ++run;
+    out.append(reinterpret_cast<const char*>(bytes.data() + p), run - p);
+    p = run;
   }
 
-  size_t head = 0;
-  while (head < out.size() && (out[head] == kTab || out[head] == kBlank)) ++head;
   size_t tail = out.size();
-  while (tail > head && out[tail - 1] == kBlank) --tail;
+  while (tail > 0 && out[tail - 1] == kBlank) --tail;
   out.erase(tail);
-  out.erase(0, head);
   // A quote behind a tab still makes a quoted text, cut at the next quote.
   if (!out.empty() && out[0] == kQuote) {
     const size_t close = out.find(static_cast<char>(kQuote), 1);

@@ -27,6 +27,11 @@ void switchscriptCommand(GameState& g, const CommandLine& line) {
   // Positions 1..14 are the keyword, its blank and the opening parenthesis;
   // the last character is the closing one.
   g.scriptName = std::string(betweenPositions(line.text, 15, line.length() - 1));
+  if (g.scriptCheck.checking()) {
+    if (g.scriptCheck.opens) g.scriptCheck.opens("switchscript", "script\\" + g.scriptName);
+    g.scriptName = g.mainScriptName;
+    return;
+  }
   struct NameBack {
     GameState& g;
     ~NameBack() { g.scriptName = g.mainScriptName; }
@@ -40,6 +45,7 @@ void startclipCommand(GameState& g, const CommandLine& line) {
   g.clipRunning = 1;
   g.clipTick = 0;
   g.clipLength = *length;
+  if (g.scriptCheck.checking()) return;
   playClip(g);
 }
 
@@ -61,6 +67,10 @@ void textboxCommand(GameState& g, const CommandLine&) {
 
 void displayimageCommand(GameState& g, const CommandLine& line) {
   const std::string_view name = fromPosition(line.text, line.keywordLength + 2);
+  if (g.scriptCheck.checking()) {
+    if (g.scriptCheck.opens) g.scriptCheck.opens("displayimage", "tiles\\" + std::string(name) + ".bmp");
+    return;
+  }
   requireNameInsideGame("tiles\\" + std::string(name) + ".bmp");
   displayImage(g, name);
 }

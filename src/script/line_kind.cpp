@@ -7,7 +7,11 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 
 }  // namespace
 
 void lowerCaseInPlace(std::string& text) {
-  for (char& c : text) c = lower(c);
+  // Branch-free so that the loop vectorises.
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    c = static_cast<char>(u + ((static_cast<unsigned char>(u - 'A') < 26) << 5));
+  }
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {

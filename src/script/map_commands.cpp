@@ -1,4 +1,6 @@
 // Commands on the map, the script variables and the two switches.
+#include <string>
+
 #include "script/arguments.h"
 #include "script/command_handlers.h"
 #include "script/command_support.h"
@@ -29,6 +31,10 @@ void settileCommand(GameState& g, const CommandLine& line) {
       values[3] = leadingNumber(a.substr(i + 1));
     }
   }
+  // Still carried out as written: the values behind a missing ";" are 0.
+  if (separators < 3)
+    reportScriptProblem(g, "settile: " + std::to_string(separators) +
+                               " of the 3 \";\" separators; the values behind the missing ones are 0");
   int16_t cell[4];
   for (int k = 0; k < 4; ++k) {
     std::optional<int16_t> r = roundedArgument(g, "settile", values[k]);

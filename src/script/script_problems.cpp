@@ -17,11 +17,13 @@ size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
 
 void reportScriptProblem(GameState& g, std::string_view what) {
   const ScriptFileSlot& slot = g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0];
-  std::string where = "script\\";
-  if (slot.open)
-    where += slot.name + ":" + std::to_string(lineNumberAt(slot.bytes, slot.lineStart));
-  else
-    where += g.scriptName + ":?";
+  const std::string file = "script\\" + (slot.open ? slot.name : g.scriptName);
+  const size_t line = slot.open ? lineNumberAt(slot.bytes, slot.lineStart) : 0;
+  if (g.scriptCheck.checking()) {
+    g.scriptCheck.problem(file, line, what);
+    return;
+  }
+  const std::string where = file + ":" + (slot.open ? std::to_string(line) : std::string("?"));
   if (!g.reportedScriptProblems.insert(where).second) return;
   std::fprintf(stderr, "%s: %.*s\n", where.c_str(), static_cast<int>(what.size()), what.data());
 }

@@ -2,29 +2,39 @@
 
 #include <algorithm>
 
-#include "gfx/frame_library.h"
-
 namespace qm {
 
-void putBlockFast(Screen& target, std::span<const uint8_t> block, int x, int y, uint8_t key) {
-  if (block.size() < 4 + kBlitSide * kBlitSide || !is16x16(block.data())) {
-    putImage(target, block, static_cast<int16_t>(x), static_cast<int16_t>(y), key);
-    return;
-  }
-  if (x <= -kBlitSide || x >= kScreenWidth || y <= -kBlitSide || y >= kScreenHeight) return;
-  const uint8_t* pixels = block.data() + 4;
-  const int r0 = std::max(0, -y), r1 = std::min(kBlitSide, kScreenHeight - y);
+void putTile16InRows(Screen& target, const uint8_t* pixels, int x, int y, int top, int bottom, uint8_t key) {
+  const int r0 = std::max({0, top - y, -y});
+  const int r1 = std::min({kBlitSide, bottom - y, kScreenHeight - y});
+  if (r0 >= r1 || x <= -kBlitSide || x >= kScreenWidth) return;
+  const Row16 keys = keyRow(key);
   if (x >= 0 && x + kBlitSide <= kScreenWidth) {
-    blendRows(target.data() + (y + r0) * kScreenWidth + x, pixels, r0, r1, keyRow(key));
+    blendRows(target.data() + (y + r0) * kScreenWidth + x, pixels, r0, r1, keys);
     return;
   }
-  // Cut by the left or right edge: pixel by pixel over the visible columns.
+  // Cut by the left or right edge. The sixteen bytes at the block's place run
+  // on into the neighbouring screen row; those columns are masked out and
+  // written back unchanged. Only where they would leave the frame altogether
+  // does the row go pixel by pixel.
   const int c0 = std::max(0, -x), c1 = std::min(kBlitSide, kScreenWidth - x);
+  Row16 outside;
+  for (int c = 0; c < kBlitSide; ++c) outside[c] = c < c0 || c >= c1 ? 0xFF : 0;
   for (int r = r0; r < r1; ++r) {
     const uint8_t* src = pixels + r * kBlitSide;
-    uint8_t* dst = target.data() + (y + r) * kScreenWidth + x;
-    for (int c = c0; c < c1; ++c)
-      if (src[c] != key) dst[c] = src[c];
+    const int start = (y + r) * kScreenWidth + x;
+    if (start >= 0 && start + kBlitSide <= kScreenBytes) {
+      uint8_t* dst = target.data() + start;
+      Row16 s, d;
+      std::memcpy(&s, src, sizeof s);
+      std::memcpy(&d, dst, sizeof d);
+      const Row16 keep = (Row16)(s == keys) | outside;
+      const Row16 out = (d & keep) | (s & ~keep);
+      std::memcpy(dst, &out, sizeof out);
+    } else {
+      uint8_t* dst = target.data() + (y + r) * kScreenWidth;
+      for (int c = c0; c < c1; ++c) dst[x + c] = src[c] == key ? dst[x + c] : src[c];
+    }
   }
 }
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/virtual_clock.h"
+#include "input/keyboard.h"
 #include "script/commands.h"
-#include "support/temp_game.h"
+#include "script/script_runner.h"
+#include "support/minimal_game.h"
 
 namespace qm {
 namespace {
@@ -86,6 +88,34 @@ TEST(PlayClip, ReplaysTheSameStepsOnTheNextStart) {
   EXPECT_EQ(r.framesPerPass[1][0], 3);
   EXPECT_EQ(r.framesPerPass[2][0], -1);
   EXPECT_EQ(r.framesPerPass[3][0], 3);
+}
+
+TEST(PlayClip, AltOpensTheStatusScreenAndTheClipGoesOnAfterEsc) {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  test::writeMinimalGame(game.dir);
+  installKeyboardHandler(g);
+  game.platform->setLimits({std::nullopt, 5000.0});
+  const double pass2 = 2 * 1000.0 / VirtualClock::kFramesPerSecond + 0.5;
+  game.platform->queueKeys({{pass2, 56}, {pass2 + 2, 56 + 128}, {pass2 + 10, 1}, {pass2 + 12, 1 + 128}});
+  executeCommand(g, "startclip 0.5");
+  EXPECT_EQ(g.statusColumn, 1);  // the status screen ran
+  EXPECT_EQ(g.clipRunning, 0);
+  EXPECT_EQ(g.clipTick, 6);
+  EXPECT_EQ(game.platform->clock().frames(), 6u);
+}
+
+TEST(PlayClip, AnOpenTextBoxIsNotDrawnAndItsKeysApply) {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  for (auto& line : g.textLines) line = fixedText<32>("");
+  game.dir.write("script\\mainscr.txt", "textbox\r\nHi\r\nclosetextbox\r\nstartclip 0.5\r\n");
+  game.platform->queueKeys({{0.5, 80}});
+  runScript(g);
+  EXPECT_EQ(g.textBoxOpen, 1);
+  EXPECT_EQ(g.textAtEnd, 0);      // never drawn, so never at its end
+  EXPECT_EQ(g.textScroll, 6);     // Down scrolled on each of the six passes
+  EXPECT_EQ(g.actors[0].moveY, 0);  // and did not move the player
 }
 
 }  // namespace

@@ -67,6 +67,23 @@ TEST(GameFiles, RefusesNamesThatLeaveTheFolder) {
   }
 }
 
+TEST(GameFiles, SlashAndBackslashMixesAreOneSeparator) {
+  test::TempGameDir dir, outside;
+  dir.write("script/sub/a.txt", "x");
+  outside.write("x", "secret");
+  GameFiles files(dir.path());
+  EXPECT_EQ(files.readAll("SCRIPT/sub\\A.txt").size(), 1u);
+  EXPECT_EQ(files.readAll("script\\Sub/a.txt").size(), 1u);
+  const std::string up = "..\\" + outside.path().filename().string() + "/x";
+  for (const std::string& name : {std::string("script/..\\..\\x"), std::string("script\\../sub\\a.txt"), up,
+                                  std::string("script/\\sub/a.txt"), std::string("\\/script/sub/a.txt"),
+                                  std::string("/\\script"), std::string("script\\sub/")}) {
+    EXPECT_EQ(kindOf([&] { files.readAll(name); }), ErrorKind::FileAccess) << name;
+    EXPECT_EQ(kindOf([&] { files.writeAtomically(name, {}); }), ErrorKind::FileAccess) << name;
+  }
+  EXPECT_EQ(outside.read("x").size(), 6u);
+}
+
 TEST(GameFiles, RefusesLinksLeadingOutside) {
   test::TempGameDir dir, outside;
   outside.write("secret.txt", "secret");

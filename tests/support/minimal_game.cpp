@@ -106,6 +106,11 @@ void writeMinimalGame(const TempGameDir& dir, const std::string& mainScript) {
   dir.write("tiles\\tiles1.bsp", makeScreenSave(sheet));
   dir.write("tiles\\tiles2.bsp", makeScreenSave(sheet));
   dir.write("tiles\\stats.bsp", makeScreenSave(std::vector<uint8_t>(64000, 3)));
+  // The converter's 320x400 sources: both halves the same sheet.
+  std::vector<uint8_t> tall(sheet);
+  tall.insert(tall.end(), sheet.begin(), sheet.end());
+  dir.write("tiles\\tiles.bmp", makeBmp8(320, 400, tall));
+  dir.write("tiles\\stats.bmp", makeBmp8(320, 400, tall));
 
   std::vector<long> palette;
   for (long k = 0; k < 256; ++k) palette.push_back((k % 64) + 256 * ((k / 4) % 64) + 65536 * ((k / 16) % 64));

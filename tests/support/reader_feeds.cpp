@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/game_state.h"
+#include "app/main_loop.h"
 #include "app/number_file.h"
 #include "app/title_screen.h"
 #include "gfx/bmp.h"
@@ -12,11 +13,16 @@
 #include "gfx/font.h"
 #include "gfx/font_list.h"
 #include "gfx/palette.h"
+#include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "platform/game_files.h"
 #include "platform/platform.h"
+#include "script/field_reader.h"
+#include "script/script_runner.h"
 #include "support/minimal_game.h"
+#include "support/temp_game.h"
 #include "world/sheets.h"
+#include "world/tile_map.h"
 
 namespace qm::test {
 
@@ -52,6 +58,13 @@ std::span<const uint8_t> bytesOf(std::string_view text) {
 }
 
 void noPreparation(const fs::path&) {}
+
+// The small complete game of the tests, copied into `game`.
+void prepareMinimalGame(const fs::path& game) {
+  TempGameDir made;
+  writeMinimalGame(made);
+  fs::copy(made.path(), game, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
 
 void feedNumberFile(const fs::path&, std::span<const uint8_t> bytes) {
   NumberFile file(std::vector<uint8_t>(bytes.begin(), bytes.end()), "data\\date\\date.txt");
@@ -117,6 +130,80 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
   (void)files.exists(name);
 }
 
+void feedMap(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, kMapFileName, bytes);
+  GameOn on(game);
+  handled([&] {
+    loadMap(on.g());
+    // The editor's save must give back the very map it was loaded as.
+    saveMap(on.g());
+    GameOn again(game);
+    loadMap(again.g());
+    if (again.g().tileMap.cells != on.g().tileMap.cells) fault("map changed in a save and load round trip");
+  });
+}
+
+void feedScriptFields(const fs::path&, std::span<const uint8_t> bytes) {
+  std::string field;
+  size_t position = 0, start = 0;
+  for (;;) {
+    const size_t before = position;
+    if (atEndOfScript(bytes, position)) break;
+    if (!readField(bytes, position, field, start)) break;
+    if (position <= before || position > bytes.size()) fault("the field reader did not move forward");
+    if (start < before || start > position) fault("a field started outside what was read");
+  }
+}
+
+// The script run: the minimal game, loaded once, with a switched script, a
+// picture and every file a command may name. Each input is the main script.
+const char* const kSwitchedScript =
+    "lokal (2)=1\r\nsettile (3;4;1;9)\r\nsetnpc random\r\ntextbox\r\nfrom the switched script\r\n"
+    "closetextbox\r\nswitchscript (mainscr.txt)\r\n";
+
+void prepareScriptGame(const fs::path& game) {
+  prepareMinimalGame(game);
+  putGameFile(game, "script\\sub.txt", bytesOf(kSwitchedScript));
+  std::vector<uint8_t> picture(320 * 200);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 320);
+  putGameFile(game, "tiles\\picture.bmp", makeBmp8(320, 200, picture));
+}
+
+// The loaded game, made once per folder: start-up is far slower than a run.
+const GameState& loadedGame(const fs::path& game) {
+  static fs::path loadedFrom;
+  static std::unique_ptr<HeadlessPlatform> platform;
+  static std::unique_ptr<GameState> loaded;
+  if (!loaded || loadedFrom != game) {
+    platform = std::make_unique<HeadlessPlatform>(GameFiles(game), 1);
+    loaded = std::make_unique<GameState>();
+    loaded->platform = platform.get();
+    startUp(*loaded, {});
+    loadedFrom = game;
+  }
+  return *loaded;
+}
+
+void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
+  const GameState& loaded = loadedGame(game);
+  putGameFile(game, "script\\mainscr.txt", bytes);
+  HeadlessPlatform platform(GameFiles(game), 1);
+  // Pictures and clips wait in loops of their own: a key ends a picture,
+  // the frame limit ends everything else.
+  platform.setLimits({.frames = 40, .untilMs = {}});
+  platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
+  auto state = std::make_unique<GameState>(loaded);
+  GameState& g = *state;
+  g.platform = &platform;
+  g.keyboardHandlerInstalled = 0;
+  buildKeyboardHandler(g);
+  installKeyboardHandler(g);
+  handled([&] {
+    runScript(g);
+    // A few passes draw what the script set up (text box, tiles, characters).
+    for (int pass = 0; pass < 4; ++pass) mainLoopPass(g);
+  });
+}
 
 void feedBmp(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "tiles\\pic.bmp", bytes);
@@ -193,6 +280,9 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"image_save", noPreparation, feedImageSave},
       {"font_list", prepareFont, feedFontList},
       {"clock_file", noPreparation, feedClockFile},
+      {"map", prepareMinimalGame, feedMap},
+      {"script_fields", noPreparation, feedScriptFields},
+      {"script_run", prepareScriptGame, feedScriptRun},
   };
   return feeds;
 }

@@ -25,8 +25,6 @@ std::string slurp(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path builtProgram(const std::string& relative) { return std::filesystem::path(QM_BINARY_DIR) / relative; }
-
 ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env) {
   TempGameDir scratch;

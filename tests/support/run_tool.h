@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace qm::test {
 
 struct ToolRun {
@@ -12,9 +14,6 @@ struct ToolRun {
   std::string out;
   std::string err;
 };
-
-// A program of the build by its target name and folder below the build.
-std::filesystem::path builtProgram(const std::string& relative);
 
 // Runs `program args...` with extra environment settings; no shell quoting
 // is needed by the caller.

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "world/render.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
 
@@ -156,6 +158,29 @@ std::vector<uint8_t> engineDrawing(GameState& g) {
   return image;
 }
 
+// Pixels of the rendered map (x0, y0 upwards) that differ from the engine's
+// palette indices: index 0 is the cleared frame, nothing drawn, transparent in Tiled.
+struct Difference {
+  int count = 0;
+  std::string first;
+};
+template <typename IndexAt>
+Difference compareArea(const std::vector<uint8_t>& rgba, int x0, int y0, int width, int height, IndexAt indexAt,
+                       const std::array<Rgb6, 256>& registers) {
+  Difference d;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t index = indexAt(x, y);
+      const uint8_t* p = &rgba[(static_cast<size_t>(y0 + y) * 1600 + static_cast<size_t>(x0 + x)) * 4];
+      const Rgb6& c = registers[index];
+      const bool same = index == 0 ? p[3] == 0
+                                   : p[3] == 255 && p[0] == expandComponent(c.r) && p[1] == expandComponent(c.g) &&
+                                         p[2] == expandComponent(c.b);
+      if (!same && d.count++ == 0) d.first = "(" + std::to_string(x0 + x) + ", " + std::to_string(y0 + y) + ")";
+    }
+  return d;
+}
+
 TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
   if (std::system("command -v tmxrasterizer >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmxrasterizer (Debian: tiled) is not installed";
   ASSERT_EQ(exportMap().exitCode, 0);
@@ -173,20 +198,26 @@ TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
   loadMap(g);
   loadTileSheets(g);
   g.platform->setAllColourRegisters(g.basePalette);
-  const std::vector<uint8_t> drawn = engineDrawing(g);
   const auto& registers = g.platform->colourRegisters();
-  int wrong = 0;
-  std::string first;
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    const Rgb6& c = registers[drawn[i]];
-    // Colour 0 is the cleared frame: nothing drawn, transparent in Tiled.
-    const bool same = drawn[i] == 0 ? p[3] == 0
-                                    : p[3] == 255 && p[0] == expandComponent(c.r) && p[1] == expandComponent(c.g) &&
-                                          p[2] == expandComponent(c.b);
-    if (!same && wrong++ == 0) first = "(" + std::to_string(i % 1600) + ", " + std::to_string(i / 1600) + ")";
+
+  // The whole map, tile by tile with putImage.
+  const std::vector<uint8_t> drawn = engineDrawing(g);
+  ASSERT_GT(std::count_if(drawn.begin(), drawn.end(), [](uint8_t i) { return i != 0; }), 1000000) << "sheet not loaded";
+  Difference d = compareArea(rgba, 0, 0, 1600, 1600, [&](int x, int y) { return drawn[static_cast<size_t>(y * 1600 + x)]; },
+                             registers);
+  EXPECT_EQ(d.count, 0) << "first differing pixel " << d.first;
+
+  // Screens of drawWorld itself, with no characters, including both map edges.
+  g.actorCount = 0;
+  for (auto [cx, cy] : {std::pair{0, 0}, std::pair{37, 21}, std::pair{80, 87}}) {
+    g.cameraX = static_cast<int16_t>(cx);
+    g.cameraY = static_cast<int16_t>(cy);
+    clearFrame(g.frameBuffer, 0);
+    drawWorld(g);
+    d = compareArea(rgba, cx * 16, cy * 16, 320, 200,
+                    [&](int x, int y) { return g.frameBuffer[static_cast<size_t>(y * 320 + x)]; }, registers);
+    EXPECT_EQ(d.count, 0) << "camera " << cx << ", " << cy << ": first differing pixel " << d.first;
   }
-  EXPECT_EQ(wrong, 0) << "first differing pixel " << first;
 }
 
 TEST_F(MapTool, ExportNamesCellsThatCannotComeBackUnchanged) {

@@ -165,34 +165,41 @@ TEST(Render, MatchesLiteralOnRandomWorlds) {
   auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   HeadlessGame game;
   GameState& g = game.g();
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 90; ++trial) {
     for (uint8_t& b : g.mapTiles) b = static_cast<uint8_t>(pick(0, 3) == 0 ? 0 : pick(0, 255));
     for (uint8_t& b : g.characterFrames) b = static_cast<uint8_t>(pick(0, 7));
     for (int v = 0; v < 128; ++v) writeHeader(slot(g.mapTiles, v), 16, 16);
     for (int f = 0; f < 252; ++f) writeHeader(slot(g.characterFrames, f), 16, 16);
-    writeHeader(slot(g.mapTiles, 4), 8, 24);           // odd shapes take the general path
-    writeHeader(slot(g.characterFrames, 7), 20, 12);
-    writeHeader(slot(g.mapTiles, 126), 0, 0);           // an empty slot
+    writeHeader(slot(g.mapTiles, 126), 0, 0);  // an empty slot
+    if (trial % 3 == 0) {                      // blocks of other shapes
+      writeHeader(slot(g.mapTiles, 4), 8, 24);
+      writeHeader(slot(g.characterFrames, 7), 20, 12);
+    }
     for (uint8_t& c : g.tileMap.cells) c = static_cast<uint8_t>(pick(0, 5) == 0 ? 255 : pick(0, 255));
     for (auto& row : g.walkFrames)
       for (uint8_t& f : row) f = static_cast<uint8_t>(pick(0, 40));
     g.actorCount = static_cast<int16_t>(pick(0, 16));
     g.cameraX = static_cast<int16_t>(pick(-5, 95));
     g.cameraY = static_cast<int16_t>(pick(-5, 95));
+    // Now and then a scroll beyond 0..15 leaves screen rows that no row of cells covers.
+    const bool oddScroll = trial % 4 == 1;
+    if (oddScroll) g.cameraY = static_cast<int16_t>(pick(0, 1) ? 0 : pick(1, 86));
     for (Actor& a : g.actors) {
       a.tileX = static_cast<int16_t>(std::clamp(g.cameraX + pick(-3, 23), -2, 101));
       a.tileY = static_cast<int16_t>(std::clamp(g.cameraY + pick(-3, 16), -2, 101));
-      a.pixelX = static_cast<int16_t>(pick(0, 15));
-      a.pixelY = static_cast<int16_t>(pick(0, 15));
+      const bool odd = pick(0, 5) == 0;  // offsets beyond 0..15 are possible with large speeds
+      a.pixelX = static_cast<int16_t>(odd ? pick(-40, 40) : pick(0, 15));
+      a.pixelY = static_cast<int16_t>(odd ? pick(-40, 40) : pick(0, 15));
       a.clipFrame = static_cast<int16_t>(pick(0, 2) == 0 ? pick(-2, 40) : -1);
       a.sheet = static_cast<int16_t>(pick(0, 7));
       a.direction = static_cast<int16_t>(pick(0, 4));
       a.walkCounter = static_cast<int16_t>(pick(0, 33));
     }
+    if (oddScroll) g.actors[0].pixelY = static_cast<int16_t>(pick(-40, 40));
     g.keyColour = static_cast<int16_t>(pick(0, 7));
     g.editorMode = static_cast<int16_t>(pick(0, 1));
     g.dottedPlayer = static_cast<int16_t>(pick(0, 3) == 0);
-    g.cameraLocked = static_cast<int16_t>(pick(0, 3) == 0);
+    g.cameraLocked = static_cast<int16_t>(!oddScroll && pick(0, 3) == 0);
     for (uint8_t& b : g.frameBuffer) b = static_cast<uint8_t>(pick(0, 255));
     GameState literal = g;
     drawWorld(g);

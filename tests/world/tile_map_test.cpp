@@ -1,7 +1,10 @@
 #include "world/tile_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <random>
@@ -205,11 +208,19 @@ TEST(TileMap, SaveIntoReadOnlyFolderIsRefusedAndKeepsOldMap) {
 TEST(TileMap, FailedWriteKeepsOldMap) {
   HeadlessGame game;
   game.dir.write(kMapFileName, "old map");
-  // A folder where the file written beside the map would go makes the write fail, even for root.
-  std::filesystem::create_directory(game.dir.real(kMapFileName).string() + ".tmp-" + std::to_string(::getpid()));
+  // A file size limit makes the write fail part way, even for root.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   expectSaveRefusedKeepingOldMap(game);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
   const std::vector<uint8_t> kept = game.dir.read(kMapFileName);
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old map");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.dir.real("maps")), {}), 1);  // no leftovers
 }
 
 TEST(TileMap, SaveWithoutMapsFolderIsRefused) {

@@ -1,0 +1,51 @@
+#pragma once
+// The keys file: key events to deliver at virtual times, and an optional
+// seed. One item per line: "seed N", "T down KEY" or "T up KEY"; '#' starts
+// a comment. A recording is written in the same format.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qm {
+
+struct KeysScript {
+  std::optional<uint64_t> seed;
+  std::vector<TimedKey> keys;  // in file order
+};
+
+// "FILE:LINE: what is wrong" (the line is left out when the file cannot be read).
+class KeysFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+KeysScript parseKeysText(std::string_view text, const std::string& fileName);
+KeysScript readKeysFile(const std::filesystem::path& path);
+
+// Times beyond any run are refused; this keeps the unit count exact.
+constexpr double kLongestMs = 1e12;
+// Digits with an optional fraction ("250", "14.285"), at most kLongestMs.
+std::optional<double> decimalMs(std::string_view word);
+
+// The make code of a key as the file writes it: a name, one digit (the
+// digit key) or a decimal make code of two or more digits (1..127).
+std::optional<uint8_t> keyCode(std::string_view word);
+// The name of a make code, or its decimal number when it has none.
+std::string keyWord(uint8_t makeCode);
+
+// A virtual time in sevenths of a ms as milliseconds with three decimals,
+// cut (not rounded), so that reading it back gives the same sync point.
+std::string msText(int64_t units);
+// One event line: "T down KEY" or "T up KEY" for a set-1 byte.
+std::string keysLine(int64_t units, uint8_t byte);
+
+// True when some event delivers the Esc make code.
+bool pressesEsc(const KeysScript& script);
+
+}  // namespace qm

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "input/keyboard.h"
+#include "platform/fatal_error.h"
+#include "platform/platform.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+using Delivery = std::pair<int64_t, uint8_t>;  // sync point (units), byte
+
+struct Recorded {
+  explicit Recorded(Platform& p) {
+    p.setDeliveryObserver([this, &p](double ms, uint8_t byte) {
+      EXPECT_DOUBLE_EQ(ms, p.clock().ms());
+      seen.push_back({p.clock().units(), byte});
+    });
+  }
+  std::vector<Delivery> seen;
+};
+
+TEST(TimeBase, RetraceMovesToTheNextFrameBoundary) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.waitForRetrace();
+  EXPECT_EQ(p.clock().units(), 100);  // 1000 / 70 ms
+  EXPECT_EQ(p.clock().frames(), 1u);
+  for (int i = 0; i < 3; ++i) p.pollKeyboard();
+  p.waitForRetrace();
+  EXPECT_EQ(p.clock().units(), 200);
+  EXPECT_EQ(p.clock().frames(), 2u);
+}
+
+TEST(TimeBase, OnAFrameBoundaryTheRetraceWaitGoesToTheNextOne) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  for (int i = 0; i < 100; ++i) p.pollKeyboard();
+  ASSERT_EQ(p.clock().units(), 700);  // 100 ms: frame 7 begins
+  p.waitForRetrace();
+  EXPECT_EQ(p.clock().units(), 800);
+  EXPECT_EQ(p.clock().frames(), 1u);
+}
+
+TEST(TimeBase, EveryPollIsOneMillisecond) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.waitForRetrace();
+  for (int i = 1; i <= 10; ++i) {
+    p.pollKeyboard();
+    EXPECT_DOUBLE_EQ(p.clock().ms(), 1000.0 / 70 + i);
+  }
+  EXPECT_EQ(p.clock().frames(), 1u);
+}
+
+TEST(TimeBase, DeliversReachedEventsInFileOrder) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  Recorded r(p);
+  p.queueKeys({{5, 0x1E}, {2, 0x30}, {5, 0x2E}, {9, 0x20}, {4, 0x9E}});
+  for (int i = 0; i < 10; ++i) p.pollKeyboard();
+  // Events reached at one sync point come in file order, whatever their times.
+  const std::vector<Delivery> expected = {{14, 0x30}, {28, 0x9E}, {35, 0x1E}, {35, 0x2E}, {63, 0x20}};
+  EXPECT_EQ(r.seen, expected);
+  EXPECT_EQ(p.keyboardPort(), 0x20);
+  EXPECT_FALSE(p.keysPending());
+}
+
+TEST(TimeBase, AnEventWaitsForTheFirstSyncPointAtOrAfterItsTime) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  Recorded r(p);
+  // 14.285 ms is cut from 100/7 ms: it is the first frame boundary. 14.3 ms
+  // comes after it, at the next poll.
+  p.queueKeys({{14.285, 1}, {14.3, 2}, {0, 3}});
+  p.waitForRetrace();
+  p.pollKeyboard();
+  EXPECT_EQ(r.seen, (std::vector<Delivery>{{100, 1}, {100, 3}, {107, 2}}));
+}
+
+TEST(TimeBase, BytesBeforeTheHookChangeThePortOnly) {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  game.platform->queueKeys({{1, 30}, {3, 48}, {4, 0x9E}});
+  pollKeyStates(g);
+  EXPECT_EQ(game.platform->keyboardPort(), 30);
+  EXPECT_EQ(g.keyDown[30], 0);
+  buildKeyboardHandler(g);
+  installKeyboardHandler(g);
+  pollKeyStates(g);
+  pollKeyStates(g);
+  EXPECT_EQ(g.keyDown[48], 1);
+  EXPECT_EQ(g.keyDown[30], 0);
+  pollKeyStates(g);
+  EXPECT_EQ(g.keyDown[30], 0);  // its break code: no change
+  EXPECT_EQ(game.platform->keyboardPort(), 0x9E);
+}
+
+TEST(TimeBase, UntilEndsAtTheFirstSyncPointAtOrAfterIt) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  Recorded r(p);
+  p.setLimits({.untilMs = 3});
+  p.queueKeys({{3, 1}});
+  p.pollKeyboard();
+  p.pollKeyboard();
+  try {
+    p.pollKeyboard();
+    FAIL();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Until);
+  }
+  EXPECT_TRUE(r.seen.empty());  // the run ends before that sync point delivers
+}
+
+TEST(TimeBase, FramesEndsAtTheNthRetraceWait) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.setLimits({.frames = 2});
+  p.waitForRetrace();
+  for (int i = 0; i < 50; ++i) p.pollKeyboard();  // polls never end a run by frames
+  try {
+    p.waitForRetrace();
+    FAIL();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::Frames);
+  }
+  EXPECT_EQ(p.clock().frames(), 2u);
+}
+
+TEST(TimeBase, AKeyboardLoopWithNothingLeftToDeliverIsStopped) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.setLimits({.frames = 1000000, .stallMs = 60000});
+  p.queueKeys({{100, 1}});
+  p.waitForRetrace();
+  try {
+    for (;;) p.pollKeyboard();
+  } catch (const RunStalled& e) {
+    EXPECT_GT(p.clock().ms(), 60100);
+    EXPECT_LE(p.clock().ms(), 60102);
+    EXPECT_NE(std::string(e.what()).find("waits for a key"), std::string::npos) << e.what();
+  }
+}
+
+TEST(TimeBase, RetraceWaitsCountAsProgressOnlyWithFrames) {
+  {
+    test::HeadlessGame game;
+    game.platform->setLimits({.frames = 10000, .stallMs = 60000});
+    try {
+      for (;;) game.platform->waitForRetrace();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.reason, EndReason::Frames);
+    }
+  }
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.setLimits({.stallMs = 60000});
+  p.queueKeys({{0, 1}, {0, 0x81}});
+  EXPECT_THROW(
+      for (;;) p.waitForRetrace(), RunStalled);
+  // Both bytes came at the first retrace wait (1000 / 70 ms).
+  EXPECT_GT(p.clock().ms(), 60000 + 1000.0 / 70);
+  EXPECT_LT(p.clock().ms(), 60000 + 3 * 1000.0 / 70);
+}
+
+TEST(TimeBase, AKeyStillToComeHoldsTheGuardOff) {
+  test::HeadlessGame game;
+  Platform& p = *game.platform;
+  p.setLimits({.stallMs = 60000});
+  p.queueKeys({{90000, 1}});
+  EXPECT_THROW(
+      for (;;) p.pollKeyboard(), RunStalled);
+  EXPECT_GT(p.clock().ms(), 150000);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,65 @@
+// Every input that once crashed a reader (or upset a sanitizer, hung, or
+// wrote outside the game folder) is kept under fuzz_found/<reader>/ and fed
+// to that reader again. Bad files may end the run with a fatal error; they
+// must do nothing worse.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/reader_feeds.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FoundInput {
+  std::string reader;
+  fs::path file;
+};
+
+std::vector<FoundInput> foundInputs() {
+  std::vector<FoundInput> out;
+  const fs::path root = fs::path(QM_TESTS_DIR) / "reliability" / "fuzz_found";
+  std::error_code ec;
+  for (const auto& readerDir : fs::directory_iterator(root, ec))
+    for (const auto& file : fs::directory_iterator(readerDir.path(), ec))
+      if (file.is_regular_file()) out.push_back({readerDir.path().filename().string(), file.path()});
+  std::sort(out.begin(), out.end(), [](const FoundInput& a, const FoundInput& b) { return a.file < b.file; });
+  return out;
+}
+
+class FuzzFound : public testing::TestWithParam<FoundInput> {};
+
+TEST_P(FuzzFound, ReaderEndsCleanly) {
+  const FoundInput& input = GetParam();
+  std::ifstream in(input.file, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  test::TempGameDir outer;
+  const fs::path game = outer.path() / "game";
+  fs::create_directories(game);
+  const test::ReaderFeed& feed = test::readerFeed(input.reader);
+  feed.prepare(game);
+  EXPECT_NO_THROW(feed.feed(game, bytes));
+  // Nothing may appear beside the game folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(outer.path()), fs::directory_iterator()), 1);
+}
+
+std::string caseName(const testing::TestParamInfo<FoundInput>& info) {
+  std::string name = info.param.reader + "_" + info.param.file.filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FuzzFound);
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFound, testing::ValuesIn(foundInputs()), caseName);
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,88 @@
+// quillmarsh-check: tells game authors about the script lines the engine
+// would silently ignore or stumble over.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+#include "findings.h"
+#include "platform/fatal_error.h"
+#include "platform/game_files.h"
+#include "script_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kProgram = "quillmarsh-check";
+constexpr const char* kMainScript = "script\\mainscr.txt";
+
+// Every file of script\, by its name in the folder.
+std::vector<std::string> allScripts(const qm::GameFiles& files) {
+  std::vector<std::string> names;
+  const fs::path folder = files.resolveExisting("script");
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// "mainscr.txt", "script\mainscr.txt" and "script/mainscr.txt" name the same file.
+std::string scriptName(std::string arg) {
+  std::string lower = arg;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.starts_with("script\\") || lower.starts_with("script/")) arg = arg.substr(7);
+  return arg;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Checks the game's script files as the engine reads them", kProgram};
+  app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
+  std::string gameDir = ".";
+  std::string format = "text";
+  std::vector<std::string> scripts;
+  app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
+  app.add_option("--format", format, "text (compiler-style lines) or json")->check(CLI::IsMember({"text", "json"}));
+  app.add_option("SCRIPT", scripts, "script files below script\\ (default: all of them)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+
+  std::error_code ec;
+  if (!fs::is_directory(gameDir, ec)) {
+    std::cerr << kProgram << ": game folder not found: " << gameDir << "\n";
+    return 2;
+  }
+  const qm::GameFiles files(gameDir);
+  const bool wholeFolder = scripts.empty();
+  try {
+    if (wholeFolder) scripts = allScripts(files);
+    for (std::string& s : scripts) {
+      s = scriptName(s);
+      files.resolveExisting("script\\" + s);
+    }
+  } catch (const qm::FatalError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 2;
+  }
+
+  std::vector<qm::tools::Finding> findings;
+  std::vector<std::string> checked;
+  if (wholeFolder && !files.exists(kMainScript))
+    findings.push_back({kMainScript, 1, qm::tools::Severity::Error,
+                        "the main script is missing: the game ends at its first script pass"});
+  for (const std::string& s : scripts) {
+    std::vector<qm::tools::Finding> more = qm::tools::checkScriptFile(gameDir, s);
+    findings.insert(findings.end(), more.begin(), more.end());
+    checked.push_back("script\\" + s);
+  }
+  if (format == "json")
+    qm::tools::printJson(std::cout, checked, findings);
+  else
+    qm::tools::printCompilerStyle(std::cout, findings);
+  return findings.empty() ? 0 : 1;
+}
