@@ -14,4 +14,4 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-QM_FUZZ_TARGET("game_file_names", seeds())
+QM_FUZZ_TARGET(qm::test::readerFeed("game_file_names"), seeds())

@@ -10,4 +10,4 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-QM_FUZZ_TARGET("number_file", seeds())
+QM_FUZZ_TARGET(qm::test::readerFeed("number_file"), seeds())

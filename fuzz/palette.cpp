@@ -16,4 +16,4 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-QM_FUZZ_TARGET("palette", seeds())
+QM_FUZZ_TARGET(qm::test::readerFeed("palette"), seeds())

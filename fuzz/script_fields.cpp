@@ -13,4 +13,4 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-QM_FUZZ_TARGET("script_fields", seeds())
+QM_FUZZ_TARGET(qm::test::readerFeed("script_fields"), seeds())

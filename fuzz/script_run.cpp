@@ -3,4 +3,4 @@
 // main loop passes drawing what the script set up.
 #include "support/fuzz_target.h"
 
-QM_FUZZ_TARGET("script_run", {})
+QM_FUZZ_TARGET(qm::test::readerFeed("script_run"), {})

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "support/reader_feeds.h"
 
 namespace qm::fuzz {
 
@@ -91,9 +90,9 @@ void writeSeeds(const std::vector<std::vector<uint8_t>>& seeds) {
 
 std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-void initialise(std::string_view feedName, const std::vector<std::vector<uint8_t>>& seeds) {
+void initialise(const test::ReaderFeed& feed, const std::vector<std::vector<uint8_t>>& seeds) {
   Folders& f = folders();
-  f.feed = &test::readerFeed(feedName);
+  f.feed = &feed;
   std::string pattern = (fs::temp_directory_path() / "quillmarsh-fuzz-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     std::perror("mkdtemp");

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/reader_feeds.h"
+#include "support/run_tool.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -37,8 +39,22 @@ std::vector<FoundInput> foundInputs() {
 
 class FuzzFound : public testing::TestWithParam<FoundInput> {};
 
+// The map tool's import runs as the tool itself: it exits 0 (imported) or 1
+// (refused, with a message), never by a signal or a sanitizer report.
+void importWithTheMapTool(const FoundInput& input) {
+  const fs::path tool = test::builtProgram("tools/map/quillmarsh-map");
+  if (!fs::exists(tool)) GTEST_SKIP() << "the map tool is not built";
+  test::TempGameDir game;
+  fs::create_directories(game.path() / "maps");
+  const test::ToolRun run = test::runTool(tool, {"import", "--game-dir", game.path().string(), input.file.string()});
+  EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << "\n" << run.err;
+  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+}
+
 TEST_P(FuzzFound, ReaderEndsCleanly) {
   const FoundInput& input = GetParam();
+  if (input.reader == "tiled_import") return importWithTheMapTool(input);
   std::ifstream in(input.file, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   test::TempGameDir outer;

@@ -1,5 +1,6 @@
 #include "support/reader_feeds.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -7,15 +8,21 @@
 #include "app/game_state.h"
 #include "app/main_loop.h"
 #include "app/number_file.h"
+#include "app/title_screen.h"
+#include "gfx/bmp.h"
+#include "gfx/day_night.h"
+#include "gfx/font.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "platform/game_files.h"
+#include "platform/keys_file.h"
 #include "platform/platform.h"
 #include "script/field_reader.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "world/sheets.h"
 #include "world/tile_map.h"
 
 namespace qm::test {
@@ -199,6 +206,105 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
   });
 }
 
+// Pictures: the reserved header bytes 6..9, which readers skip, place the
+// picture, so that clipping at every edge is fuzzed too.
+void feedBmp(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\title.bmp", bytes);
+  auto at = [&](size_t k) {
+    return static_cast<int16_t>(k + 1 < bytes.size() ? bytes[k] | bytes[k + 1] << 8 : 0);
+  };
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] { loadBmp(g, "tiles\\title.bmp", at(6), at(8)); });
+  try {
+    showPalette(g, g.basePalette);
+  } catch (const FatalError& e) {
+    fault(std::string("colours taken from a picture were refused: ") + e.what());
+  }
+}
+
+// Image-save files, read both as a full-screen sheet and as a portrait.
+void feedImageSave(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\tiles1.bsp", bytes);
+  putGameFile(game, "tiles\\Charhd02.bsp", bytes);
+  GameOn on(game);
+  handled([&] { loadTileSheets(on.g()); });
+  handled([&] { loadPortraits(on.g()); });
+}
+
+void feedFontList(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "font\\type02.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    loadFont(g);
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    setTextColours(g, 15, 0, 1);
+    drawText(g, every, -8, 0);
+    setTextColours(g, -1, -1, -9);
+    drawText(g, every, 300, 195);
+  });
+}
+
+// The clock file, then the clock at the turn of every hour it names.
+void feedClockFile(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "data\\date\\date.txt", bytes);
+  GameOn on(game);
+  GameState& g = on.g();
+  handled([&] {
+    readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+    readClockFile(g);
+    const int hours = std::min<int>(std::max<int>(g.hoursPerDay, 1), static_cast<int>(g.dayMinutes.size()));
+    for (int h = 0; h < hours; ++h) {
+      const int16_t day = g.dayMinutes[static_cast<size_t>(h)];
+      for (int16_t minute : {int16_t{0}, day, static_cast<int16_t>(day + 1), static_cast<int16_t>(g.minutesPerHour - 1)}) {
+        g.clockHour = static_cast<int16_t>(h);
+        g.clockMinute = minute;
+        g.tickCounter = 359;
+        updateDayNight(g);
+      }
+    }
+  });
+}
+
+// Keys files are given on the command line, not by the game: their refusal
+// is a KeysFileError.
+void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "keys.txt", bytes);
+  try {
+    KeysScript script = readKeysFile(game / "keys.txt");
+    (void)pressesEsc(script);
+    HeadlessPlatform platform(GameFiles(game), script.seed.value_or(1));
+    platform.queueKeys(script.keys);
+    platform.setLimits({.frames = 20, .untilMs = {}});
+    handled([&] {
+      for (;;) platform.waitForRetrace();
+    });
+  } catch (const KeysFileError&) {
+  }
+}
+
+// The developer conversion from a fuzzed tiles\tiles.bmp; what it writes
+// must load as the game loads it.
+void prepareConverterGame(const fs::path& game) {
+  prepareMinimalGame(game);
+  std::vector<uint8_t> sheet(320 * 400);
+  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<uint8_t>(i % 251);
+  putGameFile(game, "tiles\\stats.bmp", makeBmp8(320, 400, sheet));
+}
+
+void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
+  putGameFile(game, "tiles\\tiles.bmp", bytes);
+  GameOn on(game);
+  handled([&] {
+    convertSheets(on.g());
+    GameOn again(game);
+    loadTileSheets(again.g());
+    loadPortraits(again.g());
+  });
+}
+
 }  // namespace
 
 void putGameFile(const fs::path& game, std::string_view gameName, std::span<const uint8_t> bytes) {
@@ -219,6 +325,12 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"map", prepareMinimalGame, feedMap},
       {"script_fields", noPreparation, feedScriptFields},
       {"script_run", prepareScriptGame, feedScriptRun},
+      {"bmp", prepareMinimalGame, feedBmp},
+      {"image_save", prepareMinimalGame, feedImageSave},
+      {"font_list", prepareMinimalGame, feedFontList},
+      {"clock_file", prepareMinimalGame, feedClockFile},
+      {"keys_file", noPreparation, feedKeysFile},
+      {"converter", prepareConverterGame, feedConverter},
   };
   return feeds;
 }
