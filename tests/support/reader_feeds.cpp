@@ -287,13 +287,6 @@ void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
 
 // The developer conversion from a fuzzed tiles\tiles.bmp; what it writes
 // must load as the game loads it.
-void prepareConverterGame(const fs::path& game) {
-  prepareMinimalGame(game);
-  std::vector<uint8_t> sheet(320 * 400);
-  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<uint8_t>(i % 251);
-  putGameFile(game, "tiles\\stats.bmp", makeBmp8(320, 400, sheet));
-}
-
 void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "tiles\\tiles.bmp", bytes);
   GameOn on(game);
@@ -330,7 +323,7 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"font_list", prepareMinimalGame, feedFontList},
       {"clock_file", prepareMinimalGame, feedClockFile},
       {"keys_file", noPreparation, feedKeysFile},
-      {"converter", prepareConverterGame, feedConverter},
+      {"converter", prepareMinimalGame, feedConverter},
   };
   return feeds;
 }
