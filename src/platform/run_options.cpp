@@ -38,7 +38,8 @@ CLI::Validator decimalMsValidator() {
 
 }  // namespace
 
-std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out) {
+std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
+                                   bool endsByItself) {
   CLI::App app{std::string(programName) + ": a top-down tile role-playing game engine", programName};
   app.set_version_flag("--version", std::string(programName) + " " QM_VERSION);
   app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
@@ -76,7 +77,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       return 2;
     }
   }
-  if (out.headless && !out.frames && !out.untilMs && !pressesEsc(out.keys)) {
+  if (out.headless && !endsByItself && !out.frames && !out.untilMs && !pressesEsc(out.keys)) {
     std::cerr << programName
               << ": a headless run would never end: give --frames N, --until-ms T or keys that press Esc\n";
     return 2;

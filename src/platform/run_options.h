@@ -32,8 +32,10 @@ struct RunOptions {
 
 // Parses the command line and reads the keys file. Prints help, the version
 // or what is wrong and returns the exit code (0 or 2) when the program must
-// not run.
-std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out);
+// not run. A headless run that cannot end is refused unless the program
+// `endsByItself` (the converter).
+std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
+                                   bool endsByItself = false);
 
 // --seed, else the keys file's seed line, else the time of day.
 uint64_t runSeed(const RunOptions& options);

@@ -88,8 +88,8 @@ void SdlPlatform::restore() {
   SDL_Quit();
 }
 
-void SdlPlatform::showTitle(const std::string& title) {
-  if (window_ && window_->window) SDL_SetWindowTitle(window_->window, title.c_str());
+void SdlPlatform::showTitle(const std::string& /*title*/) {
+  if (window_ && window_->window) updateTitle();
 }
 
 void SdlPlatform::showFatalError(const std::string& message) {
@@ -98,7 +98,8 @@ void SdlPlatform::showFatalError(const std::string& message) {
 }
 
 void SdlPlatform::updateTitle() {
-  std::string title = options_.title;
+  // The game's own title line, if it set one, then the platform's state.
+  std::string title = this->title().empty() ? options_.title : this->title();
   if (window_->fastForward) title += " (fast-forward)";
   if (window_->paused) title += " (paused)";
   SDL_SetWindowTitle(window_->window, title.c_str());

@@ -125,12 +125,13 @@ TEST_F(HeadlessRun, AFatalErrorExitsWithOneAndStillDumps) {
 }
 
 TEST_F(HeadlessRun, FramesCountTheTitleWaitAndEveryPass) {
+  ASSERT_EQ(run({"--frames", "3", "--dump-state", out("title.json")}).exitCode, 0);
+  if (dump("title.json")["state"]["walkFrames"][1][0] != 1) GTEST_SKIP() << "the title screen is not in yet";
   for (uint64_t frames : {1, 2, 5, 40}) {
     const std::string name = "f" + std::to_string(frames) + ".json";
     test::ProgramResult r = run({"--frames", std::to_string(frames), "--dump-state", out(name)});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Json d = dump(name);
-    if (d["state"]["walkFrames"][1][0] != 1) GTEST_SKIP() << "the title screen is not in yet";
     EXPECT_EQ(d["exit"], "frames");
     EXPECT_EQ(d["frames"], frames);
     EXPECT_EQ(d["passes"], frames - 1);
@@ -194,8 +195,8 @@ TEST_F(HeadlessRun, TheScreenshotIsA320By200RgbPng) {
   EXPECT_EQ(png[25], 2);   // RGB
 }
 
-TEST_F(HeadlessRun, TheConverterEndsAsConverted) {
-  test::ProgramResult r = run({"--frames", "5", "--dump-state", out("d.json")}, "quillmarsh-convert");
+TEST_F(HeadlessRun, TheConverterEndsByItself) {
+  test::ProgramResult r = run({"--dump-state", out("d.json")}, "quillmarsh-convert");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(dump("d.json")["exit"], "converted");
   EXPECT_EQ(dump("d.json")["state"]["convertTilesAtStart"], 1);

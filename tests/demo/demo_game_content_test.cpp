@@ -2,7 +2,9 @@
 // sheet's colour pixels, the map's walls and the characters' start cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,44 @@ TEST(DemoGameContent, MapIsWalledAroundAndTheStartCellsAreFree) {
   for (int x = 0; x < 100; ++x)
     for (int y = 0; y < 100; ++y) roofsOverOpen += m.at(x, y, 2) != 255 && m.at(x, y, 3) == 0;
   EXPECT_GT(roofsOverOpen, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A text line is read as a script line whenever its block is skipped, so
+// one that begins with "if", "end" or "rem" would open or close a block.
+TEST(DemoGameContent, NoTextLineLooksLikeABlockLine) {
+  for (const auto& e : fs::directory_iterator(game / "script")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    bool inBox = false;
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lineNo;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string low;
+      for (char c : line) low += char(std::tolower(static_cast<unsigned char>(c)));
+      if (low == "textbox") { inBox = true; continue; }
+      if (low == "closetextbox") { inBox = false; continue; }
+      if (!inBox) continue;
+      // A comma would split the line in two; the demo quotes such lines.
+      EXPECT_TRUE(low.find(',') == std::string::npos || (!low.empty() && low[0] == '"'))
+          << e.path().filename() << " line " << lineNo << ": " << line;
+      std::vector<std::string> fields;
+      if (!low.empty() && low[0] == '"') {
+        fields.push_back(low.substr(1));
+      } else {
+        std::istringstream parts(low);
+        for (std::string f; std::getline(parts, f, ',');) fields.push_back(f);
+      }
+      for (auto f : fields) {
+        f.erase(0, f.find_first_not_of(" \t"));
+        for (const char* word : {"if", "end", "rem"})
+          EXPECT_NE(f.rfind(word, 0), 0u) << e.path().filename() << " line " << lineNo << ": " << line;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ TEST_F(BmpTest, ImageMagickCompressedPictureIsRefusedByName) {
   EXPECT_NE(std::string(e.what()).find("compressed"), std::string::npos);
 }
 
+TEST_F(BmpTest, ImageMagickDefaultFormatWithItsLongerHeaderIsRefused) {
+  std::vector<uint8_t> bytes = test::convertPicture(game.dir.path(), 40, 10, fortyColours(), test::kPaletteBmpOptions, "BMP");
+  ASSERT_GT(bytes.size(), 18u);
+  ASSERT_EQ(bytes[14], 124);
+  EXPECT_EQ(loadError(bytes).kind(), ErrorKind::IllegalFunctionCall);
+}
+
 TEST_F(BmpTest, ImageMagickFourBitPictureOpensAndIsNotDrawn) {
   std::vector<test::Rgb8> sixColours(40 * 10);
   for (size_t i = 0; i < sixColours.size(); ++i) sixColours[i] = {static_cast<uint8_t>(40 * (i % 6)), 0, 0};

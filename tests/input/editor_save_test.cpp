@@ -24,7 +24,9 @@ TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
     uint8_t placed;  // layer-0 value of cell (3, 3) before the pass
     const char* said;
   };
-  const Pass passes[] = {{0, 7, "saved maps\\rpgmap.dat\n"}, {kKeyF5, 8, ""}, {kKeyF5, 9, ""},
+  const Pass passes[] = {{0, 7, "saved maps\\rpgmap.dat\n"},
+                         {kKeyF5, 8, ""},
+                         {kKeyF5, 9, ""},
                          {kKeyF5 + 128, 10, "saved maps\\rpgmap.dat\n"}};
   for (const Pass& p : passes) {
     g.tileMap.at(3, 3, 0) = p.placed;

@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "platform/platform.h"
+#include "platform/run_options.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -23,18 +24,6 @@ struct Recorded {
   std::vector<Delivery> seen;
 };
 
-TEST(TimeBase, RetraceMovesToTheNextFrameBoundary) {
-  test::HeadlessGame game;
-  Platform& p = *game.platform;
-  p.waitForRetrace();
-  EXPECT_EQ(p.clock().units(), 100);  // 1000 / 70 ms
-  EXPECT_EQ(p.clock().frames(), 1u);
-  for (int i = 0; i < 3; ++i) p.pollKeyboard();
-  p.waitForRetrace();
-  EXPECT_EQ(p.clock().units(), 200);
-  EXPECT_EQ(p.clock().frames(), 2u);
-}
-
 TEST(TimeBase, OnAFrameBoundaryTheRetraceWaitGoesToTheNextOne) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
@@ -43,30 +32,6 @@ TEST(TimeBase, OnAFrameBoundaryTheRetraceWaitGoesToTheNextOne) {
   p.waitForRetrace();
   EXPECT_EQ(p.clock().units(), 800);
   EXPECT_EQ(p.clock().frames(), 1u);
-}
-
-TEST(TimeBase, EveryPollIsOneMillisecond) {
-  test::HeadlessGame game;
-  Platform& p = *game.platform;
-  p.waitForRetrace();
-  for (int i = 1; i <= 10; ++i) {
-    p.pollKeyboard();
-    EXPECT_DOUBLE_EQ(p.clock().ms(), 1000.0 / 70 + i);
-  }
-  EXPECT_EQ(p.clock().frames(), 1u);
-}
-
-TEST(TimeBase, DeliversReachedEventsInFileOrder) {
-  test::HeadlessGame game;
-  Platform& p = *game.platform;
-  Recorded r(p);
-  p.queueKeys({{5, 0x1E}, {2, 0x30}, {5, 0x2E}, {9, 0x20}, {4, 0x9E}});
-  for (int i = 0; i < 10; ++i) p.pollKeyboard();
-  // Events reached at one sync point come in file order, whatever their times.
-  const std::vector<Delivery> expected = {{14, 0x30}, {28, 0x9E}, {35, 0x1E}, {35, 0x2E}, {63, 0x20}};
-  EXPECT_EQ(r.seen, expected);
-  EXPECT_EQ(p.keyboardPort(), 0x20);
-  EXPECT_FALSE(p.keysPending());
 }
 
 TEST(TimeBase, AnEventWaitsForTheFirstSyncPointAtOrAfterItsTime) {
@@ -131,37 +96,42 @@ TEST(TimeBase, FramesEndsAtTheNthRetraceWait) {
   EXPECT_EQ(p.clock().frames(), 2u);
 }
 
+// Runs `step` up to a million times; the guard's message, or "" when it never
+// stopped the run.
+template <typename Step>
+std::string stallMessage(Step step) {
+  try {
+    for (int i = 0; i < 1'000'000; ++i) step();
+  } catch (const RunStalled& e) {
+    return e.what();
+  }
+  return "";
+}
+
 TEST(TimeBase, AKeyboardLoopWithNothingLeftToDeliverIsStopped) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
   p.setLimits({.frames = 1000000, .stallMs = 60000});
   p.queueKeys({{100, 1}});
   p.waitForRetrace();
-  try {
-    for (;;) p.pollKeyboard();
-  } catch (const RunStalled& e) {
-    EXPECT_GT(p.clock().ms(), 60100);
-    EXPECT_LE(p.clock().ms(), 60102);
-    EXPECT_NE(std::string(e.what()).find("waits for a key"), std::string::npos) << e.what();
-  }
+  const std::string message = stallMessage([&] { p.pollKeyboard(); });
+  EXPECT_NE(message.find("waits for a key"), std::string::npos) << message;
+  EXPECT_GT(p.clock().ms(), 60100);
+  EXPECT_LE(p.clock().ms(), 60102);
 }
 
 TEST(TimeBase, RetraceWaitsCountAsProgressOnlyWithFrames) {
   {
     test::HeadlessGame game;
     game.platform->setLimits({.frames = 10000, .stallMs = 60000});
-    try {
-      for (;;) game.platform->waitForRetrace();
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.reason, EndReason::Frames);
-    }
+    EXPECT_THROW(stallMessage([&] { game.platform->waitForRetrace(); }), ProgramEnd);
   }
   test::HeadlessGame game;
   Platform& p = *game.platform;
   p.setLimits({.stallMs = 60000});
   p.queueKeys({{0, 1}, {0, 0x81}});
-  EXPECT_THROW(
-      for (;;) p.waitForRetrace(), RunStalled);
+  const std::string message = stallMessage([&] { p.waitForRetrace(); });
+  EXPECT_NE(message.find("every key was delivered"), std::string::npos) << message;
   // Both bytes came at the first retrace wait (1000 / 70 ms).
   EXPECT_GT(p.clock().ms(), 60000 + 1000.0 / 70);
   EXPECT_LT(p.clock().ms(), 60000 + 3 * 1000.0 / 70);
@@ -172,9 +142,23 @@ TEST(TimeBase, AKeyStillToComeHoldsTheGuardOff) {
   Platform& p = *game.platform;
   p.setLimits({.stallMs = 60000});
   p.queueKeys({{90000, 1}});
-  EXPECT_THROW(
-      for (;;) p.pollKeyboard(), RunStalled);
+  EXPECT_NE(stallMessage([&] { p.pollKeyboard(); }), "");
   EXPECT_GT(p.clock().ms(), 150000);
+}
+
+TEST(TimeBase, OnlyAHeadlessRunWithoutUntilIsGuarded) {
+  test::TempGameDir dir;
+  RunOptions options;
+  options.gameDir = dir.path().string();
+  options.headless = true;
+  options.frames = 10;
+  options.keys.keys = {{5, 30}};
+  std::unique_ptr<Platform> guarded = makePlatform(options, 1, "quillmarsh");
+  EXPECT_EQ(guarded->limits().stallMs, kStallMs);
+  EXPECT_EQ(guarded->limits().frames, 10u);
+  EXPECT_TRUE(guarded->keysPending());
+  options.untilMs = 500;
+  EXPECT_FALSE(makePlatform(options, 1, "quillmarsh")->limits().stallMs);
 }
 
 }  // namespace

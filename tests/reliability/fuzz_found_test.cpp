@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/reader_feeds.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"

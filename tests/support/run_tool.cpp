@@ -32,7 +32,8 @@ ToolRun runTool(const std::filesystem::path& program, const std::vector<std::str
   for (const auto& [name, value] : env) command += name + "=" + shellQuoted(value) + " ";
   command += shellQuoted(program.string());
   for (const std::string& a : args) command += " " + shellQuoted(a);
-  command += " >" + shellQuoted((scratch.path() / "out").string()) + " 2>" + shellQuoted((scratch.path() / "err").string());
+  command +=
+      " >" + shellQuoted((scratch.path() / "out").string()) + " 2>" + shellQuoted((scratch.path() / "err").string());
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

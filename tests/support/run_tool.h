@@ -1,11 +1,10 @@
 #pragma once
-// Runs a program of the build as a separate process and keeps what it said.
+// Runs a program as a separate process and keeps its standard output and
+// standard error apart (child_process.h merges them).
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "support/child_process.h"
 
 namespace qm::test {
 

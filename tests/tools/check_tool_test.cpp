@@ -2,11 +2,10 @@
 // (its report is the golden file), clean games, JSON and usage errors.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
@@ -18,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& checkTool() {
-  static const fs::path path = builtProgram("tools/check/quillmarsh-check");
+  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
   return path;
 }
 
@@ -74,8 +73,9 @@ TEST(CheckTool, NamedScriptsOnlyAndNamesMatchedWithoutRegardToCase) {
   dir.write("script\\Other.TXT", "rem fine\r\n");
   ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string(), "script\\mainscr.txt"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "script\\mainscr.txt:3: warning: setxpos: no character chosen (setcharacter 1..16 first); "
-                     "line ignored\n");
+  EXPECT_EQ(run.out,
+            "script\\mainscr.txt:3: warning: setxpos: no character chosen (setcharacter 1..16 first); "
+            "line ignored\n");
   run = runTool(checkTool(), {"--game-dir", dir.path().string(), "other.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
 }
@@ -85,7 +85,8 @@ TEST(CheckTool, AnEmptyScriptEndsTheGame) {
   writeMinimalGame(dir, "");
   ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "script\\mainscr.txt:1: error: the file is empty: running it ends the game (input past end of file)\n");
+  EXPECT_EQ(run.out,
+            "script\\mainscr.txt:1: error: the file is empty: running it ends the game (input past end of file)\n");
 }
 
 TEST(CheckTool, AMissingMainScriptEndsTheGame) {
@@ -95,7 +96,8 @@ TEST(CheckTool, AMissingMainScriptEndsTheGame) {
   dir.write("script\\inn.txt", "rem fine\r\n");
   ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "script\\mainscr.txt:1: error: the main script is missing: the game ends at its first script pass\n");
+  EXPECT_EQ(run.out,
+            "script\\mainscr.txt:1: error: the main script is missing: the game ends at its first script pass\n");
 }
 
 TEST(CheckTool, TheMinimalGameIsClean) {

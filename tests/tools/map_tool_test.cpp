@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& mapTool() {
-  static const fs::path path = builtProgram("tools/map/quillmarsh-map");
+  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/map/quillmarsh-map";
   return path;
 }
 
@@ -39,10 +39,14 @@ void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, st
 // empty cells, and layers 1 and 2 let the layers below show.
 uint8_t cellValue(int x, int y, int layer) {
   switch (layer) {
-    case 0: return static_cast<uint8_t>((x * 7 + y * 3) % 126);
-    case 1: return (x + y) % 3 == 0 ? static_cast<uint8_t>((x * y) % 126) : 255;
-    case 2: return (x * 5 + y) % 11 == 0 ? static_cast<uint8_t>(125 - (x + y) % 126) : 255;
-    default: return (x % 9 == 0 || y % 13 == 0) ? 1 : 0;
+    case 0:
+      return static_cast<uint8_t>((x * 7 + y * 3) % 126);
+    case 1:
+      return (x + y) % 3 == 0 ? static_cast<uint8_t>((x * y) % 126) : 255;
+    case 2:
+      return (x * 5 + y) % 11 == 0 ? static_cast<uint8_t>(125 - (x + y) % 126) : 255;
+    default:
+      return (x % 9 == 0 || y % 13 == 0) ? 1 : 0;
   }
 }
 
@@ -148,12 +152,14 @@ std::vector<uint8_t> engineDrawing(GameState& g) {
           for (int x = left; x < left + 20; ++x) {
             const uint8_t v = g.tileMap.at(x, y, layer);
             if (v == 255) continue;
-            std::span<const uint8_t> block(g.mapTiles.data() + static_cast<size_t>(v) * kTileBlockBytes, kTileBlockBytes);
+            std::span<const uint8_t> block(g.mapTiles.data() + static_cast<size_t>(v) * kTileBlockBytes,
+                                           kTileBlockBytes);
             putImage(screen, block, static_cast<int16_t>((x - left) * 16), static_cast<int16_t>((y - top) * 16), 0);
           }
       for (int sy = 0; sy < 192 && top * 16 + sy < 1600; ++sy)
         for (int sx = 0; sx < 320; ++sx)
-          image[static_cast<size_t>((top * 16 + sy) * 1600 + left * 16 + sx)] = screen[static_cast<size_t>(sy * 320 + sx)];
+          image[static_cast<size_t>((top * 16 + sy) * 1600 + left * 16 + sx)] =
+              screen[static_cast<size_t>(sy * 320 + sx)];
     }
   return image;
 }
@@ -182,7 +188,8 @@ Difference compareArea(const std::vector<uint8_t>& rgba, int x0, int y0, int wid
 }
 
 TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
-  if (std::system("command -v tmxrasterizer >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmxrasterizer (Debian: tiled) is not installed";
+  if (std::system("command -v tmxrasterizer >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "tmxrasterizer (Debian: tiled) is not installed";
   ASSERT_EQ(exportMap().exitCode, 0);
   const fs::path png = out.path() / "world.png";
   ToolRun run = runTool("tmxrasterizer", {"--hide-layer", "walls", "--no-smoothing", tmx.string(), png.string()},
@@ -203,8 +210,8 @@ TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
   // The whole map, tile by tile with putImage.
   const std::vector<uint8_t> drawn = engineDrawing(g);
   ASSERT_GT(std::count_if(drawn.begin(), drawn.end(), [](uint8_t i) { return i != 0; }), 1000000) << "sheet not loaded";
-  Difference d = compareArea(rgba, 0, 0, 1600, 1600, [&](int x, int y) { return drawn[static_cast<size_t>(y * 1600 + x)]; },
-                             registers);
+  Difference d = compareArea(
+      rgba, 0, 0, 1600, 1600, [&](int x, int y) { return drawn[static_cast<size_t>(y * 1600 + x)]; }, registers);
   EXPECT_EQ(d.count, 0) << "first differing pixel " << d.first;
 
   // Screens of drawWorld itself, with no characters, including both map edges.
@@ -214,10 +221,26 @@ TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
     g.cameraY = static_cast<int16_t>(cy);
     clearFrame(g.frameBuffer, 0);
     drawWorld(g);
-    d = compareArea(rgba, cx * 16, cy * 16, 320, 200,
-                    [&](int x, int y) { return g.frameBuffer[static_cast<size_t>(y * 320 + x)]; }, registers);
+    d = compareArea(
+        rgba, cx * 16, cy * 16, 320, 200, [&](int x, int y) { return g.frameBuffer[static_cast<size_t>(y * 320 + x)]; },
+        registers);
     EXPECT_EQ(d.count, 0) << "camera " << cx << ", " << cy << ": first differing pixel " << d.first;
   }
+}
+
+TEST_F(MapTool, AMapSavedAgainByTiledImportsUnchanged) {
+  if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
+  const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
+  ASSERT_EQ(exportMap().exitCode, 0);
+  const fs::path resaved = out.path() / "resaved.tmx";
+  ToolRun run = runTool("tiled", {"--export-map", "tmx", tmx.string(), resaved.string()},
+                        {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", out.path().string()}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  game.dir.write("maps\\rpgmap.dat", std::string("-999\r\n"));
+  run = importMap(resaved);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(game.dir.read("maps\\rpgmap.dat") == before);
 }
 
 TEST_F(MapTool, ExportNamesCellsThatCannotComeBackUnchanged) {
@@ -276,8 +299,8 @@ std::string base64(const std::vector<uint8_t>& bytes) {
   static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
-                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const uint32_t n =
+        (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
     out += digits[(n >> 18) & 63];
     out += digits[(n >> 12) & 63];
     out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';

@@ -16,7 +16,8 @@ void printCompilerStyle(std::ostream& out, const std::vector<Finding>& findings)
 void printJson(std::ostream& out, const std::vector<std::string>& files, const std::vector<Finding>& findings) {
   nlohmann::json list = nlohmann::json::array();
   for (const Finding& f : findings)
-    list.push_back({{"file", f.file}, {"line", f.line}, {"severity", severityText(f.severity)}, {"message", f.message}});
+    list.push_back(
+        {{"file", f.file}, {"line", f.line}, {"severity", severityText(f.severity)}, {"message", f.message}});
   // Script text is single-byte: bytes beyond ASCII are replaced rather than refused.
   out << nlohmann::json{{"files", files}, {"findings", list}}.dump(2, ' ', false,
                                                                    nlohmann::json::error_handler_t::replace)

@@ -154,11 +154,13 @@ class ScriptChecker {
     try {
       requireNameInsideGame(gameName);
     } catch (const FatalError&) {
-      add(lineNow(), Severity::Error, std::string(keyword) + ": " + gameName + " would leave the game folder; the game ends here");
+      add(lineNow(), Severity::Error,
+          std::string(keyword) + ": " + gameName + " would leave the game folder; the game ends here");
       return;
     }
     if (!game_.g().platform->files().exists(gameName))
-      add(lineNow(), Severity::Error, std::string(keyword) + ": " + gameName + " is not in the game folder; the game ends here");
+      add(lineNow(), Severity::Error,
+          std::string(keyword) + ": " + gameName + " is not in the game folder; the game ends here");
   }
 
   static bool isKnown(std::string_view keyword, const std::vector<std::string_view>& keywords) {

@@ -39,13 +39,20 @@ std::vector<uint8_t> fromBase64(std::string_view text) {
   int count = 0;
   for (char ch : text) {
     int v;
-    if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-    else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-    else if (ch == '+') v = 62;
-    else if (ch == '/') v = 63;
-    else if (ch == '=' || std::isspace(static_cast<unsigned char>(ch))) continue;
-    else refuse("the base64 data holds the character \"" + std::string(1, ch) + "\"");
+    if (ch >= 'A' && ch <= 'Z')
+      v = ch - 'A';
+    else if (ch >= 'a' && ch <= 'z')
+      v = ch - 'a' + 26;
+    else if (ch >= '0' && ch <= '9')
+      v = ch - '0' + 52;
+    else if (ch == '+')
+      v = 62;
+    else if (ch == '/')
+      v = 63;
+    else if (ch == '=' || std::isspace(static_cast<unsigned char>(ch)))
+      continue;
+    else
+      refuse("the base64 data holds the character \"" + std::string(1, ch) + "\"");
     bits = (bits << 6) | static_cast<uint32_t>(v);
     if (++count == 4) {
       bytes.push_back(static_cast<uint8_t>(bits >> 16));
@@ -75,8 +82,7 @@ std::vector<uint8_t> inflateAll(const std::vector<uint8_t>& packed, size_t limit
   const int rc = inflate(&z, Z_FINISH);
   const size_t produced = out.size() - z.avail_out;
   inflateEnd(&z);
-  if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && z.avail_out == 0))
-    refuse("the compressed layer data is damaged");
+  if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && z.avail_out == 0)) refuse("the compressed layer data is damaged");
   out.resize(produced);
   return out;
 }

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string gameDir = ".";
   std::string file;
+  app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
 
   CLI::App* exporter = app.add_subcommand("export", "write the map as a TMX file with its two tileset pictures");
   exporter->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");

@@ -1,8 +1,8 @@
 #include "tmx_export.h"
 
-#include <pugixml.hpp>
-
+#include <cstdio>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -56,6 +56,13 @@ std::vector<uint8_t> wallPicture() {
       out[3] = 255;
     }
   return rgba;
+}
+
+std::string backgroundColour(const GameState& g) {
+  const Rgb6& c = g.platform->colourRegisters()[0];
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", expandComponent(c.r), expandComponent(c.g), expandComponent(c.b));
+  return text;
 }
 
 std::string cellName(int x, int y, int layer) {
@@ -148,6 +155,8 @@ ExportResult exportTmx(const GameState& g, const fs::path& out) {
   map.append_attribute("tilewidth") = kTilePixels;
   map.append_attribute("tileheight") = kTilePixels;
   map.append_attribute("infinite") = 0;
+  // What the game shows where no tile covers a cell: colour 0 of the cleared frame.
+  map.append_attribute("backgroundcolor") = backgroundColour(g).c_str();
   map.append_attribute("nextlayerid") = static_cast<int>(kLayerNames.size()) + 1;
   map.append_attribute("nextobjectid") = 1;
   addTileset(map, kTilesFirstGid, kTilesetName, kSheetTiles, kSheetColumns, kSheetSpacing, tilesImage, kSheetWidth,

@@ -1,11 +1,10 @@
 #include "tmx_import.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "layer_data.h"
@@ -88,7 +87,8 @@ class CellReader {
     }
     if (set->name == kWallTilesetName) {
       if (layer != kWallLayer) refuse("the wall tile on a tile layer; walls go on the layer \"walls\"");
-      if (local != 0) refuse("tile " + std::to_string(local) + " of " + inQuotes(kWallTilesetName) + ", which has one tile");
+      if (local != 0)
+        refuse("tile " + std::to_string(local) + " of " + inQuotes(kWallTilesetName) + ", which has one tile");
       return kWallCell;
     }
     refuse("a tile of the tileset " + inQuotes(set->name) + "; only " + inQuotes(kTilesetName) + " and " +
@@ -116,9 +116,8 @@ ImportResult importTmx(const std::filesystem::path& in) {
     const std::string kind = node.name();
     if (kind != "layer" && kind != "objectgroup" && kind != "imagelayer" && kind != "group") continue;
     const std::string name = node.attribute("name").value();
-    const bool ours = kind == "layer" && std::find_if(kLayerNames.begin(), kLayerNames.end(), [&](const char* n) {
-                                           return name == n;
-                                         }) != kLayerNames.end();
+    const bool ours = kind == "layer" && std::find_if(kLayerNames.begin(), kLayerNames.end(),
+                                                      [&](const char* n) { return name == n; }) != kLayerNames.end();
     if (!ours) {
       result.warnings.push_back("the " + kind + " " + inQuotes(name) + " is not part of the map and is left out");
       continue;
@@ -147,8 +146,8 @@ ImportResult importTmx(const std::filesystem::path& in) {
         try {
           result.map->at(x, y, layer) = cells.value(gids[static_cast<size_t>(y * kTmxSide + x)], layer);
         } catch (const std::runtime_error& e) {
-          refuse("layer " + inQuotes(name) + ", cell x " + std::to_string(x) + ", y " + std::to_string(y) +
-                 ": " + e.what());
+          refuse("layer " + inQuotes(name) + ", cell x " + std::to_string(x) + ", y " + std::to_string(y) + ": " +
+                 e.what());
         }
       }
   }

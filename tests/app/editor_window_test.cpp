@@ -1,0 +1,39 @@
+// The editor in a real window under a virtual X server: the title names the
+// cell under the player, and F5 held says it saved once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/minimal_game.h"
+#include "support/run_tool.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  test::TempGameDir game;
+  test::writeMinimalGame(game);
+  const std::string editor = (std::filesystem::path(QM_BINARY_DIR) / "quillmarsh-editor").string();
+  const std::string script =
+      "\"$EDITOR\" --game-dir \"$GAME\" --scale 1 2>\"$GAME/editor.err\" & pid=$!\n"
+      "wid=$(timeout 30 xdotool search --sync --name 'Quillmarsh editor') || { kill $pid; exit 3; }\n"
+      "xdotool getwindowname $wid\n"
+      "xdotool windowfocus --sync $wid\n"
+      "xdotool keydown F5; sleep 0.3; xdotool keyup F5; sleep 0.2\n"
+      "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape\n"
+      "wait $pid\n";
+  test::ToolRun run = test::runTool("xvfb-run", {"-a", "sh", "-c", script},
+                                    {{"EDITOR", editor}, {"GAME", game.path().string()}, {"SDL_VIDEODRIVER", "x11"}});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The player starts where the start values put it; the minimal map has tile 1 on layer 0 and no wall there.
+  EXPECT_NE(run.out.find("Quillmarsh editor - cell ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(") layers 1 255 255 0 - selectedTile 0"), std::string::npos) << run.out;
+  const std::vector<uint8_t> said = game.read("editor.err");
+  EXPECT_EQ(std::string(said.begin(), said.end()), "saved maps\\rpgmap.dat\n");
+}
+
+}  // namespace
+}  // namespace qm
