@@ -8,6 +8,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 CI_FUZZ_SECONDS ?= 15
+# The tests that run a program in a real window under a virtual X server.
+WINDOWED_TESTS := '^(WindowedRun|EditorWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -50,11 +52,11 @@ test: deps-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^WindowedRun\.' --output-log ctest.log
-# The X and D-Bus client libraries of the windowed runs keep memory to the
+	  ctest --output-on-failure -j $(JOBS) -E $(WINDOWED_TESTS) --output-log ctest.log
+# The X and D-Bus client libraries of the windowed tests keep memory to the
 # end: no leak check there, every other report still fails the run.
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -R '^WindowedRun\.' --output-log ctest-windowed.log
+	  ctest --output-on-failure -j $(JOBS) -R $(WINDOWED_TESTS) --output-log ctest-windowed.log
 	$(MAKE) --no-print-directory fuzz-build
 	fuzz/run $(FUZZ_DIR) $(CI_FUZZ_SECONDS) $(FUZZ_JOBS)
 	@echo "== make test summary"
