@@ -88,7 +88,8 @@ screenshots: build
 	tools/walkthrough/screenshots.sh $(BUILD_DIR) docs/screenshots
 
 bench: build
-	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi
+	./$(BUILD_DIR)/bench/quillmarsh_bench
+	./$(BUILD_DIR)/tools/bench/quillmarsh-bench --game-dir game
 
 clean:
 	rm -rf $(BUILD_DIR) build-*

@@ -95,6 +95,7 @@ std::string Platform::stallMessage() const {
 void Platform::waitForRetrace() {
   presentFrame();
   paceFrame();
+  framePaced();
   clock_.advanceToNextFrame();
   if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
   if (limits_.frames) lastProgressUnits_ = clock_.units();

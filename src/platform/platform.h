@@ -69,6 +69,8 @@ class Platform {
   void queueKeys(std::vector<TimedKey> keys);
   bool keysPending() const;
   void setDeliveryObserver(std::function<void(double ms, uint8_t byte)> observer) { observer_ = std::move(observer); }
+  // Called once per paced frame (each retrace wait and fade pass), after its wait.
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
   // Services.
   double randomUnit();
@@ -102,6 +104,9 @@ class Platform {
   virtual void showTitle(const std::string& /*title*/) {}
 
   void deliverByte(uint8_t byte);
+  void framePaced() {
+    if (frameObserver_) frameObserver_();
+  }
 
  private:
   void syncPoint();
@@ -117,6 +122,7 @@ class Platform {
   uint8_t port_ = 0;
   std::function<void()> hook_;
   std::function<void(double, uint8_t)> observer_;
+  std::function<void()> frameObserver_;
   std::vector<TimedKey> queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
