@@ -10,7 +10,6 @@
 namespace qm::test {
 namespace {
 
-std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 uint32_t le32(const std::string& b, size_t at) {
   auto u = [&](size_t i) { return uint32_t(uint8_t(b[at + i])); };
