@@ -36,10 +36,6 @@ struct TimedKey {
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
   std::optional<double> untilMs;   // end at the first sync point at or after this time
-  // Headless guard: with no key left to deliver, end with an error once this
-  // much virtual time passes without a delivered byte (or, when `frames` is
-  // set, without a retrace wait).
-  std::optional<double> stallMs;
 };
 
 class Platform {
@@ -89,6 +85,11 @@ class Platform {
   const VirtualClock& clock() const { return clock_; }
   void setLimits(RunLimits limits) { limits_ = limits; }
   const RunLimits& limits() const { return limits_; }
+  // Headless guard: with no key left to deliver, end with RunStalled once
+  // this much virtual time passes without a delivered byte (or, with a
+  // frames limit, without a retrace wait).
+  void setStallGuard(std::optional<double> ms) { stallMs_ = ms; }
+  std::optional<double> stallGuard() const { return stallMs_; }
 
   static uint64_t seedFromTimeOfDay();
 
@@ -125,6 +126,7 @@ class Platform {
   std::vector<TimedKey> queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
+  std::optional<double> stallMs_;
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
   std::vector<uint8_t> realKeys_;

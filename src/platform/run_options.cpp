@@ -110,8 +110,8 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
   RunLimits limits;
   limits.frames = options.frames;
   limits.untilMs = options.untilMs;
-  if (options.headless && !options.untilMs) limits.stallMs = kStallMs;
   platform->setLimits(limits);
+  if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
   platform->queueKeys(options.keys.keys);
   return platform;
 }

@@ -49,7 +49,15 @@ bool SdlPlatform::displayAvailable(std::string* why) {
     if (why) *why = SDL_GetError();
     return false;
   }
+  // Without a screen SDL falls back to drivers that show nothing; unless
+  // asked for by name, that is no display for a player.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    if (why) *why = "no screen found, only SDL's " + driver + " driver";
+    return false;
+  }
   return true;
 }
 

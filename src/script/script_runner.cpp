@@ -22,6 +22,8 @@ void openSlot(GameState& g, ScriptFileSlot& slot) {
   slot.name = g.scriptName;
   slot.position = 0;
   slot.lineStart = 0;
+  slot.linesCountedTo = 0;
+  slot.lineAtCounted = 1;
   slot.open = true;
 }
 

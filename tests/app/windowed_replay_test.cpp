@@ -64,7 +64,10 @@ class WindowedRun : public ::testing::Test {
 };
 
 TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
-  auto run = startGame({"--record", out("rec.txt"), "--dump-state", out("win.json"), "--screenshot", out("win.png")});
+  // Keys from a file come in addition to the typed ones.
+  test::writeText(work.real("extra.keys"), "seed 99\n100 down space\n120 up space\n");
+  auto run = startGame({"--keys", out("extra.keys"), "--record", out("rec.txt"), "--dump-state", out("win.json"),
+                        "--screenshot", out("win.png")});
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "Quillmarsh", "windowfocus", "--sync"}));
   ASSERT_TRUE(xdotool({"keydown", "Right"}));
   std::this_thread::sleep_for(150ms);
@@ -82,8 +85,8 @@ TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
   ASSERT_EQ(code, 0) << run->output();
 
   const std::string recording = readText(work.real("rec.txt"));
-  for (const char* line : {"\nseed ", " down right\n", " up right\n", " down a\n", " up a\n", " down ctrl\n",
-                           " up ctrl\n", " down esc\n"})
+  for (const char* line : {"\nseed 99\n", "\n100 down space\n", " up space\n", " down right\n", " up right\n",
+                           " down a\n", " up a\n", " down ctrl\n", " up ctrl\n", " down esc\n"})
     EXPECT_NE(recording.find(line), std::string::npos) << line << " missing from\n" << recording;
   expectReplayGivesTheSameRun("rec.txt", "win.json", "win.png");
 }

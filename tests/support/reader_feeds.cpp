@@ -191,7 +191,9 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
   HeadlessPlatform platform(GameFiles(game), 1);
   // Pictures and clips wait in loops of their own: a key ends a picture,
   // the frame limit ends everything else.
-  platform.setLimits({.frames = 40, .untilMs = {}});
+  RunLimits limits;
+  limits.frames = 40;
+  platform.setLimits(limits);
   platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
   auto state = std::make_unique<GameState>(loaded);
   GameState& g = *state;
@@ -277,7 +279,9 @@ void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
     (void)pressesEsc(script);
     HeadlessPlatform platform(GameFiles(game), script.seed.value_or(1));
     platform.queueKeys(script.keys);
-    platform.setLimits({.frames = 20, .untilMs = {}});
+    RunLimits limits;
+    limits.frames = 20;
+    platform.setLimits(limits);
     handled([&] {
       for (;;) platform.waitForRetrace();
     });
@@ -287,13 +291,6 @@ void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
 
 // The developer conversion from a fuzzed tiles\tiles.bmp; what it writes
 // must load as the game loads it.
-void prepareConverterGame(const fs::path& game) {
-  prepareMinimalGame(game);
-  std::vector<uint8_t> sheet(320 * 400);
-  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<uint8_t>(i % 251);
-  putGameFile(game, "tiles\\stats.bmp", makeBmp8(320, 400, sheet));
-}
-
 void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "tiles\\tiles.bmp", bytes);
   GameOn on(game);
@@ -330,7 +327,7 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"font_list", prepareMinimalGame, feedFontList},
       {"clock_file", prepareMinimalGame, feedClockFile},
       {"keys_file", noPreparation, feedKeysFile},
-      {"converter", prepareConverterGame, feedConverter},
+      {"converter", prepareMinimalGame, feedConverter},
   };
   return feeds;
 }
