@@ -1,10 +1,13 @@
 #include "platform/game_files.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -33,6 +36,24 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
 // gets the canonical check.
 bool mayLeadElsewhere(fs::file_type type) {
   return type != fs::file_type::regular && type != fs::file_type::directory;
+}
+
+// Opens the path for reading only if none of its parts is a link; -1 when
+// that fails or the system cannot tell.
+int openWithoutLinks(const fs::path& path) {
+#ifdef SYS_openat2
+  static std::atomic<bool> unsupported{false};
+  if (unsupported.load(std::memory_order_relaxed)) return -1;
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (fd >= 0) return static_cast<int>(fd);
+  if (errno == ENOSYS || errno == E2BIG || errno == EPERM) unsupported.store(true, std::memory_order_relaxed);
+#else
+  (void)path;
+#endif
+  return -1;
 }
 
 }  // namespace
@@ -146,10 +167,15 @@ bool GameFiles::exists(std::string_view name) const {
 }
 
 int GameFiles::openForReading(std::string_view name) const {
-  // The common case in few calls: folders matched as resolveExisting does,
-  // the last part opened as named when it is no link. Anything else (another
-  // letter case, a link, a failure) takes the full way, with its own errors.
+  // The common case in few calls: every part named exactly and none a link,
+  // in one call where the system offers it; else folders matched as
+  // resolveExisting does and the last part opened as named when it is no
+  // link. Anything else (another letter case, a link, a failure) takes the
+  // full way, with its own errors.
   const std::vector<std::string> parts = splitName(name);
+  fs::path exact = canonicalRoot_;
+  for (const std::string& part : parts) exact /= part;
+  if (const int fd = openWithoutLinks(exact); fd >= 0) return fd;
   fs::path at = root_;
   bool plain = true;
   for (size_t i = 0; plain && i + 1 < parts.size(); ++i) {

@@ -134,5 +134,14 @@ TEST(GameFiles, AFolderIsNoFileToRead) {
   EXPECT_EQ(kindOf([&] { files.readAll("tiles\\inner\\pic.bmp\\more"); }), ErrorKind::FileNotFound);
 }
 
+TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
+  test::TempGameDir dir, other;
+  dir.write("script/mainscr.txt", "rem");
+  fs::create_directory_symlink(dir.path(), other.path() / "game");
+  GameFiles files(other.path() / "game");
+  EXPECT_EQ(files.readAll("script\\mainscr.txt").size(), 3u);
+  EXPECT_EQ(files.readAll("SCRIPT\\MainScr.txt").size(), 3u);
+}
+
 }  // namespace
 }  // namespace qm
