@@ -124,7 +124,8 @@ void SdlPlatform::writeScreenshot() {
 void SdlPlatform::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) throw ProgramEnd{EndReason::Esc};
   if (e.type == SDL_WINDOWEVENT) {
-    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      // A new surface may lie where the old one did: draw it whole.
       window_->view.invalidate();
     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       window_->focused = window_->hadFocus = true;
