@@ -17,7 +17,7 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-
                 libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
 
-.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art
+.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art screenshots
 
 all: build
 
@@ -43,6 +43,13 @@ build: deps-run
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: there is no display here (DISPLAY and WAYLAND_DISPLAY are not set)."; \
+	  echo "The game can still run headless, for example:"; \
+	  echo "  ./$(BUILD_DIR)/quillmarsh --headless --game-dir game --keys tests/demo/walkthrough.keys --until-ms 60000 --screenshot end.png"; \
+	  echo "and docs/screenshots/ shows what it looks like (README.md: Headless runs, The demo game)."; \
+	  exit 1; \
+	fi
 	./$(BUILD_DIR)/quillmarsh --game-dir game
 
 test: deps-test
@@ -76,8 +83,13 @@ fuzz: fuzz-build
 art: build
 	cmake --build $(BUILD_DIR) --target art
 
+# Rewrites the README's pictures of the demo game from headless runs.
+screenshots: build
+	tools/walkthrough/screenshots.sh $(BUILD_DIR) docs/screenshots
+
 bench: build
-	@if [ -x $(BUILD_DIR)/bench/quillmarsh_bench ]; then ./$(BUILD_DIR)/bench/quillmarsh_bench; else echo "no benchmarks yet"; fi
+	./$(BUILD_DIR)/bench/quillmarsh_bench
+	./$(BUILD_DIR)/tools/bench/quillmarsh-bench --game-dir game
 
 clean:
 	rm -rf $(BUILD_DIR) build-*

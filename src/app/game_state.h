@@ -113,6 +113,7 @@ struct ScriptFileSlot {
   std::vector<uint8_t> bytes;
   size_t position = 0;
   size_t lineStart = 0;  // where the script line read last begins (for messages)
+  size_t linesCountedTo = 0, lineAtCounted = 1;  // line numbers found so far in this reading
 };
 
 // Set only by the script checker: problems go to `problem` instead of

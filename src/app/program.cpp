@@ -9,6 +9,7 @@
 #include "platform/fatal_error.h"
 #include "platform/key_recorder.h"
 #include "platform/keys_file.h"
+#include "platform/pass_stats.h"
 #include "platform/png_writer.h"
 #include "platform/run_options.h"
 
@@ -64,6 +65,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (recorder)
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });
+  PassStats stats;
+  if (options.stats) platform->setFrameObserver([&stats] { stats.frame(); });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
 
@@ -71,6 +74,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);
+  platform->setFrameObserver(nullptr);
+  if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
   // The run's outputs are written for every ending, a fatal error included.
   bool outputsWritten = true;

@@ -1,5 +1,6 @@
 #include "gfx/font.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,35 +37,78 @@ void setTextColours(GameState& g, int16_t ink, int16_t background, int16_t spaci
   g.textSpacing = spacing;
 }
 
+namespace {
+
+// The glyphs each character names, in table order: a name given to several
+// glyphs draws them all, one over the other.
+struct GlyphIndex {
+  std::array<int16_t, 256> first;
+  std::array<int16_t, kGlyphCount> next;
+  explicit GlyphIndex(const GameState& g) {
+    first.fill(-1);
+    next.fill(-1);
+    for (int glyph = kGlyphCount - 1; glyph >= 0; --glyph) {
+      const std::string& name = g.glyphChars[static_cast<size_t>(glyph)];
+      if (name.size() != 1) continue;
+      const auto c = static_cast<uint8_t>(name[0]);
+      next[static_cast<size_t>(glyph)] = first[c];
+      first[c] = static_cast<int16_t>(glyph);
+    }
+  }
+};
+
+// One glyph cell, column by column: ink (with its shadow pixel, or from the
+// gradient) or background.
+void drawGlyph(GameState& g, const int16_t* cells, int64_t x0, int y0) {
+  // A cell wholly on the screen, shadow included, needs no clipping per pixel.
+  if (x0 >= 0 && x0 + 8 < kScreenWidth && y0 >= 0 && y0 + 8 < kScreenHeight) {
+    uint8_t* origin = g.frameBuffer.data() + static_cast<size_t>(y0) * kScreenWidth + static_cast<size_t>(x0);
+    for (int column = 0; column < 8; ++column)
+      for (int row = 0; row < 8; ++row) {
+        uint8_t* at = origin + row * kScreenWidth + column;
+        if (cells[column * 8 + row] == kInkCell) {
+          if (g.textInk == -1) {
+            *at = static_cast<uint8_t>(g.textGradient[static_cast<size_t>(column / 2)] & 0xFF);
+          } else {
+            at[kScreenWidth + 1] = 0;
+            *at = static_cast<uint8_t>(g.textInk & 0xFF);
+          }
+        } else if (g.textBackground > 0) {
+          *at = static_cast<uint8_t>(g.textBackground & 0xFF);
+        }
+      }
+    return;
+  }
+  for (int column = 0; column < 8; ++column)
+    for (int row = 0; row < 8; ++row) {
+      const int64_t px = x0 + column;
+      const int py = y0 + row;
+      if (px < 0 || px > 319 || py < 0 || py > 199) continue;
+      const auto sx = static_cast<int16_t>(px), sy = static_cast<int16_t>(py);
+      if (cells[column * 8 + row] == kInkCell) {
+        if (g.textInk == -1) {
+          setPixel(g.frameBuffer, sx, sy, g.textGradient[static_cast<size_t>(column / 2)]);
+        } else {
+          setPixel(g.frameBuffer, static_cast<int16_t>(sx + 1), static_cast<int16_t>(sy + 1), 0);
+          setPixel(g.frameBuffer, sx, sy, g.textInk);
+        }
+      } else if (g.textBackground > 0) {
+        setPixel(g.frameBuffer, sx, sy, g.textBackground);
+      }
+    }
+}
+
+}  // namespace
+
 void drawText(GameState& g, std::string_view text, int16_t x, int16_t y) {
+  const GlyphIndex glyphs(g);
   const int pitch = 8 + g.textSpacing;
   for (size_t p = 0; p < text.size(); ++p) {
-    const char c = text[p];
     // Cell origins are kept wide: a long text runs off the screen, it never wraps back onto it.
     const int64_t x0 = static_cast<int64_t>(p) * pitch + x;
-    const int y0 = y;
-    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-      const std::string& name = g.glyphChars[static_cast<size_t>(glyph)];
-      if (name.size() != 1 || name[0] != c) continue;
-      const int16_t* cells = &g.glyphTable[static_cast<size_t>(glyph * 64)];
-      for (int column = 0; column < 8; ++column)
-        for (int row = 0; row < 8; ++row) {
-          const int64_t px = x0 + column;
-          const int py = y0 + row;
-          if (px < 0 || px > 319 || py < 0 || py > 199) continue;
-          const auto sx = static_cast<int16_t>(px), sy = static_cast<int16_t>(py);
-          if (cells[column * 8 + row] == kInkCell) {
-            if (g.textInk == -1) {
-              setPixel(g.frameBuffer, sx, sy, g.textGradient[static_cast<size_t>(column / 2)]);
-            } else {
-              setPixel(g.frameBuffer, static_cast<int16_t>(sx + 1), static_cast<int16_t>(sy + 1), 0);
-              setPixel(g.frameBuffer, sx, sy, g.textInk);
-            }
-          } else if (g.textBackground > 0) {
-            setPixel(g.frameBuffer, sx, sy, g.textBackground);
-          }
-        }
-    }
+    for (int glyph = glyphs.first[static_cast<uint8_t>(text[p])]; glyph >= 0;
+         glyph = glyphs.next[static_cast<size_t>(glyph)])
+      drawGlyph(g, &g.glyphTable[static_cast<size_t>(glyph * 64)], x0, y);
   }
 }
 

@@ -22,7 +22,7 @@ class FatalError : public std::runtime_error {
   std::string file_;
 };
 
-// A headless run that can no longer end by itself (see RunLimits::stallMs).
+// A headless run that can no longer end by itself (see Platform::setStallGuard).
 class RunStalled : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -29,6 +29,12 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
   return o == outer.end();
 }
 
+// Anything but a plain file or folder (a link, or a type that cannot be told)
+// gets the canonical check.
+bool mayLeadElsewhere(fs::file_type type) {
+  return type != fs::file_type::regular && type != fs::file_type::directory;
+}
+
 }  // namespace
 
 WriteCalls realWriteCalls() {
@@ -71,14 +77,23 @@ std::vector<std::string> GameFiles::splitName(std::string_view name) {
   return parts;
 }
 
-fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part) const {
+fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part, bool* isLink) const {
   std::error_code ec;
   fs::path exact = dir / part;
-  if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+  const fs::file_type type = fs::symlink_status(exact, ec).type();
+  if (type != fs::file_type::not_found && !ec) {
+    if (isLink) *isLink = mayLeadElsewhere(type);
+    return exact;
+  }
   const std::string wanted = lower(part);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (lower(entry) == wanted) return it->path();
+    if (lower(entry) == wanted) {
+      std::error_code typeError;
+      const fs::file_type found = it->symlink_status(typeError).type();
+      if (isLink) *isLink = typeError || mayLeadElsewhere(found);
+      return it->path();
+    }
   }
   return {};
 }
@@ -93,12 +108,17 @@ void GameFiles::checkInside(const fs::path& real, std::string_view name) const {
 fs::path GameFiles::resolveExisting(std::string_view name) const {
   std::vector<std::string> parts = splitName(name);
   fs::path at = root_;
+  // Parts that are plain files and folders cannot leave the root (splitName
+  // refuses "." and ".."): only a link below it needs the canonical check.
+  bool anyLink = false;
   for (const std::string& part : parts) {
-    fs::path next = matchComponent(at, part);
+    bool isLink = true;
+    fs::path next = matchComponent(at, part, &isLink);
     if (next.empty()) throw FatalError(ErrorKind::FileNotFound, std::string(name));
+    anyLink = anyLink || isLink;
     at = next;
   }
-  checkInside(at, name);
+  if (anyLink) checkInside(at, name);
   return at;
 }
 
@@ -125,15 +145,31 @@ bool GameFiles::exists(std::string_view name) const {
   }
 }
 
-std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
-  fs::path path = resolveExisting(name);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw FatalError(ErrorKind::FileAccess, std::string(name), "is a folder");
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int GameFiles::openForReading(std::string_view name) const {
+  // The common case in few calls: folders matched as resolveExisting does,
+  // the last part opened as named when it is no link. Anything else (another
+  // letter case, a link, a failure) takes the full way, with its own errors.
+  const std::vector<std::string> parts = splitName(name);
+  fs::path at = root_;
+  bool plain = true;
+  for (size_t i = 0; plain && i + 1 < parts.size(); ++i) {
+    bool isLink = true;
+    at = matchComponent(at, parts[i], &isLink);
+    plain = !at.empty() && !isLink;
+  }
+  if (plain) {
+    const int fd = ::open((at / parts.back()).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) return fd;
+  }
+  const fs::path path = resolveExisting(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
+  return fd;
+}
+
+std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
+  const int fd = openForReading(name);
   std::vector<uint8_t> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t chunk[65536];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -141,7 +177,7 @@ std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
     if (got < 0) {
       int err = errno;
       ::close(fd);
-      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+      throw FatalError(ErrorKind::FileAccess, std::string(name), err == EISDIR ? "is a folder" : std::strerror(err));
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);

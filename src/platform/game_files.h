@@ -50,7 +50,12 @@ class GameFiles {
   static std::vector<std::string> splitName(std::string_view name);
 
  private:
-  std::filesystem::path matchComponent(const std::filesystem::path& dir, const std::string& part) const;
+  // The entry of `dir` named `part`, exactly or else ignoring letter case;
+  // empty when there is none. `isLink` tells whether it may be a link.
+  std::filesystem::path matchComponent(const std::filesystem::path& dir, const std::string& part,
+                                       bool* isLink = nullptr) const;
+  // A descriptor open for reading; throws as resolveExisting and readAll do.
+  int openForReading(std::string_view name) const;
   void checkInside(const std::filesystem::path& real, std::string_view name) const;
 
   std::filesystem::path root_;

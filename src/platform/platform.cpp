@@ -78,13 +78,13 @@ void Platform::syncPoint() {
   collectRealKeys(realKeys_);
   for (uint8_t byte : realKeys_) deliverByte(byte);
   if (!realKeys_.empty()) lastProgressUnits_ = now;
-  if (limits_.stallMs && !keysPending() && now - lastProgressUnits_ > VirtualClock::unitsForMs(*limits_.stallMs))
+  if (stallMs_ && !keysPending() && now - lastProgressUnits_ > VirtualClock::unitsForMs(*stallMs_))
     throw RunStalled(stallMessage());
 }
 
 std::string Platform::stallMessage() const {
   const std::string at = std::to_string(static_cast<int64_t>(clock_.ms()));
-  const std::string span = std::to_string(static_cast<int64_t>(*limits_.stallMs));
+  const std::string span = std::to_string(static_cast<int64_t>(*stallMs_));
   if (limits_.frames)
     return "stuck at " + at + " ms of virtual time: the game waits for a key, none is left to deliver, and no "
            "retrace wait came for " + span + " ms (end the run with --until-ms)";
@@ -95,6 +95,7 @@ std::string Platform::stallMessage() const {
 void Platform::waitForRetrace() {
   presentFrame();
   paceFrame();
+  framePaced();
   clock_.advanceToNextFrame();
   if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
   if (limits_.frames) lastProgressUnits_ = clock_.units();

@@ -36,10 +36,6 @@ struct TimedKey {
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
   std::optional<double> untilMs;   // end at the first sync point at or after this time
-  // Headless guard: with no key left to deliver, end with an error once this
-  // much virtual time passes without a delivered byte (or, when `frames` is
-  // set, without a retrace wait).
-  std::optional<double> stallMs;
 };
 
 class Platform {
@@ -73,6 +69,8 @@ class Platform {
   void queueKeys(std::vector<TimedKey> keys);
   bool keysPending() const;
   void setDeliveryObserver(std::function<void(double ms, uint8_t byte)> observer) { observer_ = std::move(observer); }
+  // Called once per paced frame (each retrace wait and fade pass), after its wait.
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
   // Services.
   double randomUnit();
@@ -87,6 +85,11 @@ class Platform {
   const VirtualClock& clock() const { return clock_; }
   void setLimits(RunLimits limits) { limits_ = limits; }
   const RunLimits& limits() const { return limits_; }
+  // Headless guard: with no key left to deliver, end with RunStalled once
+  // this much virtual time passes without a delivered byte (or, with a
+  // frames limit, without a retrace wait).
+  void setStallGuard(std::optional<double> ms) { stallMs_ = ms; }
+  std::optional<double> stallGuard() const { return stallMs_; }
 
   static uint64_t seedFromTimeOfDay();
 
@@ -101,6 +104,9 @@ class Platform {
   virtual void showTitle(const std::string& /*title*/) {}
 
   void deliverByte(uint8_t byte);
+  void framePaced() {
+    if (frameObserver_) frameObserver_();
+  }
 
  private:
   void syncPoint();
@@ -116,9 +122,11 @@ class Platform {
   uint8_t port_ = 0;
   std::function<void()> hook_;
   std::function<void(double, uint8_t)> observer_;
+  std::function<void()> frameObserver_;
   std::vector<TimedKey> queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
+  std::optional<double> stallMs_;
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
   std::vector<uint8_t> realKeys_;

@@ -63,6 +63,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("FILE");
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
+  app.add_flag("--stats", out.stats,
+               "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -108,8 +110,8 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
   RunLimits limits;
   limits.frames = options.frames;
   limits.untilMs = options.untilMs;
-  if (options.headless && !options.untilMs) limits.stallMs = kStallMs;
   platform->setLimits(limits);
+  if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
   platform->queueKeys(options.keys.keys);
   return platform;
 }

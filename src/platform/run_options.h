@@ -27,6 +27,7 @@ struct RunOptions {
   std::string screenshotFile;
   int scale = 4;
   bool fullscreen = false;
+  bool stats = false;
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 

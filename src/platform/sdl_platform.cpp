@@ -9,6 +9,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/png_writer.h"
+#include "platform/scaled_view.h"
 #include "platform/sdl_key_table.h"
 
 namespace qm {
@@ -19,10 +20,11 @@ constexpr int kFastForwardSpeed = 4;
 
 struct SdlPlatform::Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  // The window's own surface, scaled into by the program: a GPU-less display
+  // (a virtual X server) costs far less than through a renderer.
+  ScaledView view;
+  std::vector<uint32_t> staging;  // for a surface of other than 32 bits per pixel
   std::vector<uint8_t> keys;        // set-1 bytes not yet delivered
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenBytes);
   Clock::time_point nextFrame = Clock::now();
   Clock::time_point lastPresent{};
   Clock::duration refresh = std::chrono::microseconds(16667);  // of the display, for fast-forward
@@ -47,14 +49,25 @@ bool SdlPlatform::displayAvailable(std::string* why) {
     if (why) *why = SDL_GetError();
     return false;
   }
+  // Without a screen SDL falls back to drivers that show nothing; unless
+  // asked for by name, that is no display for a player.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    if (why) *why = "no screen found, only SDL's " + driver + " driver";
+    return false;
+  }
   return true;
 }
 
 void SdlPlatform::setDisplayMode() {
   if (window_) return;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is scaled here already: the window surface goes straight to
+  // the display server rather than through a (possibly software) renderer.
+  // The environment variable still overrides this.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the display: ") + SDL_GetError());
   auto w = std::make_unique<Window>();
@@ -63,15 +76,8 @@ void SdlPlatform::setDisplayMode() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   w->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
-  if (w->window) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
-  if (w->renderer) {
-    // Each game pixel is 1.2 times as tall as wide: a 320x240 logical view.
-    SDL_RenderSetLogicalSize(w->renderer, kScreenWidth, kScreenWidth * 3 / 4);
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight);
-  }
   window_ = std::move(w);
-  if (!window_->texture)
+  if (!window_->window || !SDL_GetWindowSurface(window_->window))
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the window: ") + SDL_GetError());
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_->window, &mode) == 0 && mode.refresh_rate > 0)
@@ -81,8 +87,6 @@ void SdlPlatform::setDisplayMode() {
 
 void SdlPlatform::restore() {
   if (!window_) return;
-  if (window_->texture) SDL_DestroyTexture(window_->texture);
-  if (window_->renderer) SDL_DestroyRenderer(window_->renderer);
   if (window_->window) SDL_DestroyWindow(window_->window);
   window_.reset();
   SDL_Quit();
@@ -120,7 +124,9 @@ void SdlPlatform::writeScreenshot() {
 void SdlPlatform::handleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) throw ProgramEnd{EndReason::Esc};
   if (e.type == SDL_WINDOWEVENT) {
-    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      window_->view.invalidate();
+    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
       window_->focused = window_->hadFocus = true;
     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
       // Nothing may stay pressed while the game waits for the focus.
@@ -177,6 +183,7 @@ void SdlPlatform::waitForFocus() {
   SDL_Event e;
   while (!window_->focused) {
     if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+    presentFrame();  // redraws only after an expose
   }
   window_->paused = false;
   updateTitle();
@@ -187,20 +194,35 @@ void SdlPlatform::presentFrame() {
   if (!window_) return;
   // Fast-forward: many frames pass per display refresh; show one of them.
   if (window_->fastForward && Clock::now() - window_->lastPresent < window_->refresh) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_->window);
+  if (!surface) return;
+  // 32-bit surfaces are drawn into directly, others through an ARGB copy.
+  const bool direct = surface->format->BytesPerPixel == 4;
+  SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  const SDL_PixelFormat* format = direct ? surface->format : argb;
+  std::array<uint32_t, 256> colours;
   const auto& regs = colourRegisters();
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    const Rgb6& c = regs[static_cast<size_t>(i)];
-    lut[i] = 0xFF000000u | (uint32_t(expandComponent(c.r)) << 16) | (uint32_t(expandComponent(c.g)) << 8) |
-             expandComponent(c.b);
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = SDL_MapRGB(format, expandComponent(regs[i].r), expandComponent(regs[i].g), expandComponent(regs[i].b));
+  const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
+  if (argb) SDL_FreeFormat(argb);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  PixelRows target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+  if (!direct) {
+    window_->staging.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    target = {window_->staging.data(), surface->w, surface->h, surface->w};
   }
-  const Screen& video = videoMemory();
-  for (size_t i = 0; i < video.size(); ++i) window_->pixels[i] = lut[video[i]];
-  SDL_UpdateTexture(window_->texture, nullptr, window_->pixels.data(), kScreenWidth * 4);
-  SDL_SetRenderDrawColor(window_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(window_->renderer);
-  SDL_RenderCopy(window_->renderer, window_->texture, nullptr, nullptr);
-  SDL_RenderPresent(window_->renderer);
+  const RowSpan rows = window_->view.draw(videoMemory(), colours, black, target);
+  if (!direct && !rows.empty())
+    SDL_ConvertPixels(surface->w, rows.end - rows.first, SDL_PIXELFORMAT_ARGB8888,
+                      window_->staging.data() + static_cast<std::ptrdiff_t>(rows.first) * surface->w, surface->w * 4,
+                      surface->format->format, static_cast<uint8_t*>(surface->pixels) + rows.first * surface->pitch,
+                      surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!rows.empty()) {
+    const SDL_Rect changed{0, rows.first, surface->w, rows.end - rows.first};
+    SDL_UpdateWindowSurfaceRects(window_->window, &changed, 1);
+  }
   window_->lastPresent = Clock::now();
 }
 
@@ -231,6 +253,7 @@ void SdlPlatform::presentPalettePass() {
   if (!window_) return;
   presentFrame();
   paceFrame();
+  framePaced();
 }
 
 }  // namespace qm

@@ -11,23 +11,12 @@
 #include "gfx/palette.h"
 #include "input/dispatch.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
 #include "platform/platform.h"
+#include "world/image_save.h"
 
 namespace qm {
 
 namespace {
-
-// The background image-save file: a 7-byte header with the data length in
-// bytes 5-6, then the data, copied to the FrameBuffer from its first byte.
-void loadBackground(GameState& g) {
-  static constexpr const char* kName = "tiles\\stats.bsp";
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(kName);
-  if (bytes.size() < 7) throw FatalError(ErrorKind::InputPastEnd, kName, "no image-save header");
-  const size_t length = bytes[5] | (bytes[6] << 8);
-  if (bytes.size() < 7 + length) throw FatalError(ErrorKind::InputPastEnd, kName);
-  std::copy_n(bytes.begin() + 7, std::min(length, g.frameBuffer.size()), g.frameBuffer.begin());
-}
 
 void drawPortraits(GameState& g) {
   for (int k = 1; k <= 3; ++k) {
@@ -80,7 +69,7 @@ void drawStatLines(GameState& g, const Actor& a) {
 }
 
 void drawStatusPass(GameState& g) {
-  loadBackground(g);
+  readImageSaveFile(g, "tiles\\stats.bsp", g.frameBuffer);
   g.statusHighlightColour = readPixel(g.frameBuffer, 31, 31);
   g.statusFocusColour = readPixel(g.frameBuffer, 32, 31);
   if (g.statusColumn == 1) drawRectOutline(g, 1, 0, 100, 199, g.statusFocusColour);

@@ -9,6 +9,8 @@ enum class LineKind { Comment, IfLine, EndLine, Command };
 
 // A-Z become a-z; every other byte stays.
 void lowerCaseInPlace(std::string& text);
+// The same for the first `count` bytes only.
+void lowerCasePrefix(std::string& text, size_t count);
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord);
 
 // Classifies a lower-cased line: empty or "rem..." is a comment, "if..." an

@@ -1,24 +1,43 @@
 #include "script/script_problems.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace qm {
 
-size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
-  size_t line = 1;
-  const size_t end = position < bytes.size() ? position : bytes.size();
-  for (size_t i = 0; i < end; ++i) {
-    if (bytes[i] == '\n') ++line;
-    if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) ++line;
+namespace {
+
+size_t lineEndsBetween(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+  size_t ends = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (bytes[i] == '\n') ++ends;
+    if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) ++ends;
   }
-  return line;
+  return ends;
+}
+
+}  // namespace
+
+size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
+  return 1 + lineEndsBetween(bytes, 0, std::min(position, bytes.size()));
+}
+
+size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
+  const size_t end = std::min(position, slot.bytes.size());
+  if (end < slot.linesCountedTo) {
+    slot.linesCountedTo = 0;
+    slot.lineAtCounted = 1;
+  }
+  slot.lineAtCounted += lineEndsBetween(slot.bytes, slot.linesCountedTo, end);
+  slot.linesCountedTo = end;
+  return slot.lineAtCounted;
 }
 
 void reportScriptProblem(GameState& g, std::string_view what) {
-  const ScriptFileSlot& slot = g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0];
+  ScriptFileSlot& slot = g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0];
   const std::string file = "script\\" + (slot.open ? slot.name : g.scriptName);
-  const size_t line = slot.open ? lineNumberAt(slot.bytes, slot.lineStart) : 0;
+  const size_t line = slot.open ? slotLineNumberAt(slot, slot.lineStart) : 0;
   if (g.scriptCheck.checking()) {
     g.scriptCheck.problem(file, line, what);
     return;

@@ -13,5 +13,8 @@ void reportScriptProblem(GameState& g, std::string_view what);
 // The 1-based line of the file on which byte `position` stands (CR LF, a
 // lone CR and a lone LF each end a line).
 size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position);
+// The same for an open slot, counting on from what it counted before, so a
+// run with many faulty lines still reads its bytes only once.
+size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position);
 
 }  // namespace qm

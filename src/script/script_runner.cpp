@@ -22,6 +22,8 @@ void openSlot(GameState& g, ScriptFileSlot& slot) {
   slot.name = g.scriptName;
   slot.position = 0;
   slot.lineStart = 0;
+  slot.linesCountedTo = 0;
+  slot.lineAtCounted = 1;
   slot.open = true;
 }
 
@@ -45,7 +47,12 @@ void runSlot(GameState& g, ScriptFileSlot& slot) {
   line.reserve(128);
   do {
     readLineInto(g, slot, line);
-    lowerCaseInPlace(line);
+    // A line skipped in a failed block is only classified: its first three
+    // letters are all that is read of it.
+    if (g.scriptExecuting == 1)
+      lowerCaseInPlace(line);
+    else
+      lowerCasePrefix(line, 3);
     processScriptLine(g, line);
   } while (!atEndOfScript(slot.bytes, slot.position));
 }

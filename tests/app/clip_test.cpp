@@ -6,6 +6,7 @@
 
 #include "platform/virtual_clock.h"
 #include "input/keyboard.h"
+#include "platform/fatal_error.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"
@@ -103,6 +104,13 @@ TEST(PlayClip, AltOpensTheStatusScreenAndTheClipGoesOnAfterEsc) {
   EXPECT_EQ(g.clipRunning, 0);
   EXPECT_EQ(g.clipTick, 6);
   EXPECT_EQ(game.platform->clock().frames(), 6u);
+}
+
+TEST(PlayClip, EscEndsTheProgramDuringAClip) {
+  test::HeadlessGame game;
+  game.platform->queueKeys({{3 * 1000.0 / VirtualClock::kFramesPerSecond + 0.5, 1}});
+  EXPECT_THROW(executeCommand(game.g(), "startclip 10"), ProgramEnd);
+  EXPECT_EQ(game.platform->clock().frames(), 3u);
 }
 
 TEST(PlayClip, AnOpenTextBoxIsNotDrawnAndItsKeysApply) {

@@ -6,14 +6,16 @@
 
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
+#include "support/virtual_display.h"
 #include "support/temp_game.h"
 
 namespace qm {
 namespace {
 
 TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
-  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!test::onPath("Xvfb") || !test::onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  test::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << display.log();
   test::TempGameDir game;
   test::writeMinimalGame(game);
   const std::string editor = (std::filesystem::path(QM_BINARY_DIR) / "quillmarsh-editor").string();
@@ -25,8 +27,10 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
       "xdotool keydown F5; sleep 0.3; xdotool keyup F5; sleep 0.2\n"
       "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape\n"
       "wait $pid\n";
-  test::ToolRun run = test::runTool("xvfb-run", {"-a", "sh", "-c", script},
-                                    {{"EDITOR", editor}, {"GAME", game.path().string()}, {"SDL_VIDEODRIVER", "x11"}});
+  std::map<std::string, std::string> env = display.env();
+  env["EDITOR"] = editor;
+  env["GAME"] = game.path().string();
+  test::ToolRun run = test::runTool("/bin/sh", {"-c", script}, env);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   // The player starts where the start values put it; the minimal map has tile 1 on layer 0 and no wall there.
   EXPECT_NE(run.out.find("Quillmarsh editor - cell ("), std::string::npos) << run.out;

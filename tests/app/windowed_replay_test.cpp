@@ -8,6 +8,7 @@
 #include "support/child_process.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "support/virtual_display.h"
 
 namespace qm {
 namespace {
@@ -15,34 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::readText;
-
-// A virtual X server on a display number it picks itself (-displayfd).
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"});
-    for (int i = 0; i < 200 && name_.empty() && server_->running(); ++i) {
-      std::this_thread::sleep_for(25ms);
-      const std::string out = server_->output();
-      size_t start = 0;
-      while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) break;
-        std::string line = out.substr(start, end - start);
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) name_ = ":" + line;
-        start = end + 1;
-      }
-    }
-  }
-  const std::string& name() const { return name_; }  // empty: it did not start
-  std::string log() const { return server_->output(); }
-
- private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
-};
+using test::VirtualDisplay;
 
 class WindowedRun : public ::testing::Test {
  protected:
@@ -54,7 +28,7 @@ class WindowedRun : public ::testing::Test {
   }
 
   std::map<std::string, std::string> env() const {
-    return {{"DISPLAY", display->name()}, {"SDL_VIDEODRIVER", "x11"}};
+    return display->env();
   }
   std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {test::builtProgram(), "--game-dir", game.path().string(), "--scale", "1"};
@@ -90,7 +64,10 @@ class WindowedRun : public ::testing::Test {
 };
 
 TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
-  auto run = startGame({"--record", out("rec.txt"), "--dump-state", out("win.json"), "--screenshot", out("win.png")});
+  // Keys from a file come in addition to the typed ones.
+  test::writeText(work.real("extra.keys"), "seed 99\n100 down space\n120 up space\n");
+  auto run = startGame({"--keys", out("extra.keys"), "--record", out("rec.txt"), "--dump-state", out("win.json"),
+                        "--screenshot", out("win.png")});
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "Quillmarsh", "windowfocus", "--sync"}));
   ASSERT_TRUE(xdotool({"keydown", "Right"}));
   std::this_thread::sleep_for(150ms);
@@ -108,8 +85,8 @@ TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
   ASSERT_EQ(code, 0) << run->output();
 
   const std::string recording = readText(work.real("rec.txt"));
-  for (const char* line : {"\nseed ", " down right\n", " up right\n", " down a\n", " up a\n", " down ctrl\n",
-                           " up ctrl\n", " down esc\n"})
+  for (const char* line : {"\nseed 99\n", "\n100 down space\n", " up space\n", " down right\n", " up right\n",
+                           " down a\n", " up a\n", " down ctrl\n", " up ctrl\n", " down esc\n"})
     EXPECT_NE(recording.find(line), std::string::npos) << line << " missing from\n" << recording;
   expectReplayGivesTheSameRun("rec.txt", "win.json", "win.png");
 }

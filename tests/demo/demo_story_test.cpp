@@ -159,6 +159,9 @@ TEST_F(DemoStory, TheWholeTaleEndsWithTheLanternAndWrenFollowing) {
   EXPECT_EQ(g.clipRunning, 0);
   EXPECT_EQ(g.actors[2].tileX, 76);
   EXPECT_EQ(g.actors[2].tileY, 6);
+  EXPECT_EQ(g.actors[2].moveY, 0);
+  EXPECT_EQ(modeOf(3), "random") << "the hens are back to their ways";
+  EXPECT_EQ(modeOf(4), "random");
   closeBox();
 
   standAt(37, 14, kUp);  // through the door

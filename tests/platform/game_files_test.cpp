@@ -105,5 +105,34 @@ TEST(GameFiles, LinksInsideTheFolderAreFine) {
   EXPECT_EQ(files.readAll("tiles\\alias.bmp").size(), 3u);
 }
 
+TEST(GameFiles, LinksAreCheckedWhateverTheLetterCaseOfTheirNames) {
+  test::TempGameDir dir, outside;
+  outside.write("secret.txt", "secret");
+  fs::create_directories(dir.path() / "Script");
+  fs::create_symlink(outside.path() / "secret.txt", dir.path() / "Script" / "Link.txt");
+  fs::create_directory_symlink(outside.path(), dir.path() / "Maps");
+  GameFiles files(dir.path());
+  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("SCRIPT\\LINK.TXT"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("maps\\SECRET.txt"); }), ErrorKind::FileAccess);
+}
+
+TEST(GameFiles, AFolderIsNoFileToRead) {
+  test::TempGameDir dir;
+  dir.write("tiles/inner/pic.bmp", "pic");
+  GameFiles files(dir.path());
+  for (const char* name : {"tiles\\inner", "TILES\\Inner", "tiles"}) {
+    try {
+      files.readAll(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::FileAccess) << name;
+      EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
+  }
+  // A file where a folder is named is not found, as every other missing part.
+  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\inner\\pic.bmp\\more"); }), ErrorKind::FileNotFound);
+}
+
 }  // namespace
 }  // namespace qm

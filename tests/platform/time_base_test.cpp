@@ -68,7 +68,7 @@ TEST(TimeBase, UntilEndsAtTheFirstSyncPointAtOrAfterIt) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
   Recorded r(p);
-  p.setLimits({.untilMs = 3});
+  p.setLimits({std::nullopt, 3.0});
   p.queueKeys({{3, 1}});
   p.pollKeyboard();
   p.pollKeyboard();
@@ -84,7 +84,7 @@ TEST(TimeBase, UntilEndsAtTheFirstSyncPointAtOrAfterIt) {
 TEST(TimeBase, FramesEndsAtTheNthRetraceWait) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
-  p.setLimits({.frames = 2});
+  p.setLimits({2, std::nullopt});
   p.waitForRetrace();
   for (int i = 0; i < 50; ++i) p.pollKeyboard();  // polls never end a run by frames
   try {
@@ -111,7 +111,8 @@ std::string stallMessage(Step step) {
 TEST(TimeBase, AKeyboardLoopWithNothingLeftToDeliverIsStopped) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
-  p.setLimits({.frames = 1000000, .stallMs = 60000});
+  p.setLimits({1000000, std::nullopt});
+  p.setStallGuard(60000);
   p.queueKeys({{100, 1}});
   p.waitForRetrace();
   const std::string message = stallMessage([&] { p.pollKeyboard(); });
@@ -123,12 +124,13 @@ TEST(TimeBase, AKeyboardLoopWithNothingLeftToDeliverIsStopped) {
 TEST(TimeBase, RetraceWaitsCountAsProgressOnlyWithFrames) {
   {
     test::HeadlessGame game;
-    game.platform->setLimits({.frames = 10000, .stallMs = 60000});
+    game.platform->setLimits({10000, std::nullopt});
+    game.platform->setStallGuard(60000);
     EXPECT_THROW(stallMessage([&] { game.platform->waitForRetrace(); }), ProgramEnd);
   }
   test::HeadlessGame game;
   Platform& p = *game.platform;
-  p.setLimits({.stallMs = 60000});
+  p.setStallGuard(60000);
   p.queueKeys({{0, 1}, {0, 0x81}});
   const std::string message = stallMessage([&] { p.waitForRetrace(); });
   EXPECT_NE(message.find("every key was delivered"), std::string::npos) << message;
@@ -140,7 +142,7 @@ TEST(TimeBase, RetraceWaitsCountAsProgressOnlyWithFrames) {
 TEST(TimeBase, AKeyStillToComeHoldsTheGuardOff) {
   test::HeadlessGame game;
   Platform& p = *game.platform;
-  p.setLimits({.stallMs = 60000});
+  p.setStallGuard(60000);
   p.queueKeys({{90000, 1}});
   EXPECT_NE(stallMessage([&] { p.pollKeyboard(); }), "");
   EXPECT_GT(p.clock().ms(), 150000);
@@ -154,11 +156,11 @@ TEST(TimeBase, OnlyAHeadlessRunWithoutUntilIsGuarded) {
   options.frames = 10;
   options.keys.keys = {{5, 30}};
   std::unique_ptr<Platform> guarded = makePlatform(options, 1, "quillmarsh");
-  EXPECT_EQ(guarded->limits().stallMs, kStallMs);
+  EXPECT_EQ(guarded->stallGuard(), kStallMs);
   EXPECT_EQ(guarded->limits().frames, 10u);
   EXPECT_TRUE(guarded->keysPending());
   options.untilMs = 500;
-  EXPECT_FALSE(makePlatform(options, 1, "quillmarsh")->limits().stallMs);
+  EXPECT_FALSE(makePlatform(options, 1, "quillmarsh")->stallGuard());
 }
 
 }  // namespace

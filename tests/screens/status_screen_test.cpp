@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "gfx/font.h"
 #include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "support/minimal_game.h"
+#include "world/sheets.h"
 
 namespace qm {
 namespace {
@@ -114,6 +116,48 @@ TEST(StatusScreen, BackgroundFillsAllButTheLastPixel) {
   EXPECT_EQ(s.g.frameBuffer[63998], 3);
   EXPECT_EQ(s.g.frameBuffer[63999], 9);
   EXPECT_EQ(s.game.platform->videoMemory()[63998], 3);
+}
+
+struct StatusPixels : ::testing::Test {
+  StatusGame s;
+  StatusPixels() {
+    std::vector<uint8_t> background(64000, 3);
+    background[31 * 320 + 31] = 40;  // highlight
+    background[31 * 320 + 32] = 41;  // focus
+    s.game.dir.write("tiles\\\\stats.bsp", test::makeScreenSave(background));
+    loadFont(s.g);
+    loadPortraits(s.g);
+  }
+  int pixel(int x, int y) const { return s.g.platform->videoMemory()[static_cast<size_t>(x + 320 * y)]; }
+};
+
+TEST_F(StatusPixels, PortraitColumnMenuAndStatLines) {
+  s.run({}, 3);
+  EXPECT_EQ(pixel(1, 100), 41);   // the active portrait column
+  EXPECT_EQ(pixel(2, 30), 40);    // the selected portrait's frame
+  EXPECT_EQ(pixel(2, 100), 0);    // the others in colour 0
+  EXPECT_EQ(pixel(2, 160), 0);    // the third frame is drawn with two in the party
+  EXPECT_EQ(pixel(10, 10), 7);    // portrait 1
+  EXPECT_EQ(pixel(10, 80), 7);    // portrait 2
+  EXPECT_EQ(pixel(10, 150), 3);   // no third portrait
+  EXPECT_EQ(pixel(101, 100), 0);  // the menu frame
+  EXPECT_EQ(pixel(158, 100), 0);  // the right panel's frame
+  EXPECT_EQ(pixel(110, 82), 41);  // "t" of the selected entry in the focus colour
+  EXPECT_EQ(pixel(116, 88), 0);   // with its shadow
+  EXPECT_EQ(pixel(118, 92), 0);   // "u" of Equip in colour 0
+  // "Health    : 32 / 32": the colon at cell 10, the 3 at cell 12, the last 2 at cell 18.
+  EXPECT_EQ(pixel(159 + 80 + 1, 3), 40);
+  EXPECT_EQ(pixel(159 + 96 + 1, 3), 40);
+  EXPECT_EQ(pixel(159 + 144 + 1, 3), 40);
+  EXPECT_EQ(pixel(159 + 88 + 1, 3), 3);  // the blank before the number
+}
+
+TEST_F(StatusPixels, OtherEntriesShowAnEmptyPanelAndTheMenuColumnIsFramed) {
+  s.run({StatusGame::press(5, kKeyRight), StatusGame::press(20, kKeyDown)}, 40);
+  EXPECT_EQ(pixel(1, 100), 3);     // no portrait-column outline
+  EXPECT_EQ(pixel(100, 100), 40);  // the menu column's outline
+  EXPECT_EQ(pixel(159 + 96 + 1, 3), 3);
+  EXPECT_EQ(pixel(118, 92), 41);   // Equip selected
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "support/temp_game.h"
+#include "gfx/font.h"
+#include "support/minimal_game.h"
 
 namespace qm {
 namespace {
@@ -76,6 +77,30 @@ TEST_F(TextBoxTest, AnEmptyLineInTheMiddleActsAsAnEnd) {
   g.textScroll = 18;
   drawTextBox(g);
   EXPECT_EQ(g.textAtEnd, 1);
+}
+
+TEST_F(TextBoxTest, TextInGradientInkUnderTheFrame) {
+  test::writeMinimalGame(game.dir);
+  loadFont(g);
+  g.textGradient = {201, 202, 203, 204};
+  // Like real art, the top edge is a border line over transparent rows.
+  std::fill(g.mapTiles.begin() + 109 * kTileBlockBytes + 4 + 16 * 8, g.mapTiles.begin() + 110 * kTileBlockBytes, 0);
+  g.textLines[0] = fixedText<32>("p");
+  g.textLines[1] = fixedText<32>("pp");
+  g.frameBuffer.fill(0);
+  drawTextBox(g);
+  // Ink cells are drawn column by column in the four gradient colours.
+  EXPECT_EQ(pixel(31 + 1, 151 + 1), 201);
+  EXPECT_EQ(pixel(31 + 2, 151 + 1), 202);
+  EXPECT_EQ(pixel(31 + 6, 151 + 6), 204);
+  EXPECT_EQ(pixel(31, 151), 112);  // no background painted behind the text
+  EXPECT_EQ(pixel(39 + 1, 160 + 1), 201);
+  // Scrolled by nine pixels line 0 stands at y 142, under the top edge.
+  g.textScroll = 9;
+  drawTextBox(g);
+  EXPECT_EQ(pixel(31 + 1, 142 + 1), 109);
+  EXPECT_EQ(pixel(31 + 1, 151 + 1), 201);  // line 1 moved up into line 0's place
+  EXPECT_EQ(pixel(39 + 1, 151 + 1), 201);
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ TEST_F(RunnerTest, ReportedLinesCountEveryKindOfLineEnd) {
   EXPECT_EQ(err.substr(0, err.find(' ')), "script\\mainscr.txt:5:");
 }
 
+TEST_F(RunnerTest, ManyFaultyLinesAreCountedInOneReading) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "lokal (200)=1\r\n";
+  script(text);
+  testing::internal::CaptureStderr();
+  runScript(g);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("script\\mainscr.txt:20000: "), std::string::npos);
+  EXPECT_EQ(g.reportedScriptProblems.size(), 20000u);
+}
+
 TEST_F(RunnerTest, SwitchedScriptUsesTheSecondSlotAndItsTextBoxReadsFromIt) {
   script("switchscript (talk.txt)\r\nlokal (1)=1\r\n");
   game.dir.write("script\\talk.txt", "textbox\r\nFrom the switched file\r\nclosetextbox\r\n");

@@ -3,10 +3,15 @@
 # own converter.
 #   cmake -DSOURCE_DIR=.. -DOUT_DIR=.. -DART=.. -DMAPGEN=.. -DCONVERT=..
 #         [-DIN_PLACE=1] -P regenerate.cmake
-# Without IN_PLACE, OUT_DIR is first made a fresh copy of game/.
+# Without IN_PLACE, OUT_DIR is first made a copy of game/ without any of
+# the generated files, so that each of them has to come from its source.
 if(NOT IN_PLACE)
   file(REMOVE_RECURSE "${OUT_DIR}")
   file(COPY "${SOURCE_DIR}/game/" DESTINATION "${OUT_DIR}")
+  file(GLOB generated "${OUT_DIR}/tiles/*" "${OUT_DIR}/font/*" "${OUT_DIR}/maps/*")
+  if(generated)
+    file(REMOVE ${generated})
+  endif()
 endif()
 
 function(run_step)

@@ -1,0 +1,43 @@
+#include "demo_session.h"
+
+#include <iostream>
+
+#include "app/main_loop.h"
+#include "platform/keys_file.h"
+
+namespace qm::bench {
+
+namespace {
+
+// Holds Down long enough to scroll any opening box to its end, then Ctrl.
+constexpr const char* kCloseOpeningBox =
+    "100 down down\n"
+    "3000 up down\n"
+    "3100 down ctrl\n"
+    "3200 up ctrl\n";
+constexpr double kInPlayMs = 3500;
+
+std::unique_ptr<HeadlessPlatform> platformFor(const std::filesystem::path& gameDir) {
+  return std::make_unique<HeadlessPlatform>(GameFiles(gameDir), 1);
+}
+
+}  // namespace
+
+DemoSession::DemoSession(const std::filesystem::path& gameDir)
+    : platform(platformFor(gameDir)), state(std::make_unique<GameState>()) {
+  state->platform = platform.get();
+  platform->queueKeys(parseKeysText(kCloseOpeningBox, "opening keys").keys);
+  startUp(*state, DeveloperSettings{});
+  while (platform->clock().ms() < kInPlayMs) mainLoopPass(*state);
+  if (state->textBoxOpen != 0)
+    std::cerr << "quillmarsh-bench: a text box is still open in play; the script figures leave the script out\n";
+}
+
+void startUpOnce(const std::filesystem::path& gameDir) {
+  auto platform = platformFor(gameDir);
+  auto g = std::make_unique<GameState>();
+  g->platform = platform.get();
+  startUp(*g, DeveloperSettings{});
+}
+
+}  // namespace qm::bench
