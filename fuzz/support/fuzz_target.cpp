@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 
-
 namespace qm::fuzz {
 
 namespace fs = std::filesystem;
