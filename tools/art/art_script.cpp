@@ -170,16 +170,16 @@ void ArtScript::runLine(const std::vector<std::string>& lines, size_t& i, const 
     need(w, 4);
     int col = number(w[1]), row = number(w[2]);
     for (size_t k = 3; k < w.size(); ++k) {
-      std::string spec = w[k];
+      std::string entry = w[k];
       int times = 1;
-      if (const auto star = spec.find('*'); star != std::string::npos) {
-        times = number(spec.substr(star + 1));
-        spec = spec.substr(0, star);
+      if (const auto star = entry.find('*'); star != std::string::npos) {
+        times = number(entry.substr(star + 1));
+        entry = entry.substr(0, star);
       }
-      const auto& img = image(spec.substr(0, spec.find('/')));
-      if (img.size() != 16 || img[0].size() != 16) throw std::runtime_error(spec + " is not 16 x 16");
+      const auto& img = image(entry.substr(0, entry.find('/')));
+      if (img.size() != 16 || img[0].size() != 16) throw std::runtime_error(entry + " is not 16 x 16");
       for (int t = 0; t < times; ++t) {
-        drawImage(col * cellPitch, row * cellPitch, spec, 1);
+        drawImage(col * cellPitch, row * cellPitch, entry, 1);
         if (++col == sheetColumns) {
           col = 0;
           ++row;
@@ -248,12 +248,12 @@ void ArtScript::put(int x, int y, int colour) {
   p.pixels[size_t(y) * size_t(p.width) + size_t(x)] = uint8_t(colour);
 }
 
-// `spec` is an image name, optionally followed by "/flip" for a mirror image.
-void ArtScript::drawImage(int x, int y, const std::string& spec, int scale) {
-  const auto slash = spec.find('/');
-  const bool flip = slash != std::string::npos && spec.substr(slash + 1) == "flip";
-  if (slash != std::string::npos && !flip) throw std::runtime_error("unknown image option in " + spec);
-  const auto& img = image(spec.substr(0, slash));
+// `entry` is an image name, optionally followed by "/flip" for a mirror image.
+void ArtScript::drawImage(int x, int y, const std::string& entry, int scale) {
+  const auto slash = entry.find('/');
+  const bool flip = slash != std::string::npos && entry.substr(slash + 1) == "flip";
+  if (slash != std::string::npos && !flip) throw std::runtime_error("unknown image option in " + entry);
+  const auto& img = image(entry.substr(0, slash));
   const int width = int(img[0].size());
   for (int v = 0; v < int(img.size()); ++v)
     for (int u = 0; u < width; ++u) {

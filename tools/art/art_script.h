@@ -41,7 +41,7 @@ class ArtScript {
   const std::vector<std::string>& image(const std::string& name) const;
   Picture& picture();
   void put(int x, int y, int colour);
-  void drawImage(int x, int y, const std::string& spec, int scale);
+  void drawImage(int x, int y, const std::string& entry, int scale);
   void drawText(int x, int y, int scale, int colour, std::optional<int> shadow, const std::string& text);
   void writeFont(const std::string& bmpFile, const std::string& listFile);
   void savePicture();
