@@ -191,8 +191,11 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
   HeadlessPlatform platform(GameFiles(game), 1);
   // Pictures and clips wait in loops of their own: a key ends a picture,
   // the frame limit ends everything else.
+  // A picture shown after the last key would wait on the keyboard for good:
+  // the virtual-time limit ends such waits quickly.
   RunLimits limits;
   limits.frames = 40;
+  limits.untilMs = 2000;
   platform.setLimits(limits);
   platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
   auto state = std::make_unique<GameState>(loaded);
