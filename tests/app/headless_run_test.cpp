@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, AStuckRunEndsWithAnErrorAndStillDumps) {
 TEST_F(HeadlessRun, AFatalErrorExitsWithOneAndStillDumps) {
   test::ProgramResult whole = run({"--frames", "2", "--dump-state", out("whole.json")});
   ASSERT_EQ(whole.exitCode, 0) << whole.output;
-  if (dump("whole.json")["tileMap"][0][1][1] != 1) GTEST_SKIP() << "the map loader is not in yet";
+  ASSERT_EQ(dump("whole.json")["tileMap"][0][1][1], 1);  // the fixture map was loaded
   std::filesystem::remove(game.real("maps\\rpgmap.dat"));
   test::ProgramResult r = run({"--frames", "2", "--dump-state", out("d.json")});
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -125,8 +125,6 @@ TEST_F(HeadlessRun, AFatalErrorExitsWithOneAndStillDumps) {
 }
 
 TEST_F(HeadlessRun, FramesCountTheTitleWaitAndEveryPass) {
-  ASSERT_EQ(run({"--frames", "3", "--dump-state", out("title.json")}).exitCode, 0);
-  if (dump("title.json")["state"]["walkFrames"][1][0] != 1) GTEST_SKIP() << "the title screen is not in yet";
   for (uint64_t frames : {1, 2, 5, 40}) {
     const std::string name = "f" + std::to_string(frames) + ".json";
     test::ProgramResult r = run({"--frames", std::to_string(frames), "--dump-state", out(name)});
