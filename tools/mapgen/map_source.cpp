@@ -47,9 +47,9 @@ MapCells buildMap(const std::filesystem::path& source) {
     if (const auto it = tiles.find(name); it != tiles.end()) return it->second;
     throw std::runtime_error("line " + std::to_string(lineNo) + ": unknown tile '" + name + "'");
   };
-  auto choices = [&](const std::string& spec) {
+  auto choices = [&](const std::string& alternatives) {
     Choices c;
-    std::istringstream parts(spec);
+    std::istringstream parts(alternatives);
     for (std::string p; std::getline(parts, p, '|');) c.push_back(tileValue(p));
     return c;
   };
