@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "platform/command_line.h"
 #include "platform/sdl_platform.h"
 
 namespace qm {
@@ -65,12 +66,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!out.keysFile.empty()) {
     try {
       out.keys = readKeysFile(out.keysFile);

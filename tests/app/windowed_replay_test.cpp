@@ -44,6 +44,13 @@ class WindowedRun : public ::testing::Test {
     EXPECT_EQ(code, 0) << "xdotool " << words.front() << ": " << tool.output();
     return code == 0;
   }
+  // Held across a few passes: a press and release that both arrive before
+  // the next pass reads the port would leave only the break code there.
+  bool hold(const std::string& key, std::chrono::milliseconds time) const {
+    if (!xdotool({"keydown", key})) return false;
+    std::this_thread::sleep_for(time);
+    return xdotool({"keyup", key});
+  }
   std::string out(const std::string& name) const { return work.real(name).string(); }
 
   // Replays a recording headless and checks that it gives the same files.
@@ -69,18 +76,10 @@ TEST_F(WindowedRun, ARecordingOfTypedKeysReplaysHeadlessToTheSameDump) {
   auto run = startGame({"--keys", out("extra.keys"), "--record", out("rec.txt"), "--dump-state", out("win.json"),
                         "--screenshot", out("win.png")});
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "Quillmarsh", "windowfocus", "--sync"}));
-  ASSERT_TRUE(xdotool({"keydown", "Right"}));
-  std::this_thread::sleep_for(150ms);
-  ASSERT_TRUE(xdotool({"keyup", "Right"}));
+  ASSERT_TRUE(hold("Right", 150ms));
   ASSERT_TRUE(xdotool({"key", "Down", "a", "Down"}));
-  ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
-  std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(xdotool({"keyup", "ctrl"}));
-  // Held across a few passes: a press and release that both arrive before
-  // the next pass reads the port would leave only the break code there.
-  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(xdotool({"keyup", "Escape"}));
+  ASSERT_TRUE(hold("ctrl", 50ms));
+  ASSERT_TRUE(hold("Escape", 200ms));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 
@@ -109,11 +108,7 @@ TEST_F(WindowedRun, LosingTheFocusReleasesHeldKeysAndPauses) {
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "paused"}));
   ASSERT_TRUE(xdotool({"keyup", "Up"}));
   ASSERT_TRUE(xdotool({"search", "--sync", "--pid", pid, "--name", "Quillmarsh", "windowfocus", "--sync"}));
-  // Held across a few passes: a press and release that both arrive before
-  // the next pass reads the port would leave only the break code there.
-  ASSERT_TRUE(xdotool({"keydown", "Escape"}));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(xdotool({"keyup", "Escape"}));
+  ASSERT_TRUE(hold("Escape", 200ms));
   std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "figures.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory.description(""));
   bool quick = false;
   app.add_flag("--quick", quick, "time far fewer runs (checks that every figure can be taken; too rough to compare)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
     const std::vector<qm::bench::Figure> figures = qm::bench::measureFigures(gameDir, quick);
     for (const qm::bench::Figure& f : figures)

@@ -17,27 +17,21 @@ constexpr const char* kCloseOpeningBox =
     "3200 up ctrl\n";
 constexpr double kInPlayMs = 3500;
 
-std::unique_ptr<HeadlessPlatform> platformFor(const std::filesystem::path& gameDir) {
-  return std::make_unique<HeadlessPlatform>(GameFiles(gameDir), 1);
-}
-
 }  // namespace
 
-DemoSession::DemoSession(const std::filesystem::path& gameDir)
-    : platform(platformFor(gameDir)), state(std::make_unique<GameState>()) {
-  state->platform = platform.get();
-  platform->queueKeys(parseKeysText(kCloseOpeningBox, "opening keys").keys);
-  startUp(*state, DeveloperSettings{});
-  while (platform->clock().ms() < kInPlayMs) mainLoopPass(*state);
-  if (state->textBoxOpen != 0)
+DemoSession::DemoSession(const std::filesystem::path& gameDir) : game(gameDir) {
+  HeadlessPlatform& platform = *game.platform;
+  GameState& state = game.g();
+  platform.queueKeys(parseKeysText(kCloseOpeningBox, "opening keys").keys);
+  startUp(state, DeveloperSettings{});
+  while (platform.clock().ms() < kInPlayMs) mainLoopPass(state);
+  if (state.textBoxOpen != 0)
     std::cerr << "quillmarsh-bench: a text box is still open in play; the script figures leave the script out\n";
 }
 
 void startUpOnce(const std::filesystem::path& gameDir) {
-  auto platform = platformFor(gameDir);
-  auto g = std::make_unique<GameState>();
-  g->platform = platform.get();
-  startUp(*g, DeveloperSettings{});
+  tools::ToolGame game(gameDir);
+  startUp(game.g(), DeveloperSettings{});
 }
 
 }  // namespace qm::bench

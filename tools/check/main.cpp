@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "findings.h"
+#include "platform/command_line.h"
 #include "platform/fatal_error.h"
 #include "platform/game_files.h"
 #include "script_check.h"
@@ -45,12 +46,7 @@ int main(int argc, char** argv) {
   app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
   app.add_option("--format", format, "text (compiler-style lines) or json")->check(CLI::IsMember({"text", "json"}));
   app.add_option("SCRIPT", scripts, "script files below script\\ (default: all of them)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
 
   std::error_code ec;
   if (!fs::is_directory(gameDir, ec)) {

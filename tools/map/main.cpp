@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "platform/command_line.h"
 #include "platform/fatal_error.h"
 #include "tmx_export.h"
 #include "tmx_import.h"
@@ -71,12 +72,7 @@ int main(int argc, char** argv) {
   importer->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
   importer->add_option("IN.tmx", file, "the TMX file to read")->required();
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   std::error_code ec;
   if (!std::filesystem::is_directory(gameDir, ec)) {
     std::cerr << kProgram << ": game folder not found: " << gameDir << "\n";

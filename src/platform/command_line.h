@@ -1,0 +1,20 @@
+#pragma once
+// Command-line parsing shared by every program: help and the version end the
+// program with 0, an unknown option or a bad value with 2.
+#include <CLI/CLI.hpp>
+
+#include <optional>
+
+namespace qm {
+
+// The exit code when the program must end here, nothing when it may run.
+inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qm
