@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp_writer.h"
+#include "bmp8_writer.h"
 
 namespace qm::art {
 
