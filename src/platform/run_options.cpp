@@ -47,7 +47,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
-  app.add_option("--keys", out.keysFile, "key events to deliver (see README.md, keys file)")
+  app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile.description(""));
   app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
@@ -98,7 +98,7 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
     std::string why;
     if (!SdlPlatform::displayAvailable(&why)) {
       std::cerr << programName << ": no display to open a window on (" << why << ").\n"
-                << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
+                << "Run with --headless and --frames N (or --until-ms T) instead; see docs/headless-runs.md.\n";
       return nullptr;
     }
     platform = std::make_unique<SdlPlatform>(files, seed, WindowOptions{options.scale, options.fullscreen, "Quillmarsh"});

@@ -1,6 +1,6 @@
 #pragma once
 // The art language: colours, a legend of one character per colour, named
-// images drawn as text, and pictures composed from them. See art/README.txt.
+// images drawn as text, and pictures composed from them. See docs/authoring.md.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -1,0 +1,151 @@
+// The manual: every relative link leads to a file (and heading) that
+// exists, and every program and option shown in a code block is one the
+// program's --help lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/run_tool.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QM_SOURCE_DIR;
+
+std::vector<fs::path> manualPages() {
+  std::vector<fs::path> pages = {kSource / "README.md", kSource / "HACKING.md"};
+  for (const fs::directory_entry& e : fs::directory_iterator(kSource / "docs"))
+    if (e.path().extension() == ".md") pages.push_back(e.path());
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+std::vector<std::string> linesOf(const fs::path& page) {
+  std::istringstream in(readText(page));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The anchor a heading gets: lower case, blanks to hyphens, punctuation gone.
+std::string anchorOf(const std::string& heading) {
+  std::string out;
+  for (unsigned char c : heading) {
+    if (std::isalnum(c)) out += char(std::tolower(c));
+    else if (c == ' ' || c == '-') out += '-';
+    else if (c == '_' || c >= 0x80) out += char(c);
+  }
+  return out;
+}
+
+std::set<std::string> anchorsOf(const fs::path& page) {
+  std::set<std::string> anchors;
+  for (const std::string& line : linesOf(page))
+    if (line.starts_with("#")) anchors.insert(anchorOf(line.substr(line.find_first_not_of('#') + 1)));
+  return anchors;
+}
+
+// The lines of fenced blocks and of blocks indented by four blanks.
+std::vector<std::string> codeLines(const fs::path& page) {
+  std::vector<std::string> code;
+  bool fenced = false, previousBlank = true, indented = false;
+  for (const std::string& line : linesOf(page)) {
+    if (line.starts_with("```")) {
+      fenced = !fenced;
+      continue;
+    }
+    const bool blank = line.find_first_not_of(' ') == std::string::npos;
+    if (!fenced) indented = line.starts_with("    ") && (indented || previousBlank);
+    if (fenced || (indented && !blank)) code.push_back(line);
+    previousBlank = blank;
+  }
+  return code;
+}
+
+std::optional<fs::path> builtProgramNamed(const std::string& name) {
+  const fs::path binary = QM_BINARY_DIR;
+  if (fs::exists(binary / name)) return binary / name;
+  for (const fs::directory_entry& e : fs::directory_iterator(binary / "tools"))
+    if (fs::exists(e.path() / name)) return e.path() / name;
+  return std::nullopt;
+}
+
+TEST(Docs, EveryRelativeLinkLeadsToAFileAndHeadingThatExist) {
+  const std::regex link(R"(\[[^\]]*\]\(([^)\s]+)\))");
+  size_t links = 0;
+  for (const fs::path& page : manualPages()) {
+    const std::string text = readText(page);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[1];
+      if (target.starts_with("http://") || target.starts_with("https://") || target.starts_with("mailto:")) continue;
+      ++links;
+      const size_t hash = target.find('#');
+      const fs::path file = hash == 0 ? page : page.parent_path() / target.substr(0, hash);
+      EXPECT_TRUE(fs::exists(file)) << page.filename() << ": " << target;
+      if (hash != std::string::npos && fs::exists(file)) {
+        EXPECT_EQ(anchorsOf(file).count(target.substr(hash + 1)), 1u) << page.filename() << ": " << target;
+      }
+    }
+  }
+  EXPECT_GT(links, 0u);
+}
+
+TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
+  const std::regex program(R"((^|[\s/])(quillmarsh(-[a-z]+)?)(?=\s|$))");
+  std::map<std::string, std::string> helpTexts;
+  auto help = [&](const fs::path& path, const std::string& subcommand) -> const std::string& {
+    const std::string key = path.string() + " " + subcommand;
+    if (!helpTexts.count(key)) {
+      std::vector<std::string> args;
+      if (!subcommand.empty()) args.push_back(subcommand);
+      args.push_back("--help");
+      const ToolRun run = runTool(path, args);
+      helpTexts[key] = run.exitCode == 0 ? run.out : "";
+    }
+    return helpTexts[key];
+  };
+  size_t commands = 0;
+  for (const fs::path& page : manualPages())
+    for (const std::string& line : codeLines(page)) {
+      std::smatch m;
+      std::string rest = line;
+      while (std::regex_search(rest, m, program)) {
+        ++commands;
+        const std::string name = m[2];
+        std::istringstream words(m.suffix().str());
+        rest = m.suffix().str();
+        const std::optional<fs::path> path = builtProgramNamed(name);
+        if (!path) {
+          ADD_FAILURE() << page.filename() << ": no program " << name << " in: " << line;
+          continue;
+        }
+        std::vector<std::string> options;
+        std::string subcommand, word;
+        for (bool first = true; words >> word; first = false) {
+          if (word == "|" || word == "&&" || word == "&" || word == ";" || word.starts_with("#")) break;
+          if (word.starts_with("--")) {
+            options.push_back(word.substr(0, word.find('=')));
+          } else if (first && word.find_first_of("/.") == std::string::npos) {
+            subcommand = word;
+          }
+        }
+        if (options.empty()) continue;
+        std::string text = help(*path, subcommand);
+        if (text.empty()) text = help(*path, "");
+        for (const std::string& option : options)
+          EXPECT_NE(text.find(option), std::string::npos)
+              << page.filename() << ": " << name << " " << subcommand << " has no " << option << " in: " << line;
+      }
+    }
+  EXPECT_GT(commands, 0u);
+}
+
+}  // namespace
+}  // namespace qm::test
