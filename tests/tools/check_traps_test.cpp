@@ -87,6 +87,9 @@ const TrapCase kCases[] = {
       "3: setcharacter 16: the game has 5 characters"}},
     {"TalkingToThePlayer", "ifplayertalksto 1\nend\nifplayertalksto 1.5\nend\n",
      {"1: ifplayertalksto 1: character 1 is the player, whom nobody talks to"}},
+    {"SwitchingInsideABlock", "ifplayertalksto 2\nswitchscript (mainscr.txt)\nend\nswitchscript (mainscr.txt)\n",
+     {"2: switchscript inside a block: the other file shares blockDepth with this one, so the first failing rule "
+      "there silences the rest of it; hand over outside any block"}},
     {"TooFast", "setcharacter 2\nsetspeed 17\nsetspeed 16\n",
      {"2: setspeed 17: above 16 pixels a step a character jumps over whole cells and through walls, and the "
       "engine refuses it; use 1 to 16"}},

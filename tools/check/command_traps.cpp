@@ -33,8 +33,12 @@ std::optional<std::string> setnpcTrap(std::string_view line) {
   return message;
 }
 
-std::optional<std::string> trapOf(std::string_view line, int actorCount) {
+std::optional<std::string> trapOf(std::string_view line, bool inBlock, int actorCount) {
   const std::string_view keyword = keywordOf(line);
+  if (keyword == "switchscript" && inBlock)
+    return std::string(
+        "switchscript inside a block: the other file shares blockDepth with this one, so the first failing rule "
+        "there silences the rest of it; hand over outside any block");
   const double value = leadingNumber(fromPosition(line, keyword.size() + 1));
   const std::optional<int16_t> number = rounded16(value);
   if (keyword == "setnpc") return setnpcTrap(line);
@@ -58,7 +62,7 @@ std::vector<Finding> commandTraps(const std::string& file, const std::vector<Out
   std::vector<Finding> findings;
   for (const OutlineLine& o : outline) {
     if (o.textOf || o.kind == LineKind::Comment || o.kind == LineKind::EndLine) continue;
-    if (std::optional<std::string> message = trapOf(o.line->lower, actorCount))
+    if (std::optional<std::string> message = trapOf(o.line->lower, !o.guard.empty(), actorCount))
       findings.push_back({file, o.line->line, Severity::Warning, *message});
   }
   return findings;
