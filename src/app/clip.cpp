@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/main_loop.h"
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "gfx/frame_library.h"
 #include "input/dispatch.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // Playing a scripted clip.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

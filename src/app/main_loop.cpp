@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/editor_title.h"
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "app/title_screen.h"
 #include "gfx/day_night.h"
 #include "gfx/font.h"

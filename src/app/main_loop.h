@@ -1,6 +1,6 @@
 #pragma once
 // Start-up in its fixed order, and the main loop.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include "app/main_loop.h"
 #include "app/state_dump.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/key_recorder.h"
 #include "platform/keys_file.h"
 #include "platform/pass_stats.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

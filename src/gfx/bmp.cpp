@@ -8,7 +8,7 @@
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/platform.h"
 
 namespace qm {

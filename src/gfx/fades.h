@@ -2,7 +2,7 @@
 // The palette fades around the status screen.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

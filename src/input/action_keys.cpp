@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "gfx/fades.h"
 #include "input/dispatch.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // The keys besides the arrows and Esc: text box, talking, status screen, editor.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

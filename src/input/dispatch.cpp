@@ -2,7 +2,7 @@
 
 #include "input/action_keys.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The per-pass key dispatch: the state, the movement keys and Esc.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

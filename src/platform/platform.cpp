@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

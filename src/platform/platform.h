@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/game_files.h"
 #include "platform/virtual_clock.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "gfx/fades.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"

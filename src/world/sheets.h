@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "world/image_save.h"
 
 namespace qm {

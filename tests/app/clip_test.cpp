@@ -6,7 +6,7 @@
 
 #include "platform/virtual_clock.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"

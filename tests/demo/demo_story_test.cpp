@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "input/action_keys.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"

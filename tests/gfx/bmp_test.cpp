@@ -7,7 +7,7 @@
 
 #include "gfx/palette.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/image_magick.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/temp_game.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/platform.h"
 #include "platform/run_options.h"
 #include "support/temp_game.h"

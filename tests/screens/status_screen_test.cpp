@@ -7,7 +7,7 @@
 #include "gfx/font.h"
 #include "input/dispatch.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/minimal_game.h"
 #include "world/sheets.h"
 

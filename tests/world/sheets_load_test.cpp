@@ -6,7 +6,7 @@
 
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheets.h"

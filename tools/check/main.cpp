@@ -7,7 +7,7 @@
 
 #include "findings.h"
 #include "platform/command_line.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "script_check.h"
 

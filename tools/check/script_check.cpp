@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "nearest_keyword.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/arguments.h"
 #include "script/commands.h"
 #include "script/conditions.h"

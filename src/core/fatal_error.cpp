@@ -1,4 +1,4 @@
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
-#include "app/number_file.h"
+#include "core/number_file.h"
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

@@ -9,18 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/screen_types.h"
+
 namespace qm {
 
 class Platform;
-
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
-
-// A 320x200 image of palette indices: FrameBuffer and VideoMemory.
-using Screen = std::array<uint8_t, kScreenBytes>;
-// 256 entries of red + 256 * green + 65536 * blue, 6-bit components.
-using Palette = std::array<int32_t, 256>;
 
 constexpr int kTileBlockBytes = 260;     // ImageBlock of 16x16
 constexpr int kPortraitSlotBytes = 8000;  // one portraits slot
