@@ -5,8 +5,8 @@
 
 #include "app/main_loop.h"
 #include "app/state_dump.h"
-#include "input/keyboard.h"
 #include "core/fatal_error.h"
+#include "input/keyboard.h"
 #include "platform/key_recorder.h"
 #include "platform/keys_file.h"
 #include "platform/pass_stats.h"

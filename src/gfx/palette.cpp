@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/number_file.h"
 #include "core/fatal_error.h"
+#include "core/number_file.h"
 #include "platform/platform.h"
 
 namespace qm {

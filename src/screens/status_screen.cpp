@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/numbers.h"
-#include "gfx/fades.h"
+#include "core/scan_codes.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "screens/map_fade_in.h"
 #include "world/image_save.h"
 
 namespace qm {

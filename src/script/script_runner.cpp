@@ -1,7 +1,7 @@
 #include "script/script_runner.h"
 
-#include "core/numbers.h"
 #include "core/fatal_error.h"
+#include "core/numbers.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/conditions.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/title_screen.h"
+#include "core/fatal_error.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
-#include "core/fatal_error.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "input/action_keys.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "play/action_keys.h"
 #include "script/script_runner.h"
 #include "support/temp_game.h"
 #include "world/behaviours.h"

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "input/keyboard.h"
 #include "core/fatal_error.h"
+#include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/run_options.h"
 #include "support/temp_game.h"

@@ -5,16 +5,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/game_state.h"
 #include "app/main_loop.h"
-#include "core/number_file.h"
 #include "app/title_screen.h"
+#include "core/fatal_error.h"
+#include "core/game_state.h"
+#include "core/number_file.h"
 #include "gfx/bmp.h"
 #include "gfx/day_night.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
-#include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "platform/keys_file.h"
 #include "platform/platform.h"

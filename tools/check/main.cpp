@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/fatal_error.h"
 #include "findings.h"
 #include "platform/command_line.h"
-#include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "script_check.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "nearest_keyword.h"
 #include "core/fatal_error.h"
+#include "nearest_keyword.h"
 #include "script/arguments.h"
 #include "script/commands.h"
 #include "script/conditions.h"

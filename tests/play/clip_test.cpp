@@ -1,12 +1,12 @@
-#include "app/clip.h"
+#include "play/clip.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/virtual_clock.h"
-#include "input/keyboard.h"
 #include "core/fatal_error.h"
+#include "input/keyboard.h"
+#include "platform/virtual_clock.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"

@@ -1,9 +1,9 @@
-#include "input/dispatch.h"
+#include "play/dispatch.h"
 
 #include <gtest/gtest.h>
 
-#include "input/keyboard.h"
 #include "core/fatal_error.h"
+#include "input/keyboard.h"
 #include "support/temp_game.h"
 
 namespace qm {

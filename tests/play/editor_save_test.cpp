@@ -2,8 +2,8 @@
 // author is told once per press.
 #include <gtest/gtest.h>
 
-#include "input/action_keys.h"
-#include "input/dispatch.h"
+#include "play/action_keys.h"
+#include "play/dispatch.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/tile_map.h"

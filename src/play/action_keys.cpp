@@ -1,11 +1,11 @@
-#include "input/action_keys.h"
+#include "play/action_keys.h"
 
 #include <cstdio>
 
 #include "core/numbers.h"
 #include "gfx/fades.h"
-#include "input/dispatch.h"
 #include "platform/platform.h"
+#include "play/dispatch.h"
 #include "screens/status_screen.h"
 #include "world/behaviours.h"
 #include "world/tile_map.h"

@@ -1,13 +1,13 @@
-#include "app/clip.h"
+#include "play/clip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_loop.h"
 #include "core/numbers.h"
 #include "gfx/frame_library.h"
-#include "input/dispatch.h"
 #include "platform/platform.h"
+#include "play/dispatch.h"
+#include "screens/position_line.h"
 #include "world/behaviours.h"
 #include "world/movement.h"
 #include "world/overlay.h"

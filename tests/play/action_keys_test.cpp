@@ -1,8 +1,8 @@
-#include "input/action_keys.h"
+#include "play/action_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "input/dispatch.h"
+#include "play/dispatch.h"
 #include "support/minimal_game.h"
 
 namespace qm {

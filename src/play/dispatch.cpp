@@ -1,8 +1,8 @@
-#include "input/dispatch.h"
+#include "play/dispatch.h"
 
-#include "input/action_keys.h"
-#include "input/keyboard.h"
 #include "core/fatal_error.h"
+#include "input/keyboard.h"
+#include "play/action_keys.h"
 
 namespace qm {
 
