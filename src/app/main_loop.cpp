@@ -18,6 +18,7 @@
 #include "world/movement.h"
 #include "world/overlay.h"
 #include "world/render.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
 

@@ -110,6 +110,8 @@ class Platform {
 
  private:
   void syncPoint();
+  // Ends a guarded run that can no longer make progress.
+  void checkStall(int64_t now) const;
   std::string stallMessage() const;
 
   GameFiles files_;

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "harness/platform_factory.h"
+#include "harness/run_options.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "platform/run_options.h"
 #include "support/temp_game.h"
 
 namespace qm {

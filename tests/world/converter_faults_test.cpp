@@ -10,6 +10,7 @@
 #include "support/disk_faults.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "core/fatal_error.h"
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 #include "tmx_export.h"
 #include "tmx_import.h"
 #include "tool_game.h"

@@ -8,6 +8,7 @@
 #include "gfx/palette.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 
 namespace qm {

@@ -1,10 +1,10 @@
-#include "platform/key_recorder.h"
+#include "harness/key_recorder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/keys_file.h"
+#include "harness/keys_file.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "platform/pass_stats.h"
+#include "harness/pass_stats.h"
 
 #include <sys/resource.h>
 

@@ -1,9 +1,11 @@
-#include "app/state_dump.h"
+#include "harness/state_dump.h"
 
 #include <cstdio>
 #include <fstream>
 #include <span>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
 
@@ -95,8 +97,6 @@ Json tileMapJson(const TileMap& map) {
   }
   return layers;
 }
-
-}  // namespace
 
 Json stateJson(const GameState& g) {
   Json s;
@@ -225,8 +225,12 @@ Json stateDump(const GameState& g, const RunEnd& end) {
   return d;
 }
 
+}  // namespace
+
+std::string stateDumpText(const GameState& g, const RunEnd& end) { return stateDump(g, end).dump(); }
+
 void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end) {
-  const std::string text = stateDump(g, end).dump() + "\n";
+  const std::string text = stateDumpText(g, end) + "\n";
   std::filesystem::path temp = path;
   temp += ".part";
   {

@@ -1,7 +1,7 @@
 // The --stats figures: their one fixed line, and what a run of frames counts.
 #include <gtest/gtest.h>
 
-#include "platform/pass_stats.h"
+#include "harness/pass_stats.h"
 
 namespace qm {
 namespace {

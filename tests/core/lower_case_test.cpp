@@ -1,10 +1,10 @@
-// Lower-casing script lines: A-Z only, every other byte kept, at any length
+// Lower-casing: A-Z only, every other byte kept, at any length
 // and offset (the long form works eight bytes at a time).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "script/line_kind.h"
+#include "core/lower_case.h"
 
 namespace qm {
 namespace {
@@ -32,6 +32,15 @@ TEST(LowerCase, APrefixLeavesTheRestAsItWas) {
     lowerCasePrefix(text, count);
     EXPECT_EQ(text, expected) << count;
   }
+}
+
+TEST(LowerCase, ACopyAndAComparisonSeeOnlyAToZ) {
+  const std::string text = "Tiles\\TITLE.BMP \xC4\xD6";
+  EXPECT_EQ(lowerCased(text), "tiles\\title.bmp \xC4\xD6");
+  EXPECT_EQ(text, "Tiles\\TITLE.BMP \xC4\xD6");
+  EXPECT_TRUE(equalsIgnoringCase("IfLokal", "iflokal"));
+  EXPECT_FALSE(equalsIgnoringCase("\xC4", "\xE4"));
+  EXPECT_FALSE(equalsIgnoringCase("iflokal", "iflokal "));
 }
 
 }  // namespace

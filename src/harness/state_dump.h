@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/game_state.h"
 
 namespace qm {
@@ -15,12 +13,11 @@ struct RunEnd {
   std::string error;  // the message, for "error" only
 };
 
-// Image tables (frameBuffer, mapTiles, characterFrames, portraits) are
-// lowercase hex strings, two digits a byte; texts are Latin-1.
-nlohmann::ordered_json stateJson(const GameState& g);
-// Needs g.platform for the frame count, virtual time, seed and registers.
-nlohmann::ordered_json stateDump(const GameState& g, const RunEnd& end);
-// Writes the dump (temp file, then rename); throws std::runtime_error.
+// The dump as compact JSON. Image tables (frameBuffer, mapTiles,
+// characterFrames, portraits) are lowercase hex strings, two digits a byte;
+// texts are Latin-1. Needs g.platform for the frame count, virtual time, seed and registers.
+std::string stateDumpText(const GameState& g, const RunEnd& end);
+// Writes the text and a line end (temp file, then rename); throws std::runtime_error.
 void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end);
 
 }  // namespace qm

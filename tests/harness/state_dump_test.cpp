@@ -1,6 +1,8 @@
-#include "app/state_dump.h"
+#include "harness/state_dump.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
 #include "support/child_process.h"
@@ -10,6 +12,8 @@ namespace qm {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+Json stateDump(const GameState& g, const RunEnd& end) { return Json::parse(stateDumpText(g, end)); }
 
 TEST(StateDump, HasTheRunFiguresAndTheErrorOnlyForAnError) {
   test::HeadlessGame game(DeveloperSettings{}, 77);
@@ -147,8 +151,7 @@ TEST(StateDump, WritesValidJsonToDisk) {
   test::TempGameDir dir;
   test::HeadlessGame game;
   writeStateDump(dir.real("d.json"), game.g(), {"esc", ""});
-  Json back = Json::parse(test::readText(dir.real("d.json")));
-  EXPECT_EQ(back, stateDump(game.g(), {"esc", ""}));
+  EXPECT_EQ(test::readText(dir.real("d.json")), stateDumpText(game.g(), {"esc", ""}) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.real("d.json.part")));
   EXPECT_THROW(writeStateDump(dir.real("no/such/folder/d.json"), game.g(), {"esc", ""}), std::runtime_error);
 }

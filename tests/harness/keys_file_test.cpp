@@ -1,4 +1,4 @@
-#include "platform/keys_file.h"
+#include "harness/keys_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/run_options.h"
+#include "harness/run_options.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <iostream>
 
-#include "platform/command_line.h"
-#include "platform/sdl_platform.h"
+#include "harness/command_line.h"
+#include "harness/run_keys.h"
+#include "platform/platform.h"
 
 namespace qm {
 
@@ -67,49 +67,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
-  if (!out.keysFile.empty()) {
-    try {
-      out.keys = readKeysFile(out.keysFile);
-    } catch (const KeysFileError& e) {
-      std::cerr << programName << ": " << e.what() << "\n";
-      return 2;
-    }
-  }
-  if (out.headless && !endsByItself && !out.frames && !out.untilMs && !pressesEsc(out.keys)) {
-    std::cerr << programName
-              << ": a headless run would never end: give --frames N, --until-ms T or keys that press Esc\n";
-    return 2;
-  }
-  return std::nullopt;
+  return takeRunKeys(out, programName, endsByItself);
 }
 
 uint64_t runSeed(const RunOptions& options) {
   if (options.seed) return *options.seed;
   if (options.keys.seed) return *options.keys.seed;
   return Platform::seedFromTimeOfDay();
-}
-
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName) {
-  GameFiles files(options.gameDir);
-  std::unique_ptr<Platform> platform;
-  if (options.headless) {
-    platform = std::make_unique<HeadlessPlatform>(files, seed);
-  } else {
-    std::string why;
-    if (!SdlPlatform::displayAvailable(&why)) {
-      std::cerr << programName << ": no display to open a window on (" << why << ").\n"
-                << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
-      return nullptr;
-    }
-    platform = std::make_unique<SdlPlatform>(files, seed, WindowOptions{options.scale, options.fullscreen, "Quillmarsh"});
-  }
-  RunLimits limits;
-  limits.frames = options.frames;
-  limits.untilMs = options.untilMs;
-  platform->setLimits(limits);
-  if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
-  platform->queueKeys(options.keys.keys);
-  return platform;
 }
 
 }  // namespace qm

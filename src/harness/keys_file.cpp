@@ -1,14 +1,15 @@
-#include "platform/keys_file.h"
+#include "harness/keys_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "core/lower_case.h"
 
 namespace qm {
 
@@ -30,12 +31,6 @@ constexpr std::array<uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23
                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 // Digit d has make code d + 1, except 0, which is 11.
 constexpr uint8_t digitCode(char d) { return d == '0' ? 11 : static_cast<uint8_t>(d - '0' + 1); }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool allDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -80,7 +75,7 @@ class LineError {
 }  // namespace
 
 std::optional<uint8_t> keyCode(std::string_view word) {
-  const std::string w = lower(word);
+  const std::string w = lowerCased(word);
   for (const KeyName& k : kNames)
     if (w == k.name) return k.make;
   if (w.size() == 1 && w[0] >= 'a' && w[0] <= 'z') return kLetters[static_cast<size_t>(w[0] - 'a')];
@@ -136,7 +131,7 @@ KeysScript parseKeysText(std::string_view text, const std::string& fileName) {
     try {
       const std::vector<std::string_view> w = words(line);
       if (w.empty()) continue;
-      if (lower(w[0]) == "seed") {
+      if (lowerCased(w[0]) == "seed") {
         if (w.size() != 2) throw LineError("expected \"seed N\"");
         uint64_t seed = 0;
         auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
@@ -150,7 +145,7 @@ KeysScript parseKeysText(std::string_view text, const std::string& fileName) {
       if (w.size() != 3) throw LineError("expected \"seed N\", \"T down KEY\" or \"T up KEY\"");
       std::optional<double> ms = decimalMs(w[0]);
       if (!ms) throw LineError("the time \"" + std::string(w[0]) + "\" is not a decimal number of milliseconds");
-      const std::string edge = lower(w[1]);
+      const std::string edge = lowerCased(w[1]);
       if (edge != "down" && edge != "up")
         throw LineError("expected \"down\" or \"up\" after the time, found \"" + std::string(w[1]) + "\"");
       std::optional<uint8_t> make = keyCode(w[2]);

@@ -1,13 +1,11 @@
 #pragma once
-// Options of the platform layer, accepted by every program. With none, a
+// Options of a run, accepted by every program. With none, a
 // program behaves exactly as the game is specified.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/keys_file.h"
-#include "platform/platform.h"
+#include "harness/keys_file.h"
 
 namespace qm {
 
@@ -40,10 +38,5 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
 
 // --seed, else the keys file's seed line, else the time of day.
 uint64_t runSeed(const RunOptions& options);
-
-// Makes the platform the options ask for, with the keys queued and the run
-// limits set; prints why and returns nullptr when it cannot be had (no
-// display for a windowed run).
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName);
 
 }  // namespace qm
