@@ -56,7 +56,7 @@ void setStartValues(GameState& g, const DeveloperSettings& settings) {
   g.keyboardEnabled = 1;
   g.gameJustStarted = 1;
   g.scriptName = g.mainScriptName = "mainscr.txt";
-  g.versionText = "0.11";
+  g.versionText = QM_VERSION;
   g.editorMode = settings.editorMode;
   g.convertTilesAtStart = settings.convertTilesAtStart;
   g.dottedPlayer = settings.dottedPlayer;

@@ -120,7 +120,7 @@ TEST(StateDump, TablesHaveTheirShapes) {
                            "editorMode", "speedFactor", "keyboardHandlerInstalled", "versionText", "scriptName"})
     EXPECT_TRUE(s.contains(name)) << name;
   EXPECT_EQ(s["speedFactor"], 1);
-  EXPECT_EQ(s["versionText"], "0.11");
+  EXPECT_EQ(s["versionText"], QM_VERSION);
 }
 
 TEST(StateDump, TileMapRunsFromMinusOneToOneHundred) {
