@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "support/child_process.h"
 
 namespace qm::test {

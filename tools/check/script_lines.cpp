@@ -1,7 +1,7 @@
 #include "script_lines.h"
 
+#include "core/lower_case.h"
 #include "script/field_reader.h"
-#include "script/line_kind.h"
 #include "script/script_problems.h"
 
 namespace qm::tools {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "block_traps.h"
 #include "command_traps.h"
 #include "text_box_traps.h"

@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "platform/command_line.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
+#include "harness/command_line.h"
 #include "text_export.h"
 #include "text_file.h"
 #include "tmx_export.h"

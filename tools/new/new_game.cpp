@@ -5,10 +5,10 @@
 
 #include "art_script.h"
 #include "map_source.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "template_files.h"
 #include "tool_game.h"
-#include "world/sheets.h"
+#include "world/sheet_conversion.h"
 
 namespace qm::newgame {
 

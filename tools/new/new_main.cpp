@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "new_game.h"
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 
 namespace {
 constexpr const char* kProgram = "quillmarsh-new";
