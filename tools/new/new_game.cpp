@@ -1,5 +1,6 @@
 #include "new_game.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
