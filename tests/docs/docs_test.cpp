@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -77,13 +77,30 @@ std::optional<fs::path> builtProgramNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// The targets of "[text](target)" links and "![text](target)" pictures.
+std::vector<std::string> linkTargets(const std::string& text) {
+  std::vector<std::string> targets;
+  for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+    const size_t end = text.find_first_of(") \n", at + 2);
+    if (end != std::string::npos && text[end] == ')') targets.push_back(text.substr(at + 2, end - at - 2));
+  }
+  return targets;
+}
+
+// "quillmarsh" or "quillmarsh-NAME", also as the last part of a path.
+std::optional<std::string> programOf(const std::string& word) {
+  const std::string name = word.substr(word.rfind('/') == std::string::npos ? 0 : word.rfind('/') + 1);
+  if (name == "quillmarsh") return name;
+  if (!name.starts_with("quillmarsh-") || name.size() == 11) return std::nullopt;
+  for (char c : name.substr(11))
+    if (c < 'a' || c > 'z') return std::nullopt;
+  return name;
+}
+
 TEST(Docs, EveryRelativeLinkLeadsToAFileAndHeadingThatExist) {
-  const std::regex link(R"(\[[^\]]*\]\(([^)\s]+)\))");
   size_t links = 0;
   for (const fs::path& page : manualPages()) {
-    const std::string text = readText(page);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
-      const std::string target = (*it)[1];
+    for (const std::string& target : linkTargets(readText(page))) {
       if (target.starts_with("http://") || target.starts_with("https://") || target.starts_with("mailto:")) continue;
       ++links;
       const size_t hash = target.find('#');
@@ -98,7 +115,6 @@ TEST(Docs, EveryRelativeLinkLeadsToAFileAndHeadingThatExist) {
 }
 
 TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
-  const std::regex program(R"((^|[\s/])(quillmarsh(-[a-z]+)?)(?=\s|$))");
   std::map<std::string, std::string> helpTexts;
   auto help = [&](const fs::path& path, const std::string& subcommand) -> const std::string& {
     const std::string key = path.string() + " " + subcommand;
@@ -114,25 +130,26 @@ TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
   size_t commands = 0;
   for (const fs::path& page : manualPages())
     for (const std::string& line : codeLines(page)) {
-      std::smatch m;
-      std::string rest = line;
-      while (std::regex_search(rest, m, program)) {
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string w; in >> w;) words.push_back(w);
+      for (size_t k = 0; k < words.size(); ++k) {
+        const std::optional<std::string> name = programOf(words[k]);
+        if (!name) continue;
         ++commands;
-        const std::string name = m[2];
-        std::istringstream words(m.suffix().str());
-        rest = m.suffix().str();
-        const std::optional<fs::path> path = builtProgramNamed(name);
+        const std::optional<fs::path> path = builtProgramNamed(*name);
         if (!path) {
-          ADD_FAILURE() << page.filename() << ": no program " << name << " in: " << line;
+          ADD_FAILURE() << page.filename() << ": no program " << *name << " in: " << line;
           continue;
         }
         std::vector<std::string> options;
-        std::string subcommand, word;
-        for (bool first = true; words >> word; first = false) {
+        std::string subcommand;
+        for (size_t j = k + 1; j < words.size(); ++j) {
+          const std::string& word = words[j];
           if (word == "|" || word == "&&" || word == "&" || word == ";" || word.starts_with("#")) break;
           if (word.starts_with("--")) {
             options.push_back(word.substr(0, word.find('=')));
-          } else if (first && word.find_first_of("/.") == std::string::npos) {
+          } else if (j == k + 1 && word.find_first_of("/.") == std::string::npos) {
             subcommand = word;
           }
         }
@@ -141,7 +158,7 @@ TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
         if (text.empty()) text = help(*path, "");
         for (const std::string& option : options)
           EXPECT_NE(text.find(option), std::string::npos)
-              << page.filename() << ": " << name << " " << subcommand << " has no " << option << " in: " << line;
+              << page.filename() << ": " << *name << " " << subcommand << " has no " << option << " in: " << line;
       }
     }
   EXPECT_GT(commands, 0u);
