@@ -77,6 +77,19 @@ std::optional<fs::path> builtProgramNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// Whether a CMakeLists.txt of the project makes a program of that name.
+bool definedInSource(const std::string& name) {
+  std::vector<fs::path> lists = {kSource / "CMakeLists.txt"};
+  for (const fs::directory_entry& e : fs::directory_iterator(kSource / "tools"))
+    if (fs::exists(e.path() / "CMakeLists.txt")) lists.push_back(e.path() / "CMakeLists.txt");
+  for (const fs::path& list : lists) {
+    const std::string text = readText(list);
+    if (text.find("(" + name + " ") != std::string::npos || text.find("(" + name + "\n") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 // The targets of "[text](target)" links and "![text](target)" pictures.
 std::vector<std::string> linkTargets(const std::string& text) {
   std::vector<std::string> targets;
@@ -139,7 +152,8 @@ TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
         ++commands;
         const std::optional<fs::path> path = builtProgramNamed(*name);
         if (!path) {
-          ADD_FAILURE() << page.filename() << ": no program " << *name << " in: " << line;
+          // A build may leave a program out (the sanitizer build has no benchmarks).
+          EXPECT_TRUE(definedInSource(*name)) << page.filename() << ": no program " << *name << " in: " << line;
           continue;
         }
         std::vector<std::string> options;
