@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/screenshot_folder.h"
 #include "platform/sdl_platform.h"
 
 namespace qm {
@@ -64,9 +66,16 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("FILE");
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
+  app.add_option("--screenshot-dir", out.screenshotDir,
+                 "F12 writes its pictures here (default: the pictures folder's quillmarsh/)")
+      ->type_name("DIR");
+  bool noErrorBox = false;
+  app.add_flag("--no-error-box", noErrorBox, "a fatal error goes to standard error only, no message box waits");
+  app.add_flag("--mute", out.mute, "the bell stays silent");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  out.errorBox = !noErrorBox;
   if (!out.keysFile.empty()) {
     try {
       out.keys = readKeysFile(out.keysFile);
@@ -96,12 +105,15 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
     platform = std::make_unique<HeadlessPlatform>(files, seed);
   } else {
     std::string why;
-    if (!SdlPlatform::displayAvailable(&why)) {
+    if (!SdlPlatform::displayAvailable(&why, kDisplayAnswerTime)) {
       std::cerr << programName << ": no display to open a window on (" << why << ").\n"
                 << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
       return nullptr;
     }
-    platform = std::make_unique<SdlPlatform>(files, seed, WindowOptions{options.scale, options.fullscreen, "Quillmarsh"});
+    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
+                         options.mute};
+    if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
+    platform = std::make_unique<SdlPlatform>(files, seed, window);
   }
   RunLimits limits;
   limits.frames = options.frames;
