@@ -271,7 +271,9 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
   const uint8_t make = setOneMakeCode(sc);
   if (e.type == SDL_KEYUP) {
     if (window_->x11) window_->x11->keyUpSeen();
-    if (make != 0) realKeys().release(make);
+    // SDL lets every held key go when the focus leaves, right before it says
+    // so: the focus loss releases them itself, and may have to drop an Alt.
+    if (make != 0 && SDL_GetKeyboardFocus() == window_->window) realKeys().release(make);
     return;
   }
   // A press SDL calls a repeat may follow a release it dropped.
