@@ -62,6 +62,20 @@ TEST_F(WindowEvents, TapsShorterThanAPassAllReachTheGameAndAQuickEscapeEndsIt) {
   }
 }
 
+TEST_F(WindowEvents, AFloodOfTapsIsDeliveredAndRecordedWhole) {
+  auto run = startRecorded();
+  ASSERT_TRUE(focus(*run));
+  ASSERT_TRUE(xdotool({"key", "F10"}));  // the queue drains at one tap per two reads
+  std::vector<std::string> words = {"key", "--delay", "0"};
+  words.insert(words.end(), 300, "a");
+  words.push_back("Escape");  // queued behind every tap: the run ends once they are through
+  ASSERT_TRUE(xdotool(words));
+  ASSERT_EQ(run->wait(60s), 0) << run->output();
+  const std::string recording = readText(out("rec.keys"));
+  EXPECT_EQ(count(recording, " down a\n"), 300u);
+  EXPECT_EQ(count(recording, " up a\n"), 300u);
+}
+
 TEST_F(WindowEvents, AnAltPressFollowedByAFocusLossNeverReachesTheGame) {
   auto run = startRecorded();
   ASSERT_TRUE(focus(*run));
