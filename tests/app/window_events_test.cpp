@@ -42,24 +42,32 @@ class WindowEvents : public test::WindowedGame {
   }
 };
 
-TEST_F(WindowEvents, TapsShorterThanAPassAllReachTheGameAndAQuickEscapeEndsIt) {
+// Character 2 stands in front of the player; each talk moves lokal 1 on by one.
+std::string talkCountingScript(int talks) {
+  std::string script = "ifgamestarts\r\nsetcharacter 2\r\nsetnpc wait\r\nsetxpos 2\r\nsetypos 7\r\nend\r\n";
+  for (int n = 0; n < talks; ++n)
+    script += "iflokal (1)=" + std::to_string(n) + "\r\nifplayertalksto 2\r\nlokal (1)=" + std::to_string(n + 1) +
+              "\r\nend\r\nend\r\n";
+  return script;
+}
+
+TEST_F(WindowEvents, TenPlainCtrlTapsTalkTenTimesAndAQuickEscapeEndsTheGame) {
+  test::writeMinimalGame(game, talkCountingScript(10));
   auto run = startRecorded();
   ASSERT_TRUE(focus(*run));
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(xdotool({"key", "ctrl"}));
+  std::this_thread::sleep_for(1s);  // past the title screen, where keys only reach the port
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(xdotool({"key", "ctrl"}));
+    std::this_thread::sleep_for(60ms);  // the script runs on every second pass
+  }
   ASSERT_TRUE(xdotool({"key", "Escape"}));
   ASSERT_EQ(run->wait(30s), 0) << run->output();
-  EXPECT_EQ(dumpExit(out("end.json")), "esc");
+  const nlohmann::json dump = nlohmann::json::parse(readText(out("end.json")));
+  EXPECT_EQ(dump["exit"], "esc");
+  EXPECT_EQ(dump["state"]["lokal"][1], 10) << readText(out("rec.keys"));
   const std::string recording = readText(out("rec.keys"));
   EXPECT_EQ(count(recording, " down ctrl\n"), 10u) << recording;
   EXPECT_EQ(count(recording, " up ctrl\n"), 10u) << recording;
-  // Each release comes at a later sync point than its press: a read lay between.
-  std::istringstream lines(recording);
-  std::string line, lastDown;
-  while (std::getline(lines, line)) {
-    const std::string time = line.substr(0, line.find(' '));
-    if (line.find(" down ctrl") != std::string::npos) lastDown = time;
-    if (line.find(" up ctrl") != std::string::npos) EXPECT_NE(time, lastDown) << recording;
-  }
 }
 
 TEST_F(WindowEvents, AFloodOfTapsIsDeliveredAndRecordedWhole) {
