@@ -169,6 +169,14 @@ TEST_F(WindowEvents, AWindowDestroyedOrKilledEndsTheRunWithItsOutputs) {
   }
 }
 
+TEST_F(WindowEvents, AFatalErrorWithoutTheErrorBoxEndsTheRunUnattended) {
+  test::writeMinimalGame(game, "displayimage nothere\r\n");
+  auto run = startRecorded();  // --no-error-box, as every windowed test
+  ASSERT_EQ(run->wait(30s), 1) << run->output();
+  EXPECT_NE(run->output().find("file not found: tiles\\nothere.bmp"), std::string::npos) << run->output();
+  EXPECT_EQ(dumpExit(out("end.json")), "error");
+}
+
 TEST_F(WindowEvents, StopSignalsEndTheRunLikeClosingTheWindow) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
