@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <iterator>
+
 namespace qm {
 
 namespace {
