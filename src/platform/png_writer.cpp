@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/game_files.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/platform.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/png_writer.h"
 
 namespace qm {

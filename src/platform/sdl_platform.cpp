@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/frame_pacer.h"
 #include "platform/png_writer.h"
 #include "platform/scaled_view.h"

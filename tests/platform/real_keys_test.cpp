@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "support/temp_game.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/child_process.h"
 #include "support/temp_game.h"
 
