@@ -84,7 +84,9 @@ TEST_F(RunEnding, ALibraryLineAboutTheRuntimeFolderComesBeforeTheNoDisplayMessag
   const size_t message = output.find("no display to open a window on");
   ASSERT_NE(message, std::string::npos) << output;
   const size_t library = output.find("XDG_RUNTIME_DIR");
-  if (library != std::string::npos) EXPECT_LT(library, message) << output;
+  if (library != std::string::npos) {
+    EXPECT_LT(library, message) << output;
+  }
   EXPECT_EQ(output.find("XDG_RUNTIME_DIR", message), std::string::npos) << "said once, before the message:\n" << output;
 }
 
