@@ -91,8 +91,7 @@ const TrapCase kCases[] = {
      {"2: switchscript inside a block: the other file shares blockDepth with this one, so the first failing rule "
       "there silences the rest of it; hand over outside any block"}},
     {"TooFast", "setcharacter 2\nsetspeed 17\nsetspeed 16\n",
-     {"2: setspeed 17: above 16 pixels a step a character jumps over whole cells and through walls, and the "
-      "engine refuses it; use 1 to 16"}},
+     {"2: setspeed: speed 17 above 16 (a step longer than a tile); line ignored"}},
 };
 
 class CheckTraps : public ::testing::TestWithParam<TrapCase> {};

@@ -9,7 +9,6 @@ namespace qm::tools {
 
 namespace {
 
-constexpr int kMaxSpeed = 16;  // one cell a step: faster steps jump over walls
 constexpr int kCharacterSlots = 16;
 // The behaviours the engine acts on; any other mode stands still.
 const std::vector<std::string_view> kBehaviours = {"follow", "circle", "random", "ghost"};
@@ -49,10 +48,6 @@ std::optional<std::string> trapOf(std::string_view line, bool inBlock, int actor
     return std::string(
         "ifplayertalksto 1: character 1 is the player, whom nobody talks to; the condition holds whenever no talk "
         "is pending, on nearly every run; use the number of the character the player talks to");
-  if (keyword == "setspeed" && number && *number > kMaxSpeed)
-    return "setspeed " + std::to_string(*number) +
-           ": above 16 pixels a step a character jumps over whole cells and through walls, and the engine "
-           "refuses it; use 1 to 16";
   return std::nullopt;
 }
 
