@@ -23,7 +23,7 @@ void applyPalette(GameState& g) {
 void showPalette(GameState& g, const Palette& palette) { g.platform->setAllColourRegisters(palette); }
 
 void readPaletteFile(GameState& g, std::string_view name, Palette& target) {
-  NumberFile file(g.platform->files().readAll(name), std::string(name));
+  NumberFile file(g.platform->files().readAll(name, kPaletteFileLimit), std::string(name));
   Palette read{};
   for (int32_t& entry : read) {
     int64_t v = file.require();

@@ -7,6 +7,9 @@
 
 namespace qm {
 
+// 256 numbers with room to spare; a larger palette file is refused unread.
+constexpr size_t kPaletteFileLimit = 64 * 1024;
+
 struct Components {
   int32_t red = 0, green = 0, blue = 0;
 };

@@ -10,7 +10,7 @@
 namespace qm {
 
 size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t> dest) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(name);
+  const std::vector<uint8_t> bytes = g.platform->files().readAll(name, kImageSaveFileLimit);
   if (bytes.size() < kImageSaveHeaderBytes)
     throw FatalError(ErrorKind::InputPastEnd, std::string(name),
                      "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");

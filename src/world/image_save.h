@@ -11,6 +11,8 @@
 namespace qm {
 
 constexpr size_t kImageSaveHeaderBytes = 7;
+// The header and the most its 16-bit length can announce.
+constexpr size_t kImageSaveFileLimit = kImageSaveHeaderBytes + 65535;
 constexpr uint16_t kScreenSegment = 0xA000;
 constexpr uint16_t kScreenSaveLength = 63999;  // a whole frame but its last pixel
 

@@ -117,7 +117,7 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
     fs::path real = files.resolveExisting(name);
     if (!inside(real, game)) fault("resolved outside the game folder: " + real.string());
   });
-  handled([&] { files.readAll(name); });
+  handled([&] { files.readAll(name, 1 << 20); });
   handled([&] {
     fs::path real = files.resolveForWrite(name);
     if (!inside(real.parent_path(), game)) fault("write target outside the game folder: " + real.string());
@@ -125,7 +125,7 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
   handled([&] {
     const std::string text = "written";
     files.writeAtomically(name, bytesOf(text));
-    std::vector<uint8_t> back = files.readAll(name);
+    std::vector<uint8_t> back = files.readAll(name, 1 << 20);
     if (std::string(back.begin(), back.end()) != text) fault("a written file did not read back");
   });
   (void)files.exists(name);
