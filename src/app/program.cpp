@@ -66,7 +66,11 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });
   PassStats stats;
-  if (options.stats) platform->setFrameObserver([&stats] { stats.frame(); });
+  if (options.stats || recorder)
+    platform->setFrameObserver([&stats, &recorder, counting = options.stats] {
+      if (counting) stats.frame();
+      if (recorder) recorder->tick();
+    });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
 

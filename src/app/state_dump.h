@@ -20,7 +20,7 @@ struct RunEnd {
 nlohmann::ordered_json stateJson(const GameState& g);
 // Needs g.platform for the frame count, virtual time, seed and registers.
 nlohmann::ordered_json stateDump(const GameState& g, const RunEnd& end);
-// Writes the dump (temp file, then rename); throws std::runtime_error.
+// Writes the dump through the atomic writer; throws std::runtime_error.
 void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end);
 
 }  // namespace qm

@@ -194,6 +194,11 @@ std::string outputProblem(const fs::path& path, SpecialTargets special) {
   }
 }
 
+bool isStreamTarget(const fs::path& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 bool isWriterTemporary(std::string_view fileName) {
   std::string name(fileName);
   for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;

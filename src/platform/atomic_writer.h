@@ -49,6 +49,10 @@ enum class SpecialTargets {
 // Empty when `path` can be written, else why not. Nothing is written.
 std::string outputProblem(const std::filesystem::path& path, SpecialTargets special);
 
+// Whether a path the user named is a FIFO or character device (links
+// followed), which is written straight into rather than replaced.
+bool isStreamTarget(const std::filesystem::path& path);
+
 // Whether a folder entry is one of the writer's temporary files (any case).
 bool isWriterTemporary(std::string_view fileName);
 

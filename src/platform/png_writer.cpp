@@ -2,14 +2,31 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <vector>
+#include <stdexcept>
 
 #include "platform/fatal_error.h"
 
 namespace qm {
 
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers) {
+std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vector<uint8_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const int stride = width * (alpha ? 4 : 3);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr))
+    throw std::runtime_error(image.message);
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), stride, nullptr))
+    throw std::runtime_error(image.message);
+  bytes.resize(size);
+  return bytes;
+}
+
+void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
+                    SpecialTargets special) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kScreenBytes) * 3);
   for (size_t i = 0; i < screen.size(); ++i) {
     const Rgb6& c = registers[screen[i]];
@@ -17,17 +34,10 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
     rgb[i * 3 + 1] = expandComponent(c.g);
     rgb[i * 3 + 2] = expandComponent(c.b);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  std::filesystem::path temp = path;
-  temp += ".part";
-  bool ok = png_image_write_to_file(&image, temp.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw FatalError(ErrorKind::FileAccess, path.string(), ok ? "cannot rename" : image.message);
+  try {
+    writeFileAtomically(path, encodePng(kScreenWidth, kScreenHeight, false, rgb), special);
+  } catch (const std::runtime_error& e) {
+    throw FatalError(ErrorKind::FileAccess, path.string(), e.what());
   }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // PNG pictures of the screen, as the colour registers show it.
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "app/game_state.h"
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -11,7 +14,13 @@ namespace qm {
 // 8-bit RGB of a 6-bit colour-register component.
 constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
 
-// Writes a 320x200 RGB PNG; throws FatalError(FileAccess) on failure.
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers);
+// A PNG file of 8-bit RGB (3 bytes a pixel) or RGBA (4) rows, top row first.
+// Throws std::runtime_error when the library refuses.
+std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vector<uint8_t>& pixels);
+
+// Writes a 320x200 RGB PNG through the atomic writer; throws
+// FatalError(FileAccess) on failure.
+void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
+                    SpecialTargets special = SpecialTargets::WriteInto);
 
 }  // namespace qm

@@ -118,7 +118,8 @@ void SdlPlatform::writeScreenshot() {
     path = files().root() /
            ("quillmarsh-" + std::string(stamp) + "-" + std::to_string(++window_->screenshotCount) + ".png");
   } while (std::filesystem::exists(path));
-  writeScreenPng(path, videoMemory(), colourRegisters());
+  // The game folder is a stranger's: a link or device planted there is refused.
+  writeScreenPng(path, videoMemory(), colourRegisters(), SpecialTargets::Refuse);
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& e) {
