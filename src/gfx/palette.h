@@ -2,6 +2,7 @@
 // The two palettes, the hardware colour registers and the .pal files.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/game_state.h"
 
@@ -24,5 +25,7 @@ void applyPalette(GameState& g);
 void showPalette(GameState& g, const Palette& palette);
 void readPaletteFile(GameState& g, std::string_view name, Palette& target);
 void writePaletteFile(GameState& g, std::string_view name, const Palette& source);
+// What writePaletteFile writes: a line " <value> " CR LF per entry.
+std::vector<uint8_t> paletteFileBytes(const Palette& source);
 
 }  // namespace qm

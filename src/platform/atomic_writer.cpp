@@ -236,8 +236,9 @@ void StagedWrites::commit() {
     if (s.stream) continue;
     if (writeCalls().rename(s.temp.c_str(), s.target.c_str()) != 0) {
       const int err = errno;
+      const fs::path failed = s.target;
       discard();
-      throw WriteError(errorText(err));
+      throw WriteError(errorText(err), failed);
     }
     s.temp.clear();
   }

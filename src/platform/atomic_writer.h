@@ -33,7 +33,13 @@ WriteCalls realWriteCalls();
 // ("No space left on device", "is a folder").
 class WriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit WriteError(const std::string& why, std::filesystem::path target = {})
+      : std::runtime_error(why), target_(std::move(target)) {}
+  // The file it concerns, where several were written together.
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  std::filesystem::path target_;
 };
 
 // What a path that is not a plain file gets.

@@ -247,10 +247,11 @@ void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> 
 
 void GameFiles::writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const {
   StagedWrites writes(SpecialTargets::Refuse);
+  std::vector<fs::path> targets;
   for (const auto& [name, bytes] : files) {
-    const fs::path target = resolveForWrite(name);
+    targets.push_back(resolveForWrite(name));
     try {
-      writes.add(target, bytes);
+      writes.add(targets.back(), bytes);
     } catch (const WriteError& e) {
       throw FatalError(ErrorKind::FileAccess, name, e.what());
     }
@@ -258,7 +259,8 @@ void GameFiles::writeTogether(const std::vector<std::pair<std::string, std::vect
   try {
     writes.commit();
   } catch (const WriteError& e) {
-    throw FatalError(ErrorKind::FileAccess, files.empty() ? std::string() : files.front().first, e.what());
+    const auto failed = std::find(targets.begin(), targets.end(), e.target());
+    throw FatalError(ErrorKind::FileAccess, failed == targets.end() ? std::string() : files[static_cast<size_t>(failed - targets.begin())].first, e.what());
   }
 }
 

@@ -1,14 +1,14 @@
 #include "tmx_export.h"
 
 #include <cstdio>
-#include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "rgba_png.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {
@@ -118,19 +118,19 @@ void addTileset(pugi::xml_node map, uint32_t firstGid, const char* name, int til
   picture.append_attribute("height") = height;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-  fs::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot write the file");
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw std::runtime_error(path.string() + ": cannot write the file (" + ec.message() + ")");
+// The three files appear together or not at all.
+void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& files) {
+  StagedWrites writes(SpecialTargets::WriteInto);
+  const fs::path* current = nullptr;
+  try {
+    for (const auto& [path, bytes] : files) {
+      current = &path;
+      writes.add(path, bytes);
+    }
+    current = &files.front().first;
+    writes.commit();
+  } catch (const WriteError& e) {
+    throw std::runtime_error(current->string() + ": cannot write the file (" + e.what() + ")");
   }
 }
 
@@ -176,9 +176,10 @@ ExportResult exportTmx(const GameState& g, const fs::path& out) {
 
   std::ostringstream text;
   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-  writeRgbaPng(folder / tilesImage, kSheetWidth, kSheetHeight, tilesetPicture(g));
-  writeRgbaPng(folder / wallImage, kTilePixels, kTilePixels, wallPicture());
-  writeText(out, text.str());
+  const std::string tmx = text.str();
+  writeAll({{out, std::vector<uint8_t>(tmx.begin(), tmx.end())},
+            {folder / tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
+            {folder / wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
   result.written = {out, folder / tilesImage, folder / wallImage};
   return result;
 }
