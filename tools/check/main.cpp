@@ -17,12 +17,16 @@ namespace fs = std::filesystem;
 constexpr const char* kProgram = "quillmarsh-check";
 constexpr const char* kMainScript = "script\\mainscr.txt";
 
-// Every file of script\, by its name in the folder.
+// Every entry of script\ but folders and the writer's temporary files, by
+// its name in the folder: a FIFO or device there is reported, not skipped.
 std::vector<std::string> allScripts(const qm::GameFiles& files) {
   std::vector<std::string> names;
   const fs::path folder = files.resolveExisting("script");
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code ec;
+    if (!entry.is_directory(ec) && !qm::isWriterTemporary(name)) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
