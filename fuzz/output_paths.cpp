@@ -1,14 +1,24 @@
 // Output paths: the check before a run against what the writer then does,
 // in a folder holding every kind of entry.
+#include <string_view>
+
 #include "support/fuzz_target.h"
 
 namespace {
 
+// The first byte chooses how special files are taken (1: as a user-named path).
+std::vector<uint8_t> seed(uint8_t userNamed, std::string_view path) {
+  std::vector<uint8_t> out{userNamed};
+  out.insert(out.end(), path.begin(), path.end());
+  return out;
+}
+
 std::vector<std::vector<uint8_t>> seeds() {
-  using qm::fuzz::bytes;
-  return {bytes("\x01plain"), bytes("\x00plain"),    bytes("\x01inlink"), bytes("\x00inlink"), bytes("\x01dangling"),
-          bytes("\x00folder"), bytes("\x01folder/inner"), bytes("\x01protected"), bytes("\x01null"),
-          bytes("\x00new/x"), bytes("\x01plain/below")};
+  std::vector<std::vector<uint8_t>> out;
+  for (const char* path : {"plain", "inlink", "dangling", "folder", "folder/inner", "protected", "null", "new/x",
+                           "plain/below", "fresh"})
+    for (uint8_t userNamed : {0, 1}) out.push_back(seed(userNamed, path));
+  return out;
 }
 
 }  // namespace
