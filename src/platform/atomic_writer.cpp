@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+#include "core/lower_case.h"
+
 namespace qm {
 
 namespace fs = std::filesystem;
@@ -200,8 +202,7 @@ bool isStreamTarget(const fs::path& path) {
 }
 
 bool isWriterTemporary(std::string_view fileName) {
-  std::string name(fileName);
-  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  const std::string name = lowerCased(fileName);
   const size_t at = name.rfind(kMarker);
   if (name.empty() || name[0] != '.' || at == std::string_view::npos) return false;
   const std::string_view rest = std::string_view(name).substr(at + kMarker.size());

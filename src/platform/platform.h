@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "platform/key_events.h"
+#include "core/screen_types.h"
 #include "platform/game_files.h"
+#include "platform/key_events.h"
 #include "platform/virtual_clock.h"
 
 namespace qm {
@@ -107,6 +107,8 @@ class Platform {
 
  private:
   void syncPoint();
+  // Ends a guarded run that can no longer make progress.
+  void checkStall(int64_t now) const;
   std::string stallMessage() const;
 
   GameFiles files_;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "script/script_problems.h"
 
-#include "platform/printable_text.h"
+#include "core/printable_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "support/other_user.h"
 #include "support/temp_game.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/printable_text.h"
+#include "core/printable_text.h"
 
 namespace qm::tools {
 
