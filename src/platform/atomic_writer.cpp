@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <limits>
 #include <cstring>
 #include <random>
 
@@ -39,10 +41,12 @@ std::string randomHex() {
   return hex;
 }
 
+// A number no process id can be (too large) names no process that runs.
 bool processGone(const std::string& pidText) {
-  pid_t pid = 0;
-  for (char c : pidText) pid = pid * 10 + (c - '0');
-  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+  int64_t pid = 0;
+  const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+  if (ec != std::errc() || pid > std::numeric_limits<pid_t>::max()) return true;
+  return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 // Temporaries of `target` left by a process that no longer runs (a kill -9
@@ -68,6 +72,8 @@ struct Plan {
   struct stat old {};
 };
 
+}  // namespace
+
 std::string notRegular(mode_t mode) {
   if (S_ISDIR(mode)) return "is a folder";
   if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
@@ -76,6 +82,8 @@ std::string notRegular(mode_t mode) {
   if (S_ISSOCK(mode)) return "not a regular file (a socket)";
   return "not a regular file";
 }
+
+namespace {
 
 // Permissions do not stop root: a file without any write bit is taken as
 // protected all the same.

@@ -52,6 +52,10 @@ enum class SpecialTargets {
   Refuse,
 };
 
+// What an entry that is no regular file is, as messages say it
+// ("is a folder", "not a regular file (a FIFO)").
+std::string notRegular(mode_t mode);
+
 // Empty when `path` can be written, else why not. Nothing is written.
 std::string outputProblem(const std::filesystem::path& path, SpecialTargets special);
 

@@ -64,10 +64,7 @@ void checkRegular(int fd, std::string_view name, size_t limit, size_t* size) {
   struct stat st {};
   std::string problem;
   if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode)) problem = "is a folder";
-  else if (!S_ISREG(st.st_mode)) problem = S_ISFIFO(st.st_mode) ? "not a regular file (a FIFO)"
-                                         : S_ISCHR(st.st_mode)  ? "not a regular file (a character device)"
-                                                                : "not a regular file";
+  else if (!S_ISREG(st.st_mode)) problem = notRegular(st.st_mode);
   else if (static_cast<uint64_t>(st.st_size) > limit)
     problem = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " this file may hold";
   if (!problem.empty()) {

@@ -213,12 +213,16 @@ TEST(AtomicWriter, TemporariesOfEndedProcessesAreRemovedUnfollowed) {
   // A process that still runs may be writing the same file right now.
   const fs::path live = dir.path() / temporaryName("map", ::getppid());
   put(live, "being written");
+  // No process has an id this large.
+  const fs::path impossible = dir.path() / ".map.qmtmp-99999999999999999999999-0123456789abcdef";
+  put(impossible, "from nowhere");
   const fs::path otherFile = dir.path() / temporaryName("other", ended);
   put(otherFile, "another file's");
 
   writeFileAtomically(dir.path() / "map", bytesOf("whole map"), SpecialTargets::Refuse);
   EXPECT_FALSE(fs::exists(fs::symlink_status(staleFile)));
   EXPECT_FALSE(fs::exists(fs::symlink_status(plantedLink)));
+  EXPECT_FALSE(fs::exists(impossible));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(otherFile));
   EXPECT_EQ(contentOf(outside.path() / "victim"), "untouched");
