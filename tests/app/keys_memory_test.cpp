@@ -17,6 +17,9 @@ long long peakKb(const std::string& output) {
 }
 
 TEST(KeysMemory, EventsTakeLessThanTheirText) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory hides the program's";
+#endif
   test::TempGameDir game, work;
   test::writeMinimalGame(game);
   std::string text = "seed 1\n";
