@@ -23,10 +23,10 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
 
 void KeyRecorder::record(int64_t units, uint8_t byte) {
   text_ += keysLine(units, byte) + "\n";
-  tick();
+  flushIfDue();
 }
 
-void KeyRecorder::tick() {
+void KeyRecorder::flushIfDue() {
   if (published_ < text_.size() && now_() - lastPublished_ >= kPublishEvery) publish();
 }
 

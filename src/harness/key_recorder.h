@@ -27,7 +27,7 @@ class KeyRecorder {
   KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
   void record(int64_t units, uint8_t byte);
   // Publishes what is new when the last publication is a second old.
-  void tick();
+  void flushIfDue();
   // Ends the file with a comment saying how the run ended; throws
   // std::runtime_error when the recording could not be written.
   void finish(const std::string& howItEnded);

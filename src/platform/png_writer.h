@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/screen_types.h"
@@ -18,9 +20,17 @@ constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c <<
 // Throws std::runtime_error when the library refuses.
 std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vector<uint8_t>& pixels);
 
+// A 320x200 RGB PNG of the screen.
+std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers);
+
 // Writes a 320x200 RGB PNG through the atomic writer; throws
 // FatalError(FileAccess) on failure.
 void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
                     SpecialTargets special = SpecialTargets::WriteInto);
+
+// The one writer for files the window makes on request (screenshots): a
+// plain `name` inside the existing folder `dir`, written beside and renamed
+// over. Throws FatalError(FileAccess).
+void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes);
 
 }  // namespace qm

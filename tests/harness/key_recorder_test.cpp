@@ -34,10 +34,10 @@ TEST(KeyRecorder, PublishesWhatItHasOnceASecond) {
   EXPECT_NE(header.find("seed 7\n"), std::string::npos) << header;
   recorder.record(700, 30);
   time.now += 500ms;
-  recorder.tick();
+  recorder.flushIfDue();
   EXPECT_EQ(textOf(dir, "r.keys"), header) << "published again within a second";
   time.now += 500ms;
-  recorder.tick();
+  recorder.flushIfDue();
   EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n");
   time.now += 2s;
   recorder.record(1400, 30 | 0x80);  // a second has passed: out at once
@@ -61,7 +61,7 @@ TEST(KeyRecorder, FullDiskKeepsTheOldFileWhole) {
   test::ScopedWriteCalls full(test::diskFullAfter(0));
   recorder.record(700, 30);
   time.now += 1s;
-  recorder.tick();
+  recorder.flushIfDue();
   EXPECT_EQ(textOf(dir, "r.keys"), header);
   EXPECT_THROW(recorder.finish("run ended"), std::runtime_error);
   EXPECT_EQ(textOf(dir, "r.keys"), header);
