@@ -3,7 +3,6 @@
 // its documented name, size, element width and start value.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -116,15 +115,6 @@ struct ScriptFileSlot {
   size_t linesCountedTo = 0, lineAtCounted = 1;  // line numbers found so far in this reading
 };
 
-// Set only by the script checker: problems go to `problem` instead of
-// standard error, and the commands that would open another file or run a
-// loop of their own name the file to `opens` (if any) and stop there.
-struct ScriptCheckHooks {
-  std::function<void(const std::string& file, size_t line, std::string_view what)> problem;
-  std::function<void(std::string_view keyword, const std::string& gameName)> opens;
-  bool checking() const { return static_cast<bool>(problem); }
-};
-
 struct DeveloperSettings {
   int16_t editorMode = 0;
   int16_t convertTilesAtStart = 0;
@@ -225,7 +215,6 @@ struct GameState {
   uint64_t passesCompleted = 0;
   // "script\NAME:LINE" of every faulty script line already reported.
   std::set<std::string> reportedScriptProblems;
-  ScriptCheckHooks scriptCheck;
 };
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).

@@ -128,7 +128,6 @@ void forEachStateField(State& g, Visit&& visit) {
 }
 
 // The members of GameState that are not game state, and not in the table.
-inline constexpr std::string_view kNotStateFields[] = {"platform", "passesCompleted", "reportedScriptProblems",
-                                                       "scriptCheck"};
+inline constexpr std::string_view kNotStateFields[] = {"platform", "passesCompleted", "reportedScriptProblems"};
 
 }  // namespace qm

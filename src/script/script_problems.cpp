@@ -38,13 +38,13 @@ void reportScriptProblem(GameState& g, std::string_view what) {
   ScriptFileSlot& slot = g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0];
   const std::string file = "script\\" + (slot.open ? slot.name : g.scriptName);
   const size_t line = slot.open ? slotLineNumberAt(slot, slot.lineStart) : 0;
-  if (g.scriptCheck.checking()) {
-    g.scriptCheck.problem(file, line, what);
-    return;
-  }
   const std::string where = file + ":" + (slot.open ? std::to_string(line) : std::string("?"));
   if (!g.reportedScriptProblems.insert(where).second) return;
   std::fprintf(stderr, "%s: %.*s\n", where.c_str(), static_cast<int>(what.size()), what.data());
+}
+
+void reportScriptProblems(GameState& g, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) reportScriptProblem(g, problem);
 }
 
 }  // namespace qm

@@ -9,6 +9,7 @@ namespace qm {
 
 // About the script line read last from the file in use.
 void reportScriptProblem(GameState& g, std::string_view what);
+void reportScriptProblems(GameState& g, const std::vector<std::string>& problems);
 
 // The 1-based line of the file on which byte `position` stands (CR LF, a
 // lone CR and a lone LF each end a line).
