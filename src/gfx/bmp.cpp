@@ -111,7 +111,10 @@ void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l
 }  // namespace
 
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(file);
+  drawBmp(g, g.platform->files().readAll(file), file, x, y);
+}
+
+void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view file, int16_t x, int16_t y) {
   const BmpLayout l = readLayout(bytes, file);
   if (l.bitDepth != 8) {
     std::cerr << "warning: " << file << " has " << l.bitDepth
@@ -132,7 +135,9 @@ void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
 }
 
 void displayImage(GameState& g, std::string_view name) {
-  loadBmp(g, "tiles\\" + std::string(name) + ".bmp", 0, 0);
+  // Shown again and again during play: read through the checked files.
+  const std::string file = "tiles\\" + std::string(name) + ".bmp";
+  drawBmp(g, *g.platform->checkedFiles().read(file), file, 0, 0);
   applyPalette(g);
   copyFrame(g.frameBuffer, g.platform->videoMemory());
   waitForVerticalRetrace(g);

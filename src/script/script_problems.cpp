@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "script/prepared_script.h"
+
 namespace qm {
 
 namespace {
@@ -24,12 +26,13 @@ size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
 }
 
 size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
-  const size_t end = std::min(position, slot.bytes.size());
+  const std::vector<uint8_t>& bytes = *slot.script->bytes;
+  const size_t end = std::min(position, bytes.size());
   if (end < slot.linesCountedTo) {
     slot.linesCountedTo = 0;
     slot.lineAtCounted = 1;
   }
-  slot.lineAtCounted += lineEndsBetween(slot.bytes, slot.linesCountedTo, end);
+  slot.lineAtCounted += lineEndsBetween(bytes, slot.linesCountedTo, end);
   slot.linesCountedTo = end;
   return slot.lineAtCounted;
 }
