@@ -53,7 +53,7 @@ void applyCommand(GameState& g, const ParsedLine& p) {
   if (p.entry < 0) return;
   const CommandEntry& entry = kCommands[p.entry];
   if (entry.onCharacter && !characterChosen(g, entry.keyword)) return;
-  reportScriptProblems(g, p.problems);
+  if (!p.problems.empty()) reportScriptProblems(g, p.problems);
   if (p.usable) entry.apply(g, p);
 }
 

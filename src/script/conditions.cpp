@@ -103,7 +103,7 @@ ParsedLine parseCondition(std::string_view line) { return parseKeywordLine(kCond
 void applyCondition(GameState& g, const ParsedLine& p) {
   g.scriptExecuting = 0;
   if (p.entry < 0) return;
-  reportScriptProblems(g, p.problems);
+  if (!p.problems.empty()) reportScriptProblems(g, p.problems);
   if (p.usable && kConditions[p.entry].holds(g, p)) g.scriptExecuting = 1;
 }
 

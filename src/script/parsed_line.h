@@ -21,11 +21,11 @@ struct KeywordLine {
 
 struct ParsedLine {
   int entry = -1;                    // index into its keyword table; -1: no keyword matches
+  bool usable = true;                // false: the line is ignored once its problems are told
   std::array<int16_t, 4> numbers{};  // rounded arguments, in the order of the form
   double value = 0;                  // an argument kept as a real number
-  std::string text;                  // a name or a mode
   std::vector<std::string> problems;  // in the order they were found
-  bool usable = true;                 // false: the line is ignored once its problems are told
+  std::string text;                   // a name or a mode
 
   // Records a problem that leaves the line usable.
   void warn(std::string problem) { problems.push_back(std::move(problem)); }

@@ -14,12 +14,13 @@
 
 namespace qm {
 
+// What a run reads of every line comes first, the texts last.
 struct PreparedLine {
   LineKind kind = LineKind::Comment;
-  ParsedLine parsed;  // commands and if-lines
-  std::string text;   // as read, capitals kept (what a text box shows)
   size_t start = 0;   // where its first kept character stands (for messages)
   size_t end = 0;     // where reading goes on after it
+  ParsedLine parsed;  // commands and if-lines
+  std::string text;   // as read, capitals kept (what a text box shows)
 };
 
 struct PreparedScript {

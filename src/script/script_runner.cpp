@@ -100,6 +100,17 @@ void runSlot(GameState& g, ScriptFileSlot& slot) {
   openSlot(g, slot);
   SlotCloser closer{slot};
   g.scriptExecuting = 1;
+  const PreparedScript& script = *slot.script;
+  if (script.whole && !script.lines.empty()) {
+    // The common case, walked directly (a text box takes lines on the way).
+    do {
+      const PreparedLine& line = script.lines[slot.nextLine++];
+      slot.position = line.end;
+      slot.lineStart = line.start;
+      processLine(g, line);
+    } while (slot.nextLine < script.lines.size());
+    return;
+  }
   PreparedLine scratch;
   do {
     processLine(g, nextLine(g, slot, scratch, true));
