@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/frame_library.h"
-#include "gfx/palette.h"
-#include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -132,24 +129,6 @@ void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view f
   }
   takeColourTable(g, bytes, l);
   if (l.width > 0 && l.height > 0) drawPixels(g, bytes, l, x, y);
-}
-
-void displayImage(GameState& g, std::string_view name) {
-  // Shown again and again during play: read through the checked files.
-  const std::string file = "tiles\\" + std::string(name) + ".bmp";
-  drawBmp(g, *g.platform->checkedFiles().read(file), file, 0, 0);
-  applyPalette(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
-  waitForVerticalRetrace(g);
-  auto anyKeyDown = [&g] {
-    for (int k = 0; k < 100; ++k)
-      if (g.keyDown[static_cast<size_t>(k)] == 1) return true;
-    return false;
-  };
-  while (anyKeyDown()) pollKeyStates(g);   // the key that led here is let go first
-  while (!anyKeyDown()) pollKeyStates(g);
-  readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
-  applyPalette(g);
 }
 
 }  // namespace qm

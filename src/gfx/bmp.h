@@ -1,10 +1,10 @@
 #pragma once
-// 8-bit BMP pictures: loading into the FrameBuffer and full-screen display.
+// 8-bit BMP pictures: loading into the FrameBuffer.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 
@@ -14,8 +14,5 @@ namespace qm {
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y);
 // The same for the bytes of `file`, already read.
 void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view file, int16_t x, int16_t y);
-// Shows "tiles\" + name + ".bmp" until a key is pressed, then puts the map
-// palette back.
-void displayImage(GameState& g, std::string_view name);
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 // The handlers of the command keyword table: a parse step per command that
 // takes arguments (from the line alone), and an apply step per command.
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "script/parsed_line.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "script/parsed_line.h"
 
 namespace qm {

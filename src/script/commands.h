@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "script/parsed_line.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/file_edits.h"
 #include "support/temp_game.h"
 

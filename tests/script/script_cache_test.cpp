@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/prepared_script.h"
 #include "script/script_runner.h"
 #include "support/file_edits.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/script_expectations.h"
 #include "script/script_runner.h"
 #include "support/temp_game.h"

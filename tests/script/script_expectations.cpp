@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "app/state_fields.h"
+#include "core/state_fields.h"
 
 #include "script/field_reader.h"
 #include "script/line_kind.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/fatal_error.h"
 #include "nearest_keyword.h"
-#include "platform/fatal_error.h"
 #include "script/arguments.h"
 #include "script/command_support.h"
 #include "script/commands.h"
