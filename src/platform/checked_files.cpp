@@ -4,10 +4,10 @@ namespace qm {
 
 namespace {
 
-// What is kept stays small against what a game folder may hold: a folder
-// of many or huge files is read the full way beyond these.
-constexpr size_t kMaxKeptFiles = 64;
-constexpr size_t kMaxKeptBytes = 16 * 1024 * 1024;
+// What is kept stays small against what a game folder may hold: beyond
+// these, files are read the full way (or the kept ones let go).
+constexpr size_t kMaxKeptFiles = 16;
+constexpr size_t kMaxKeptBytes = 16 * 1024 * 1024;  // all kept files together
 
 }  // namespace
 
@@ -18,6 +18,7 @@ SharedBytes CheckedFiles::read(std::string_view name) {
   if (auto it = kept_.find(name); it != kept_.end()) {
     const std::optional<FileIdentity> now = fileIdentity(it->second.path);
     if (now && *now == it->second.identity) return it->second.bytes;
+    keptBytes_ -= it->second.bytes->size();
     kept_.erase(it);
   }
   return readAndKeep(name);
@@ -36,7 +37,11 @@ SharedBytes CheckedFiles::readAndKeep(std::string_view name) {
   const std::optional<FileIdentity> after = fileIdentity(path);
   if (before && after && *before == *after && static_cast<size_t>(before->size) == bytes->size() &&
       bytes->size() <= kMaxKeptBytes && settledBefore(*before, takenNs)) {
-    if (kept_.size() >= kMaxKeptFiles) kept_.clear();
+    if (kept_.size() >= kMaxKeptFiles || keptBytes_ + bytes->size() > kMaxKeptBytes) {
+      kept_.clear();
+      keptBytes_ = 0;
+    }
+    keptBytes_ += bytes->size();
     kept_.emplace(std::string(name), Kept{std::move(path), *before, bytes});
   }
   return bytes;

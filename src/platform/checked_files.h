@@ -39,6 +39,7 @@ class CheckedFiles {
   const GameFiles* files_;
   std::function<int64_t()> now_;
   std::map<std::string, Kept, std::less<>> kept_;
+  size_t keptBytes_ = 0;
 };
 
 }  // namespace qm

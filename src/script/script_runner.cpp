@@ -14,8 +14,9 @@ namespace qm {
 
 namespace {
 
-// Bounds the prepared scripts a game keeps, whatever names its scripts switch to.
-constexpr size_t kMaxPreparedScripts = 64;
+// Bounds the prepared scripts a game keeps, whatever names its scripts
+// switch to: each may take a few times its bytes (at most 1 MiB of them).
+constexpr size_t kMaxPreparedScripts = 8;
 
 ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0]; }
 

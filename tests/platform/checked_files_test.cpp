@@ -113,6 +113,24 @@ TEST_F(CheckedFilesTest, AFileFoundByAnotherLetterCaseIsReadButNeverKept) {
   EXPECT_NE(checked.read("script\\upper.txt"), first);
 }
 
+TEST_F(CheckedFilesTest, WhatIsKeptStaysBoundedWhateverTheFolderHolds) {
+  // Many files: the kept ones are let go rather than growing without end.
+  const SharedBytes first = checked.read("script\\a.txt");
+  for (int k = 0; k < 40; ++k) {
+    const std::string name = "script\\f" + std::to_string(k) + ".txt";
+    dir.write(name, std::to_string(k));
+    EXPECT_EQ(text(checked.read(name)), std::to_string(k));
+  }
+  EXPECT_NE(checked.read("script\\a.txt"), first);
+  // Big files: two of 9 MiB do not fit together.
+  dir.write("script\\big1.txt", std::string(9 << 20, 'x'));
+  dir.write("script\\big2.txt", std::string(9 << 20, 'y'));
+  const SharedBytes big = checked.read("script\\big1.txt");
+  EXPECT_EQ(checked.read("script\\big1.txt"), big);
+  checked.read("script\\big2.txt");
+  EXPECT_NE(checked.read("script\\big1.txt"), big);
+}
+
 TEST_F(CheckedFilesTest, OnlyRegularFilesHaveAnIdentity) {
   ASSERT_EQ(::mkfifo(dir.real("script\\fifo").c_str(), 0600), 0);
   EXPECT_FALSE(fileIdentity(dir.real("script\\fifo")));
