@@ -73,6 +73,18 @@ void parseRoundedValue(const KeywordLine& line, ParsedLine& p) {
 }
 
 void setcharacterCommand(GameState& g, const ParsedLine& p) { g.currentActor = p.numbers[0]; }
+
+constexpr int16_t kLongestStep = 16;  // pixels: one tile
+
+// The movement rules hold for steps of at most a tile: a longer one would
+// jump walls and leave the pixel offsets outside 0..15.
+void parseSetspeed(const KeywordLine& line, ParsedLine& p) {
+  parseRoundedValue(line, p);
+  if (p.usable && p.numbers[0] > kLongestStep)
+    p.refuse("setspeed: speed " + std::to_string(p.numbers[0]) + " above " + std::to_string(kLongestStep) +
+             " (a step longer than a tile); line ignored");
+}
+
 void setspeedCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).speed = p.numbers[0]; }
 
 void parseSetdirection(const KeywordLine& line, ParsedLine& p) {

@@ -34,6 +34,7 @@ void clearframebufferCommand(GameState& g, const ParsedLine& p);
 // One rounded value after the keyword: setcharacter, setspeed, setymove, ...
 void parseRoundedValue(const KeywordLine& line, ParsedLine& p);
 void setcharacterCommand(GameState& g, const ParsedLine& p);
+void parseSetspeed(const KeywordLine& line, ParsedLine& p);
 void setspeedCommand(GameState& g, const ParsedLine& p);
 void parseSetdirection(const KeywordLine& line, ParsedLine& p);
 void setdirectionCommand(GameState& g, const ParsedLine& p);

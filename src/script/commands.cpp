@@ -30,7 +30,7 @@ constexpr CommandEntry kCommands[] = {
     {"setwalkingframe", parseSetwalkingframe, setwalkingframeCommand, true},
     {"clearframebuffer", nullptr, clearframebufferCommand, true},
     {"setcharacter", parseRoundedValue, setcharacterCommand, false},
-    {"setspeed", parseRoundedValue, setspeedCommand, true},
+    {"setspeed", parseSetspeed, setspeedCommand, true},
     {"startclip", parseStartclip, startclipCommand, false},
     {"setdirection", parseSetdirection, setdirectionCommand, true},
     {"setdir", parseSetdirection, setdirectionCommand, true},
