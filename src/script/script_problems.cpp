@@ -25,16 +25,19 @@ size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
   return 1 + lineEndsBetween(bytes, 0, std::min(position, bytes.size()));
 }
 
-size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
-  const std::vector<uint8_t>& bytes = *slot.script->bytes;
+size_t lineNumberFrom(const std::vector<uint8_t>& bytes, size_t position, size_t& countedTo, size_t& lineAt) {
   const size_t end = std::min(position, bytes.size());
-  if (end < slot.linesCountedTo) {
-    slot.linesCountedTo = 0;
-    slot.lineAtCounted = 1;
+  if (end < countedTo) {
+    countedTo = 0;
+    lineAt = 1;
   }
-  slot.lineAtCounted += lineEndsBetween(bytes, slot.linesCountedTo, end);
-  slot.linesCountedTo = end;
-  return slot.lineAtCounted;
+  lineAt += lineEndsBetween(bytes, countedTo, end);
+  countedTo = end;
+  return lineAt;
+}
+
+size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
+  return lineNumberFrom(*slot.script->bytes, position, slot.linesCountedTo, slot.lineAtCounted);
 }
 
 void reportScriptProblem(GameState& g, std::string_view what) {
