@@ -11,7 +11,6 @@
 #include "platform/keys_file.h"
 #include "platform/pass_stats.h"
 #include "platform/png_writer.h"
-#include "platform/run_options.h"
 
 namespace qm {
 
@@ -45,7 +44,8 @@ std::string endComment(const RunEnd& end, const Platform& p) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName) {
+int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
+               PlatformMaker makePlatform) {
   RunOptions options;
   if (std::optional<int> code =
           parseRunOptions(argc, argv, programName, options, settings.convertTilesAtStart == 1))

@@ -1,7 +1,10 @@
 #include "platform/game_files.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
+#define QM_HAVE_OPENAT2 1
+#endif
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +44,7 @@ bool mayLeadElsewhere(fs::file_type type) {
 // Opens the path for reading only if none of its parts is a link; -1 when
 // that fails or the system cannot tell.
 int openWithoutLinks(const fs::path& path) {
-#ifdef SYS_openat2
+#if defined(QM_HAVE_OPENAT2) && defined(SYS_openat2)
   static std::atomic<bool> unsupported{false};
   if (unsupported.load(std::memory_order_relaxed)) return -1;
   open_how how{};

@@ -41,9 +41,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
 // --seed, else the keys file's seed line, else the time of day.
 uint64_t runSeed(const RunOptions& options);
 
-// Makes the platform the options ask for, with the keys queued and the run
-// limits set; prints why and returns nullptr when it cannot be had (no
-// display for a windowed run).
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName);
+// Sets the run limits, the stall guard of a headless run and the keys to deliver.
+void applyRunOptions(Platform& platform, const RunOptions& options);
 
 }  // namespace qm

@@ -10,7 +10,7 @@
 #include "platform/fatal_error.h"
 #include "platform/png_writer.h"
 #include "platform/scaled_view.h"
-#include "platform/sdl_key_table.h"
+#include "platform/key_table.h"
 
 namespace qm {
 
@@ -155,6 +155,8 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
     }
     return;
   }
+  // SDL's scancodes are the keys' USB HID usages.
+  static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230);
   const uint8_t make = setOneMakeCode(sc);
   if (make == 0) return;
   if (e.type == SDL_KEYDOWN) {

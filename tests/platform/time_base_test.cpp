@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "platform/fatal_error.h"
 #include "platform/platform.h"
+#include "platform/make_platform.h"
 #include "platform/run_options.h"
 #include "support/temp_game.h"
 
