@@ -10,13 +10,7 @@
 namespace qm {
 
 void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenBytes) * 3);
-  for (size_t i = 0; i < screen.size(); ++i) {
-    const Rgb6& c = registers[screen[i]];
-    rgb[i * 3] = expandComponent(c.r);
-    rgb[i * 3 + 1] = expandComponent(c.g);
-    rgb[i * 3 + 2] = expandComponent(c.b);
-  }
+  const std::vector<uint8_t> rgb = screenRgb(screen, registers);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = kScreenWidth;

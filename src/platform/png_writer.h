@@ -1,7 +1,9 @@
 #pragma once
-// PNG pictures of the screen, as the colour registers show it.
+// PNG pictures of the screen, as the colour registers show it. Natively
+// through libpng; the browser build writes them with encodeScreenPng.
 #include <array>
 #include <filesystem>
+#include <vector>
 
 #include "app/game_state.h"
 #include "platform/platform.h"
@@ -10,6 +12,9 @@ namespace qm {
 
 // 8-bit RGB of a 6-bit colour-register component.
 constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
+
+// The screen as 8-bit RGB triples, row by row.
+std::vector<uint8_t> screenRgb(const Screen& screen, const std::array<Rgb6, 256>& registers);
 
 // Writes a 320x200 RGB PNG; throws FatalError(FileAccess) on failure.
 void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers);

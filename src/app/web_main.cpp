@@ -1,0 +1,9 @@
+// The entry point of the browser build: the game as shipped, in a page.
+#include "app/program.h"
+#include "platform/web_platform.h"
+
+int main(int argc, char** argv) {
+  const int code = qm::runProgram(argc, argv, qm::DeveloperSettings{}, "quillmarsh", qm::makeWebPlatform);
+  qm::reportRunEnd(code);
+  return code;
+}

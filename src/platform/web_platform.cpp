@@ -1,0 +1,223 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/key_table.h"
+#include "platform/png_writer.h"
+#include "platform/stored_png.h"
+
+// The page's side (web/page.js) is Module.qmPage.
+// clang-format off
+EM_JS(void, qm_page_present, (const uint8_t* rgba), {
+  Module.qmPage.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+});
+EM_JS(int, qm_page_paused, (), { return Module.qmPage.paused() ? 1 : 0; });
+EM_JS(int, qm_page_next_key, (char* name, int size), {
+  const e = Module.qmPage.nextKey();
+  if (!e) return 0;
+  stringToUTF8(e.code, name, size);
+  return e.kind;
+});
+EM_JS(void, qm_page_download, (const uint8_t* bytes, int size, const char* name), {
+  Module.qmPage.download(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name));
+});
+EM_JS(void, qm_page_error, (const char* message), { Module.qmPage.showError(UTF8ToString(message)); });
+EM_JS(void, qm_page_title, (const char* title, int paused), { Module.qmPage.setTitle(UTF8ToString(title), paused); });
+EM_JS(void, qm_page_bell, (), { Module.qmPage.bell(); });
+EM_JS(void, qm_page_frame_work, (double ms), { Module.qmPage.frameWork(ms); });
+EM_JS(void, qm_page_run_ended, (int code), { Module.qmPage.runEnded(code); });
+// clang-format on
+
+namespace qm {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / VirtualClock::kFramesPerSecond;
+// A yield costs about 4 ms in a browser (timer clamping): a poll yields only
+// when the game is at least this far ahead of real time.
+constexpr double kPollAheadMs = 4;
+// However far behind, the page gets the processor back this often.
+constexpr double kLongestWithoutYieldMs = 100;
+
+enum KeyKind { kNoKey = 0, kKeyDown = 1, kKeyUp = 2, kPlatformKey = 3 };
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform(GameFiles files, uint64_t seed, bool replay) : Platform(std::move(files), seed), replay_(replay) {}
+
+  MemoryFigures memoryFigures() const override {
+    // Replays must give the native headless run's screens byte for byte.
+    if (replay_) return {0, 0};
+    return Platform::memoryFigures();
+  }
+  void bell() override {
+    if (!replay_) qm_page_bell();
+  }
+  void presentPalettePass() override {
+    if (replay_) return;
+    presentFrame();
+    paceFrame();
+    framePaced();
+  }
+  void showFatalError(const std::string& message) override { qm_page_error(message.c_str()); }
+  // The screen the run ended with stays on the page.
+  void restore() override { presentFrame(); }
+
+ protected:
+  void presentFrame() override;
+  void paceFrame() override;
+  void idlePoll() override;
+  void collectRealKeys(std::vector<uint8_t>& out) override;
+  void showTitle(const std::string& title) override { qm_page_title(title.c_str(), paused_); }
+
+ private:
+  void sleepFor(double ms);
+  void yieldWhenDue();
+  void waitWhilePaused();
+  void readPageKeys();
+  void downloadScreenshot();
+
+  bool replay_;
+  std::array<uint32_t, kScreenBytes> rgba_{};
+  double nextFrame_ = emscripten_get_now();
+  double lastYield_ = emscripten_get_now();
+  double lastPresent_ = 0;
+  double workStart_ = -1;
+  double sleptSinceWork_ = 0;
+  double pollMs_ = 0;  // virtual ms of the polls since the last retrace wait
+  bool paused_ = false;
+  int screenshotCount_ = 0;
+  std::vector<uint8_t> pending_;         // set-1 bytes not yet delivered
+  std::array<bool, 128> held_{};         // make codes pressed and not released
+  std::array<bool, 128> changedAtSync_{};  // made a transition at this sync point
+};
+
+void WebPlatform::presentFrame() {
+  const auto& regs = colourRegisters();
+  std::array<uint32_t, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = 0xFF000000u | static_cast<uint32_t>(expandComponent(regs[i].b)) << 16 |
+                 static_cast<uint32_t>(expandComponent(regs[i].g)) << 8 | expandComponent(regs[i].r);
+  const Screen& screen = videoMemory();
+  for (size_t i = 0; i < screen.size(); ++i) rgba_[i] = colours[screen[i]];
+  qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
+  lastPresent_ = emscripten_get_now();
+}
+
+void WebPlatform::sleepFor(double ms) {
+  const double before = emscripten_get_now();
+  emscripten_sleep(ms < 1 ? 0 : static_cast<unsigned>(ms));
+  lastYield_ = emscripten_get_now();
+  sleptSinceWork_ += lastYield_ - before;
+}
+
+void WebPlatform::yieldWhenDue() {
+  if (emscripten_get_now() - lastYield_ >= kLongestWithoutYieldMs) sleepFor(0);
+}
+
+void WebPlatform::waitWhilePaused() {
+  if (replay_ || !qm_page_paused()) return;
+  paused_ = true;
+  // Nothing may stay pressed while the game waits for the page.
+  for (uint8_t code = 1; code < 128; ++code) {
+    if (!held_[code]) continue;
+    held_[code] = false;
+    pending_.push_back(static_cast<uint8_t>(code | 0x80));
+  }
+  showTitle(title());
+  while (qm_page_paused()) sleepFor(100);
+  paused_ = false;
+  showTitle(title());
+  nextFrame_ = emscripten_get_now();
+}
+
+void WebPlatform::paceFrame() {
+  pollMs_ = 0;
+  if (replay_) {
+    yieldWhenDue();
+    return;
+  }
+  double now = emscripten_get_now();
+  if (workStart_ >= 0) qm_page_frame_work(now - workStart_ - sleptSinceWork_);
+  waitWhilePaused();
+  now = emscripten_get_now();
+  if (nextFrame_ < now - kFrameMs) nextFrame_ = now;  // fell behind: do not race to catch up
+  if (nextFrame_ - now >= 1) sleepFor(nextFrame_ - now);
+  else yieldWhenDue();
+  nextFrame_ += kFrameMs;
+  workStart_ = emscripten_get_now();
+  sleptSinceWork_ = 0;
+}
+
+void WebPlatform::idlePoll() {
+  if (replay_) {
+    yieldWhenDue();
+    return;
+  }
+  // A loop polling the keyboard without a retrace wait: each poll is 1 ms of
+  // game time; keep the page live and sleep once the game is ahead.
+  pollMs_ += 1;
+  waitWhilePaused();
+  const double now = emscripten_get_now();
+  if (now - lastPresent_ >= kFrameMs) presentFrame();
+  const double ahead = nextFrame_ - kFrameMs + pollMs_ - now;
+  if (ahead >= kPollAheadMs) sleepFor(ahead);
+  else yieldWhenDue();
+}
+
+void WebPlatform::downloadScreenshot() {
+  const std::vector<uint8_t> png = encodeScreenPng(videoMemory(), colourRegisters());
+  const std::string name = "quillmarsh-" + std::to_string(++screenshotCount_) + ".png";
+  qm_page_download(png.data(), static_cast<int>(png.size()), name.c_str());
+}
+
+void WebPlatform::readPageKeys() {
+  char name[32];
+  for (int kind; (kind = qm_page_next_key(name, sizeof name)) != kNoKey;) {
+    if (kind == kPlatformKey) {
+      if (std::string_view(name) == "F12") downloadScreenshot();
+      continue;
+    }
+    const uint8_t make = setOneMakeCodeForKeyName(name);
+    if (make == 0) continue;
+    if (kind == kKeyDown) {
+      held_[make] = true;
+      pending_.push_back(make);
+    } else if (held_[make]) {  // else already released when the page lost the focus
+      held_[make] = false;
+      pending_.push_back(static_cast<uint8_t>(make | 0x80));
+    }
+  }
+}
+
+void WebPlatform::collectRealKeys(std::vector<uint8_t>& out) {
+  if (replay_) return;
+  readPageKeys();
+  // A tap shorter than a pass of the game: a key makes at most one
+  // transition per sync point, so its press is read before its release.
+  changedAtSync_.fill(false);
+  size_t taken = 0;
+  for (; taken < pending_.size(); ++taken) {
+    const uint8_t key = pending_[taken] & 0x7F;
+    if (changedAtSync_[key]) break;
+    changedAtSync_[key] = true;
+    out.push_back(pending_[taken]);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> makeWebPlatform(const RunOptions& options, uint64_t seed, const char* /*programName*/) {
+  auto platform = std::make_unique<WebPlatform>(GameFiles(options.gameDir), seed, options.headless);
+  applyRunOptions(*platform, options);
+  return platform;
+}
+
+void reportRunEnd(int exitCode) { qm_page_run_ended(exitCode); }
+
+}  // namespace qm
