@@ -2,9 +2,11 @@
 // the engine's files, shows the screen, hands keys over, pauses while the
 // page is away, and says what went wrong when something does.
 //
-// Test interface: page?keys=FILE&until=MS replays a keys file as the
-// native --headless --keys FILE --until-ms MS run does; window.quillmarsh
-// then holds the run's exit code, its state dump and the timing figures.
+// Test interface: page?keys=FILE&until=MS (or &frames=N) replays a keys
+// file as the native --headless --keys FILE --until-ms MS run does, and
+// page?dump=1 plays as usual and keeps the state the run ended with;
+// window.quillmarsh then holds the run's exit code, its state dump, what
+// went wrong and the timing figures.
 (function () {
   'use strict';
   const kWidth = 320, kHeight = 200;
@@ -117,9 +119,8 @@
     frameWork(ms) { if (state.frameWork.length < 1000000) state.frameWork.push(ms); },
     runEnded(code) {
       running = false;
-      if (replay) {
-        try { state.dump = Module.FS.readFile('/run/dump.json', { encoding: 'utf8' }); } catch (e) { /* none */ }
-      }
+      if (Module.FS.analyzePath('/run/dump.json').exists)
+        state.dump = Module.FS.readFile('/run/dump.json', { encoding: 'utf8' });
       state.exitCode = code;
       if (code === 0 && !replay) show('The game has ended. Reload the page to play again.', 'notice');
     },
@@ -201,6 +202,8 @@
         args.push('--headless', '--keys', '/run/test.keys', '--dump-state', '/run/dump.json');
         if (params.has('until')) args.push('--until-ms', params.get('until'));
         if (params.has('frames')) args.push('--frames', params.get('frames'));
+      } else if (params.has('dump')) {
+        args.push('--dump-state', '/run/dump.json');
       }
       running = true;
       canvas.focus();

@@ -100,12 +100,14 @@ void Platform::waitForRetrace() {
   if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
   if (limits_.frames) lastProgressUnits_ = clock_.units();
   syncPoint();
+  lastSyncWasPoll_ = false;
 }
 
 void Platform::pollKeyboard() {
   idlePoll();
   clock_.advanceOneMs();
   syncPoint();
+  lastSyncWasPoll_ = true;
 }
 
 double Platform::randomUnit() {

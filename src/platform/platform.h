@@ -103,6 +103,9 @@ class Platform {
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
 
+  // Whether the game has read the keyboard port since the previous sync
+  // point: it reads after every poll, not after a retrace wait.
+  bool portReadSinceLastSync() const { return lastSyncWasPoll_; }
   void deliverByte(uint8_t byte);
   void framePaced() {
     if (frameObserver_) frameObserver_();
@@ -129,6 +132,7 @@ class Platform {
   std::optional<double> stallMs_;
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
+  bool lastSyncWasPoll_ = true;
   std::vector<uint8_t> realKeys_;
   std::string title_;
 };

@@ -93,7 +93,7 @@ class WebPlatform : public Platform {
   int screenshotCount_ = 0;
   std::vector<uint8_t> pending_;         // set-1 bytes not yet delivered
   std::array<bool, 128> held_{};         // make codes pressed and not released
-  std::array<bool, 128> changedAtSync_{};  // made a transition at this sync point
+  std::array<bool, 128> changedSinceRead_{};  // made a transition the game has not read yet
 };
 
 void WebPlatform::presentFrame() {
@@ -198,13 +198,14 @@ void WebPlatform::collectRealKeys(std::vector<uint8_t>& out) {
   if (replay_) return;
   readPageKeys();
   // A tap shorter than a pass of the game: a key makes at most one
-  // transition per sync point, so its press is read before its release.
-  changedAtSync_.fill(false);
+  // transition per read of the port, so its press is read before its
+  // release; every byte behind a waiting one waits too.
+  if (portReadSinceLastSync()) changedSinceRead_.fill(false);
   size_t taken = 0;
   for (; taken < pending_.size(); ++taken) {
     const uint8_t key = pending_[taken] & 0x7F;
-    if (changedAtSync_[key]) break;
-    changedAtSync_[key] = true;
+    if (changedSinceRead_[key]) break;
+    changedSinceRead_[key] = true;
     out.push_back(pending_[taken]);
   }
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
