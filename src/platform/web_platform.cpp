@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ class WebPlatform : public Platform {
 
   bool replay_;
   std::array<uint32_t, kScreenBytes> rgba_{};
+  bool shown_ = false;
+  Screen shownScreen_{};
+  std::array<Rgb6, 256> shownRegisters_{};
   double nextFrame_ = emscripten_get_now();
   double lastYield_ = emscripten_get_now();
   double lastPresent_ = 0;
@@ -97,7 +101,14 @@ class WebPlatform : public Platform {
 };
 
 void WebPlatform::presentFrame() {
+  lastPresent_ = emscripten_get_now();
   const auto& regs = colourRegisters();
+  // An unchanged picture costs the page nothing.
+  if (shown_ && videoMemory() == shownScreen_ && std::memcmp(regs.data(), shownRegisters_.data(), sizeof regs) == 0)
+    return;
+  shown_ = true;
+  shownScreen_ = videoMemory();
+  shownRegisters_ = regs;
   std::array<uint32_t, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = 0xFF000000u | static_cast<uint32_t>(expandComponent(regs[i].b)) << 16 |
@@ -105,7 +116,6 @@ void WebPlatform::presentFrame() {
   const Screen& screen = videoMemory();
   for (size_t i = 0; i < screen.size(); ++i) rgba_[i] = colours[screen[i]];
   qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
-  lastPresent_ = emscripten_get_now();
 }
 
 void WebPlatform::sleepFor(double ms) {
