@@ -239,3 +239,30 @@ test('a fatal error in a game folder shows its message in the page', async () =>
   assert.equal(await page.evaluate(() => window.quillmarsh.exitCode), 1);
   await page.close();
 });
+
+test('a page that loses the focus pauses the game and releases the held keys', async () => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  const started = Date.now();
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await pause(1000);
+  await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
+  await pause(300);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000 });
+  assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
+  await pause(2000);
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000 });
+  await pause(300);
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  await page.keyboard.up('ArrowRight');
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const dump = JSON.parse(end.dump);
+  assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
+  // Game time stood still for the two seconds of the pause.
+  const realMs = Date.now() - started;
+  assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
+  await page.close();
+});
