@@ -158,7 +158,7 @@ test('the walkthrough keys give the native dump and screen', async () => {
   await page.close();
 });
 
-test('real key presses walk Ash to Wren and open her text box', async (t) => {
+test('real key presses walk Ash to Wren and open her text box; F12 downloads the screen', async (t) => {
   const page = await openPage('/demo/index.html?dump=1');
   await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
   assert.equal(await page.title(), kDemoTitle);
@@ -170,6 +170,23 @@ test('real key presses walk Ash to Wren and open her text box', async (t) => {
   await page.keyboard.press('Control');
   await pause(800);
   await page.screenshot({ path: path.join(outputs, 'page.png') });
+  // F12: a PNG of the screen to download.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 10000 });
+  const picture = await page.evaluate(async () => {
+    const img = new Image();
+    img.src = window.downloads[0].href;
+    await img.decode();
+    return { name: window.downloads[0].name, width: img.naturalWidth, height: img.naturalHeight };
+  });
+  assert.match(picture.name, /^quillmarsh-1\.png$/);
+  assert.deepEqual([picture.width, picture.height], [320, 200]);
+  const downloaded = await page.evaluate(() => window.downloads[0].href);
+  assert.ok(await pixelsDifferingFrom(page, downloaded) < 320 * 200 / 20, 'the picture is not the screen');
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
   const figures = await page.evaluate(() => ({ firstFrameMs: window.quillmarsh.firstFrameMs,
