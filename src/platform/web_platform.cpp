@@ -142,7 +142,9 @@ void WebPlatform::waitWhilePaused() {
   while (qm_page_paused()) sleepFor(100);
   paused_ = false;
   showTitle(title());
-  nextFrame_ = emscripten_get_now();
+  // Game time goes on from here, as if the pause had not been.
+  nextFrame_ = emscripten_get_now() + kFrameMs;
+  pollMs_ = 0;
 }
 
 void WebPlatform::paceFrame() {
@@ -176,6 +178,7 @@ void WebPlatform::idlePoll() {
   if (now - lastPresent_ >= kFrameMs) presentFrame();
   const double ahead = nextFrame_ - kFrameMs + pollMs_ - now;
   if (ahead >= kPollAheadMs) sleepFor(ahead);
+  else if (ahead < -kFrameMs) nextFrame_ -= ahead;  // fell behind: do not race to catch up
   else yieldWhenDue();
 }
 
