@@ -253,10 +253,7 @@ void SdlPlatform::idlePoll() {
 }
 
 void SdlPlatform::presentPalettePass() {
-  if (!window_) return;
-  presentFrame();
-  paceFrame();
-  framePaced();
+  if (window_) presentAndPacePass();
 }
 
 }  // namespace qm

@@ -50,19 +50,14 @@ class WebPlatform : public Platform {
  public:
   WebPlatform(GameFiles files, uint64_t seed, bool replay) : Platform(std::move(files), seed), replay_(replay) {}
 
-  MemoryFigures memoryFigures() const override {
-    // Replays must give the native headless run's screens byte for byte.
-    if (replay_) return {0, 0};
-    return Platform::memoryFigures();
-  }
+  // A page is told nothing of the machine's memory; replays must show the
+  // native headless run's figures anyway.
+  MemoryFigures memoryFigures() const override { return {0, 0}; }
   void bell() override {
     if (!replay_) qm_page_bell();
   }
   void presentPalettePass() override {
-    if (replay_) return;
-    presentFrame();
-    paceFrame();
-    framePaced();
+    if (!replay_) presentAndPacePass();
   }
   void showFatalError(const std::string& message) override { qm_page_error(message.c_str()); }
   // The screen the run ended with stays on the page.
