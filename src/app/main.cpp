@@ -1,7 +1,7 @@
 // The entry point of all three programs; they differ only in the developer
 // settings fixed by the build.
 #include "app/program.h"
-#include "platform/make_platform.h"
+#include "harness/platform_factory.h"
 
 int main(int argc, char** argv) {
   qm::DeveloperSettings settings;

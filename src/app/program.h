@@ -2,9 +2,9 @@
 // One run of a program: options, platform, start-up, loop, and every way out.
 #include <memory>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "harness/run_options.h"
 #include "platform/platform.h"
-#include "platform/run_options.h"
 
 namespace qm {
 

@@ -1,5 +1,6 @@
 // The entry point of the browser build: the game as shipped, in a page.
 #include "app/program.h"
+#include "harness/web_platform_factory.h"
 #include "platform/web_platform.h"
 
 int main(int argc, char** argv) {

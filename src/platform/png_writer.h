@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/platform.h"
 
 namespace qm {

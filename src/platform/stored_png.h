@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/platform.h"
 
 namespace qm {

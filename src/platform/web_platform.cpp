@@ -221,10 +221,8 @@ void WebPlatform::collectRealKeys(std::vector<uint8_t>& out) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeWebPlatform(const RunOptions& options, uint64_t seed, const char* /*programName*/) {
-  auto platform = std::make_unique<WebPlatform>(GameFiles(options.gameDir), seed, options.headless);
-  applyRunOptions(*platform, options);
-  return platform;
+std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed, bool replay) {
+  return std::make_unique<WebPlatform>(std::move(files), seed, replay);
 }
 
 void reportRunEnd(int exitCode) { qm_page_run_ended(exitCode); }

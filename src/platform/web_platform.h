@@ -10,14 +10,16 @@
 // With --headless the page replays a keys file as fast as it can, on
 // virtual time only, exactly as the native headless run does, and shows the
 // screen the run ended with.
+#include <cstdint>
 #include <memory>
 
+#include "platform/game_files.h"
 #include "platform/platform.h"
-#include "platform/run_options.h"
 
 namespace qm {
 
-std::unique_ptr<Platform> makeWebPlatform(const RunOptions& options, uint64_t seed, const char* programName);
+// `replay`: the --headless run described above.
+std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed, bool replay);
 
 // Tells the page that the run is over and how.
 void reportRunEnd(int exitCode);

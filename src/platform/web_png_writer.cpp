@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/png_writer.h"
 #include "platform/stored_png.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/decimal_text.h"
+#include "core/decimal_text.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 // game in a browser, from the browser build of the engine.
 #include <iostream>
 
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 #include "published_page.h"
 
 int main(int argc, char** argv) {
