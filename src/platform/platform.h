@@ -14,6 +14,7 @@
 
 #include "core/screen_types.h"
 #include "platform/game_files.h"
+#include "platform/real_key_queue.h"
 #include "platform/virtual_clock.h"
 
 namespace qm {
@@ -98,14 +99,17 @@ class Platform {
   virtual void presentFrame() {}
   virtual void paceFrame() {}
   virtual void idlePoll() {}
-  // Real key bytes that arrived since the last sync point, in order.
-  virtual void collectRealKeys(std::vector<uint8_t>& /*out*/) {}
+  // Hands the key events that arrived since the last sync point to realKeys().
+  virtual void pumpEvents() {}
+  // Called at a sync point with no real key left to deliver: returns once the
+  // window has the focus again (virtual time stands still meanwhile).
+  virtual void waitWhileUnfocused() {}
+  RealKeyQueue& realKeys() { return realKeys_; }
+  // Ends the run when a stop signal came (see stop_signals.h).
+  static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
 
-  // Whether the game has read the keyboard port since the previous sync
-  // point: it reads after every poll, not after a retrace wait.
-  bool portReadSinceLastSync() const { return lastSyncWasPoll_; }
   void deliverByte(uint8_t byte);
   void framePaced() {
     if (frameObserver_) frameObserver_();
@@ -141,8 +145,9 @@ class Platform {
   std::optional<double> stallMs_;
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
-  bool lastSyncWasPoll_ = true;
-  std::vector<uint8_t> realKeys_;
+  RealKeyQueue realKeys_;
+  std::vector<uint8_t> realBytes_;
+  bool portReadSinceSync_ = false;
   std::string title_;
 };
 

@@ -2,27 +2,25 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <vector>
-
 #include "core/fatal_error.h"
 
 namespace qm {
 
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers) {
+std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers) {
   const std::vector<uint8_t> rgb = screenRgb(screen, registers);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB;
-  std::filesystem::path temp = path;
-  temp += ".part";
-  bool ok = png_image_write_to_file(&image, temp.c_str(), 0, rgb.data(), kScreenWidth * 3, nullptr) != 0;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw FatalError(ErrorKind::FileAccess, path.string(), ok ? "cannot rename" : image.message);
-  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidth * 3, nullptr))
+    throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + image.message);
+  std::vector<uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), kScreenWidth * 3, nullptr))
+    throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + image.message);
+  png.resize(size);
+  return png;
 }
 
 }  // namespace qm

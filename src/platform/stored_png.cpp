@@ -63,7 +63,7 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers) {
+std::vector<uint8_t> encodeStoredScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers) {
   const std::vector<uint8_t> rgb = screenRgb(screen, registers);
   constexpr size_t kRow = static_cast<size_t>(kScreenWidth) * 3;
   std::vector<uint8_t> rows;

@@ -1,7 +1,7 @@
 #pragma once
 // A PNG encoder without a compression library: the pixel rows go into
-// stored (uncompressed) deflate blocks. For the browser build, which has no
-// libpng; the files are larger, the pictures the same.
+// stored (uncompressed) deflate blocks. The browser build's encodeScreenPng,
+// as it has no libpng; the files are larger, the pictures the same.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -12,6 +12,6 @@
 namespace qm {
 
 // The whole file of a 320x200 RGB PNG of the screen.
-std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers);
+std::vector<uint8_t> encodeStoredScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers);
 
 }  // namespace qm

@@ -9,7 +9,6 @@
 
 #include "platform/key_table.h"
 #include "platform/png_writer.h"
-#include "platform/stored_png.h"
 
 // The page's side (web/page.js) is Module.qmPage.
 // clang-format off
@@ -67,14 +66,14 @@ class WebPlatform : public Platform {
   void presentFrame() override;
   void paceFrame() override;
   void idlePoll() override;
-  void collectRealKeys(std::vector<uint8_t>& out) override;
+  void pumpEvents() override;
+  void waitWhileUnfocused() override;
   void showTitle(const std::string& title) override { qm_page_title(title.c_str(), paused_); }
 
  private:
   void sleepFor(double ms);
   void yieldWhenDue();
-  void waitWhilePaused();
-  void readPageKeys();
+
   void downloadScreenshot();
 
   bool replay_;
@@ -89,10 +88,8 @@ class WebPlatform : public Platform {
   double sleptSinceWork_ = 0;
   double pollMs_ = 0;  // virtual ms of the polls since the last retrace wait
   bool paused_ = false;
+  bool awaySeen_ = false;  // the page's leaving has released the held keys
   int screenshotCount_ = 0;
-  std::vector<uint8_t> pending_;         // set-1 bytes not yet delivered
-  std::array<bool, 128> held_{};         // make codes pressed and not released
-  std::array<bool, 128> changedSinceRead_{};  // made a transition the game has not read yet
 };
 
 void WebPlatform::presentFrame() {
@@ -124,15 +121,9 @@ void WebPlatform::yieldWhenDue() {
   if (emscripten_get_now() - lastYield_ >= kLongestWithoutYieldMs) sleepFor(0);
 }
 
-void WebPlatform::waitWhilePaused() {
+void WebPlatform::waitWhileUnfocused() {
   if (replay_ || !qm_page_paused()) return;
   paused_ = true;
-  // Nothing may stay pressed while the game waits for the page.
-  for (uint8_t code = 1; code < 128; ++code) {
-    if (!held_[code]) continue;
-    held_[code] = false;
-    pending_.push_back(static_cast<uint8_t>(code | 0x80));
-  }
   showTitle(title());
   while (qm_page_paused()) sleepFor(100);
   paused_ = false;
@@ -148,10 +139,8 @@ void WebPlatform::paceFrame() {
     yieldWhenDue();
     return;
   }
-  double now = emscripten_get_now();
+  const double now = emscripten_get_now();
   if (workStart_ >= 0) qm_page_frame_work(now - workStart_ - sleptSinceWork_);
-  waitWhilePaused();
-  now = emscripten_get_now();
   if (nextFrame_ < now - kFrameMs) nextFrame_ = now;  // fell behind: do not race to catch up
   if (nextFrame_ - now >= 1) sleepFor(nextFrame_ - now);
   else yieldWhenDue();
@@ -168,7 +157,6 @@ void WebPlatform::idlePoll() {
   // A loop polling the keyboard without a retrace wait: each poll is 1 ms of
   // game time; keep the page live and sleep once the game is ahead.
   pollMs_ += 1;
-  waitWhilePaused();
   const double now = emscripten_get_now();
   if (now - lastPresent_ >= kFrameMs) presentFrame();
   const double ahead = nextFrame_ - kFrameMs + pollMs_ - now;
@@ -183,7 +171,8 @@ void WebPlatform::downloadScreenshot() {
   qm_page_download(png.data(), static_cast<int>(png.size()), name.c_str());
 }
 
-void WebPlatform::readPageKeys() {
+void WebPlatform::pumpEvents() {
+  if (replay_) return;
   char name[32];
   for (int kind; (kind = qm_page_next_key(name, sizeof name)) != kNoKey;) {
     if (kind == kPlatformKey) {
@@ -192,31 +181,13 @@ void WebPlatform::readPageKeys() {
     }
     const uint8_t make = setOneMakeCodeForKeyName(name);
     if (make == 0) continue;
-    if (kind == kKeyDown) {
-      held_[make] = true;
-      pending_.push_back(make);
-    } else if (held_[make]) {  // else already released when the page lost the focus
-      held_[make] = false;
-      pending_.push_back(static_cast<uint8_t>(make | 0x80));
-    }
+    if (kind == kKeyDown) realKeys().press(make);
+    else realKeys().release(make);
   }
-}
-
-void WebPlatform::collectRealKeys(std::vector<uint8_t>& out) {
-  if (replay_) return;
-  readPageKeys();
-  // A tap shorter than a pass of the game: a key makes at most one
-  // transition per read of the port, so its press is read before its
-  // release; every byte behind a waiting one waits too.
-  if (portReadSinceLastSync()) changedSinceRead_.fill(false);
-  size_t taken = 0;
-  for (; taken < pending_.size(); ++taken) {
-    const uint8_t key = pending_[taken] & 0x7F;
-    if (changedSinceRead_[key]) break;
-    changedSinceRead_[key] = true;
-    out.push_back(pending_[taken]);
-  }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+  // Nothing may stay pressed while the game waits for the page.
+  const bool away = qm_page_paused() != 0;
+  if (away && !awaySeen_) realKeys().focusLost();
+  awaySeen_ = away;
 }
 
 }  // namespace

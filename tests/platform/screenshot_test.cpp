@@ -39,7 +39,7 @@ std::vector<uint8_t> decodeRgb(const std::vector<uint8_t>& file) {
 
 TEST(Screenshot, StoredEncoderGivesThePictureLibpngReadsBack) {
   const Picture p;
-  const std::vector<uint8_t> file = encodeScreenPng(p.screen, p.registers);
+  const std::vector<uint8_t> file = encodeStoredScreenPng(p.screen, p.registers);
   EXPECT_EQ(decodeRgb(file), screenRgb(p.screen, p.registers));
   // Every byte of the rows is stored: 200 rows of a filter byte and 960 bytes.
   EXPECT_GT(file.size(), 200u * 961u);
@@ -51,7 +51,7 @@ TEST(Screenshot, BothWritersGiveTheSamePixels) {
   writeScreenPng(dir.real("s.png"), p.screen, p.registers);
   std::ifstream in(dir.real("s.png"), std::ios::binary);
   const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(decodeRgb(written), decodeRgb(encodeScreenPng(p.screen, p.registers)));
+  EXPECT_EQ(decodeRgb(written), decodeRgb(encodeStoredScreenPng(p.screen, p.registers)));
 }
 
 TEST(Screenshot, IsTheScreenThroughTheColourRegisters) {
