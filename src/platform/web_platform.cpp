@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacer.h"
 #include "platform/key_table.h"
 #include "platform/png_writer.h"
 
@@ -47,7 +49,15 @@ enum KeyKind { kNoKey = 0, kKeyDown = 1, kKeyUp = 2, kPlatformKey = 3 };
 
 class WebPlatform : public Platform {
  public:
-  WebPlatform(GameFiles files, uint64_t seed, bool replay) : Platform(std::move(files), seed), replay_(replay) {}
+  WebPlatform(GameFiles files, uint64_t seed, bool replay)
+      : Platform(std::move(files), seed),
+        replay_(replay),
+        pacer_([] { return FramePacer::Clock::now(); },
+               [this](FramePacer::Clock::time_point until) {
+                 // A yield under a millisecond would cost some 4 ms.
+                 const double ms = std::chrono::duration<double, std::milli>(until - FramePacer::Clock::now()).count();
+                 if (ms >= 1) sleepFor(ms);
+               }) {}
 
   // A page is told nothing of the machine's memory; replays must show the
   // native headless run's figures anyway.
@@ -77,14 +87,15 @@ class WebPlatform : public Platform {
   void downloadScreenshot();
 
   bool replay_;
+  FramePacer pacer_;
   std::array<uint32_t, kScreenBytes> rgba_{};
   bool shown_ = false;
   Screen shownScreen_{};
   std::array<Rgb6, 256> shownRegisters_{};
-  double nextFrame_ = emscripten_get_now();
+  double frameStart_ = emscripten_get_now();  // when the last frame's wait ended
   double lastYield_ = emscripten_get_now();
   double lastPresent_ = 0;
-  double workStart_ = -1;
+  bool framesPaced_ = false;
   double sleptSinceWork_ = 0;
   double pollMs_ = 0;  // virtual ms of the polls since the last retrace wait
   bool paused_ = false;
@@ -129,7 +140,8 @@ void WebPlatform::waitWhileUnfocused() {
   paused_ = false;
   showTitle(title());
   // Game time goes on from here, as if the pause had not been.
-  nextFrame_ = emscripten_get_now() + kFrameMs;
+  pacer_.restart();
+  frameStart_ = emscripten_get_now();
   pollMs_ = 0;
 }
 
@@ -139,13 +151,13 @@ void WebPlatform::paceFrame() {
     yieldWhenDue();
     return;
   }
-  const double now = emscripten_get_now();
-  if (workStart_ >= 0) qm_page_frame_work(now - workStart_ - sleptSinceWork_);
-  if (nextFrame_ < now - kFrameMs) nextFrame_ = now;  // fell behind: do not race to catch up
-  if (nextFrame_ - now >= 1) sleepFor(nextFrame_ - now);
-  else yieldWhenDue();
-  nextFrame_ += kFrameMs;
-  workStart_ = emscripten_get_now();
+  const double before = emscripten_get_now();
+  if (framesPaced_) qm_page_frame_work(before - frameStart_ - sleptSinceWork_);
+  framesPaced_ = true;
+  pacer_.waitForFrame();
+  // Behind the deadlines, the page still gets the processor now and then.
+  if (emscripten_get_now() - before < 1) yieldWhenDue();
+  frameStart_ = emscripten_get_now();
   sleptSinceWork_ = 0;
 }
 
@@ -159,9 +171,9 @@ void WebPlatform::idlePoll() {
   pollMs_ += 1;
   const double now = emscripten_get_now();
   if (now - lastPresent_ >= kFrameMs) presentFrame();
-  const double ahead = nextFrame_ - kFrameMs + pollMs_ - now;
+  const double ahead = frameStart_ + pollMs_ - now;
   if (ahead >= kPollAheadMs) sleepFor(ahead);
-  else if (ahead < -kFrameMs) nextFrame_ -= ahead;  // fell behind: do not race to catch up
+  else if (ahead < -kFrameMs) frameStart_ -= ahead;  // fell behind: do not race to catch up
   else yieldWhenDue();
 }
 
