@@ -8,7 +8,6 @@
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"
-#include "harness/platform_factory.h"
 #include "harness/run_options.h"
 #include "harness/state_dump.h"
 #include "input/keyboard.h"
@@ -61,7 +60,8 @@ std::string endComment(const RunEnd& end, const Platform& p) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName) {
+int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
+               PlatformMaker makePlatform) {
   RunOptions options;
   if (std::optional<int> code =
           parseRunOptions(argc, argv, programName, options, settings.convertTilesAtStart == 1))

@@ -110,4 +110,13 @@ uint64_t runSeed(const RunOptions& options) {
   return Platform::seedFromTimeOfDay();
 }
 
+void applyRunOptions(Platform& platform, RunOptions& options) {
+  RunLimits limits;
+  limits.frames = options.frames;
+  limits.untilMs = options.untilMs;
+  platform.setLimits(limits);
+  if (options.headless && !options.untilMs) platform.setStallGuard(kStallMs);
+  platform.queueKeys(std::move(options.keys.keys));
+}
+
 }  // namespace qm

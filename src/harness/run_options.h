@@ -45,4 +45,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
 // --seed, else the keys file's seed line, else the time of day.
 uint64_t runSeed(const RunOptions& options);
 
+class Platform;
+
+// Sets the run limits, the stall guard of a headless run and the keys to deliver.
+void applyRunOptions(Platform& platform, RunOptions& options);
+
 }  // namespace qm
