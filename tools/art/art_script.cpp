@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "rgba_png.h"
+
 namespace qm::art {
 
 namespace {
@@ -309,15 +311,35 @@ void ArtScript::writeFont(const std::string& bmpFile, const std::string& listFil
   writeFile(listFile, std::vector<uint8_t>(list.begin(), list.end()));
 }
 
+// A picture named *.png is written in true colour with colour 0 see-through,
+// as the engine treats it in tiles and frames; any other one as an 8-bit BMP.
 void ArtScript::savePicture() {
   const Picture p = picture();
   picture_.reset();
-  writeFile(p.file, encodeBmp8(p.width, p.height, p.pixels, colours_));
+  const std::string suffix = p.file.size() >= 4 ? p.file.substr(p.file.size() - 4) : "";
+  if (suffix != ".png") {
+    writeFile(p.file, encodeBmp8(p.width, p.height, p.pixels, colours_));
+    return;
+  }
+  std::vector<uint8_t> rgba;
+  rgba.reserve(p.pixels.size() * 4);
+  for (uint8_t index : p.pixels) {
+    const Rgb& c = colours_[index];
+    rgba.insert(rgba.end(), {c.r, c.g, c.b, uint8_t(index == 0 ? 0 : 255)});
+  }
+  const auto path = outputPath(p.file);
+  tools::writeRgbaPng(path, p.width, p.height, rgba);
+  written_.push_back(path);
+}
+
+std::filesystem::path ArtScript::outputPath(const std::string& name) const {
+  const auto path = outputDir_ / name;
+  std::filesystem::create_directories(path.parent_path());
+  return path;
 }
 
 void ArtScript::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const auto path = outputDir_ / name;
-  std::filesystem::create_directories(path.parent_path());
+  const auto path = outputPath(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
