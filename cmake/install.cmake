@@ -22,6 +22,11 @@ install(TARGETS ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} 
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
 install(FILES README.md HACKING.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+set(QM_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${QM_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${QM_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+install(FILES ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 
 # Man pages: section 6 for the game, 1 for the editor, the converter and the tools.
@@ -55,7 +60,7 @@ add_custom_command(OUTPUT ${QM_ICONS}
           $<TARGET_FILE:quillmarsh-art> ${CMAKE_BINARY_DIR}/icons/hicolor ${CMAKE_SOURCE_DIR}/art/icon.art
   DEPENDS quillmarsh-art ${CMAKE_SOURCE_DIR}/art/icon.art ${CMAKE_SOURCE_DIR}/art/palette.art
   COMMENT "Drawing the icon")
-add_custom_target(install_files ALL DEPENDS ${QM_MAN_PAGES} ${QM_ICONS})
+add_custom_target(install_files ALL DEPENDS ${QM_MAN_PAGES} ${QM_ICONS} ${QM_CHANGELOG})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 
 configure_file(packaging/${QM_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
