@@ -12,12 +12,18 @@ CI_FUZZ_SECONDS ?= 15
 WINDOWED_TESTS := '^(WindowedRun|EditorWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# `make install PREFIX=... DESTDIR=...`
+PREFIX ?= /usr/local
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
                 libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
+DEB_PACKAGES := dpkg-dev file
+# The install tests build the package, check it with lintian and run the
+# desktop-entry and metadata validators.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev \
+                 lintian appstream desktop-file-utils groff-base
 
-.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art screenshots
+.PHONY: all run test bench clean deps-run deps-test deps-deb build install deb fuzz fuzz-build art screenshots
 
 all: build
 
@@ -38,9 +44,20 @@ deps-run:
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 
+deps-deb:
+	$(call install_missing,$(DEB_PACKAGES))
+
 build: deps-run
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The game into PREFIX/bin and PREFIX/share; DESTDIR=... stages it elsewhere.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# build/quillmarsh_VERSION_ARCH.deb
+deb: build deps-deb
+	cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
