@@ -159,16 +159,6 @@ TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
             std::string::npos);
 }
 
-// The walkthrough as the build tree plays it from the source's game folder.
-std::string buildTreeWalkthrough() {
-  TempGameDir work;
-  std::vector<std::string> args = walkthroughArgs(work.path() / "d.json");
-  args.insert(args.end(), {"--game-dir", std::string(QM_SOURCE_DIR) + "/game"});
-  const ToolRun r = runTool(builtProgram(), args);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return readText(work.path() / "d.json");
-}
-
 TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNothingThere) {
   for (const std::string& p : kGamePrograms) {
     const ToolRun v = runTool(usr() / "bin" / p, {"--version"});

@@ -67,3 +67,16 @@ std::vector<std::string> walkthroughArgs(const fs::path& dump) {
 }
 
 }  // namespace qm::test
+
+namespace qm::test {
+
+std::string buildTreeWalkthrough() {
+  TempGameDir work;
+  std::vector<std::string> args = walkthroughArgs(work.path() / "d.json");
+  args.insert(args.end(), {"--game-dir", std::string(QM_SOURCE_DIR) + "/game"});
+  const ToolRun r = runTool(builtProgram(), args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return readText(work.path() / "d.json");
+}
+
+}  // namespace qm::test

@@ -38,5 +38,7 @@ ToolRun runIn(const PlayerRoom& player, const std::filesystem::path& program, co
 // The recorded walkthrough of the demo game, headless, to its end; the run
 // writes its dump to `dump`.
 std::vector<std::string> walkthroughArgs(const std::filesystem::path& dump);
+// The dump of that walkthrough as the build tree plays it from the source's game folder.
+std::string buildTreeWalkthrough();
 
 }  // namespace qm::test
