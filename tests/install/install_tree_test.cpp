@@ -192,7 +192,7 @@ TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNo
   EXPECT_EQ(editor.exitCode, 1) << editor.err;
   const ToolRun convert = runIn(player, usr() / "bin/quillmarsh-convert", {"--headless"});
   EXPECT_EQ(convert.exitCode, 1) << convert.err;
-  EXPECT_EQ(snapshot(root.path()), before) << "a run wrote into the installed tree";
+  EXPECT_EQ(changesBetween(before, snapshot(root.path())), "") << "a run wrote into the installed tree";
 }
 
 TEST_F(InstallTree, AMovedTreeStillFindsItsDemo) {

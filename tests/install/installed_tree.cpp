@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "support/child_process.h"
@@ -25,19 +26,32 @@ std::set<std::string> filesBelow(const fs::path& dir) {
   return files;
 }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> out;
+Snapshot snapshot(const fs::path& dir) {
+  Snapshot out;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const fs::file_status s = entry.symlink_status();
     std::string print = std::to_string(int(s.type())) + " " + std::to_string(int(s.permissions()));
     if (fs::is_regular_file(s)) {
       print += " " + std::to_string(entry.file_size()) + " " +
-               std::to_string(entry.last_write_time().time_since_epoch().count()) + " " + readText(entry.path());
+               std::to_string(entry.last_write_time().time_since_epoch().count()) + " " +
+               std::to_string(std::hash<std::string>{}(readText(entry.path())));
     } else if (fs::is_directory(s)) {
       print += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
     }
     out[fs::relative(entry.path(), dir).string()] = print;
   }
+  return out;
+}
+
+std::string changesBetween(const Snapshot& before, const Snapshot& after) {
+  std::string out;
+  for (const auto& [path, print] : before) {
+    const auto it = after.find(path);
+    if (it == after.end()) out += "removed " + path + "\n";
+    else if (it->second != print) out += "changed " + path + "\n";
+  }
+  for (const auto& [path, print] : after)
+    if (!before.count(path)) out += "added " + path + "\n";
   return out;
 }
 

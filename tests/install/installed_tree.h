@@ -20,9 +20,12 @@ void installBuild(const std::filesystem::path& root, const std::string& componen
 // Every file and link below `dir`, as paths relative to it.
 std::set<std::string> filesBelow(const std::filesystem::path& dir);
 
-// Type, permissions, size, time and content of everything below `dir`:
-// two equal snapshots mean nothing was written there.
-std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
+// Type, permissions, size, time and a hash of the content of everything
+// below `dir`: two equal snapshots mean nothing was written there.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const std::filesystem::path& dir);
+// The paths that were added, removed or changed, one a line; empty when none.
+std::string changesBetween(const Snapshot& before, const Snapshot& after);
 
 // A player's surroundings: an unrelated working directory, and a home and
 // user folders of their own, so that whatever a program writes lands there.

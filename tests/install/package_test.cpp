@@ -70,7 +70,7 @@ TEST(DebianPackage, BuildsPassesLintianInstallsPlaysAndIsRemoved) {
   const ToolRun run = runIn(player, game, walkthroughArgs(dump));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(readText(dump), buildTreeWalkthrough());
-  EXPECT_EQ(snapshot(root / "usr"), before) << "the run wrote into the installed tree";
+  EXPECT_EQ(changesBetween(before, snapshot(root / "usr")), "") << "the run wrote into the installed tree";
 
   const ToolRun remove = dpkg(root, {"-r", "quillmarsh"});
   ASSERT_EQ(remove.exitCode, 0) << remove.out << remove.err;
