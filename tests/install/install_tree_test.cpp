@@ -152,11 +152,10 @@ TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
   const ToolRun d = runTool("desktop-file-validate", {desktop.string()});
   EXPECT_EQ(d.exitCode, 0) << d.out << d.err;
   EXPECT_EQ(d.out + d.err, "");
-  const ToolRun a =
-      runTool("appstreamcli", {"validate", "--no-net", (usr() / "share/metainfo/org.quillmarsh.Quillmarsh.metainfo.xml").string()});
+  const fs::path metainfo = usr() / "share/metainfo/org.quillmarsh.Quillmarsh.metainfo.xml";
+  const ToolRun a = runTool("appstreamcli", {"validate", "--no-net", metainfo.string()});
   EXPECT_EQ(a.exitCode, 0) << a.out << a.err;
-  EXPECT_NE(readText(usr() / "share/metainfo/org.quillmarsh.Quillmarsh.metainfo.xml").find("version=\"" QM_VERSION "\""),
-            std::string::npos);
+  EXPECT_NE(readText(metainfo).find("version=\"" QM_VERSION "\""), std::string::npos);
 }
 
 TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNothingThere) {

@@ -47,7 +47,8 @@ TEST(InstalledWindow, AScreenshotOfTheInstalledDemoIsNeverWrittenIntoIt) {
     ASSERT_TRUE(xdotool({"keyup", key}));
   }
   EXPECT_EQ(run.wait(20s), 0) << run.output();
-  EXPECT_EQ(changesBetween(before, snapshot(root.path())), "") << "the windowed run wrote into the installed tree\n" << run.output();
+  EXPECT_EQ(changesBetween(before, snapshot(root.path())), "")
+      << "the windowed run wrote into the installed tree\n" << run.output();
 }
 
 }  // namespace

@@ -32,10 +32,11 @@ ToolRun dpkg(const fs::path& root, const std::vector<std::string>& args) {
 }
 
 TEST(DebianPackage, BuildsPassesLintianInstallsPlaysAndIsRemoved) {
-  for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "lintian"}) ASSERT_TRUE(onPath(tool)) << tool << ": make deps-test";
+  for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "lintian"})
+    ASSERT_TRUE(onPath(tool)) << tool << ": make deps-test";
   TempGameDir work;
-  const ToolRun pack =
-      runTool(QM_CPACK_COMMAND, {"--config", std::string(QM_BINARY_DIR) + "/CPackConfig.cmake", "-B", work.path().string()});
+  const std::string config = std::string(QM_BINARY_DIR) + "/CPackConfig.cmake";
+  const ToolRun pack = runTool(QM_CPACK_COMMAND, {"--config", config, "-B", work.path().string()});
   ASSERT_EQ(pack.exitCode, 0) << pack.out << pack.err;
   fs::path deb;
   for (const auto& e : fs::directory_iterator(work.path()))
