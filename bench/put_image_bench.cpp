@@ -5,7 +5,7 @@
 #include <array>
 #include <random>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/frame_library.h"
 #include "oracles/literal_put_image.h"
 

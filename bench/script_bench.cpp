@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "script/field_reader.h"
 #include "script/line_kind.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
 

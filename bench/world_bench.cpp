@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/frame_library.h"
 #include "oracles/literal_world.h"
 #include "world/render.h"

@@ -14,7 +14,7 @@ set(QM_SHIPPED_TOOLS quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-m
 
 # The game finds its demo from its own path, so the tree can be moved.
 file(RELATIVE_PATH QM_DEMO_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quillmarsh/game)
-target_compile_definitions(quillmarsh_engine PRIVATE QM_DEMO_FROM_BINDIR="${QM_DEMO_FROM_BINDIR}")
+target_compile_definitions(quillmarsh_harness PRIVATE QM_DEMO_FROM_BINDIR="${QM_DEMO_FROM_BINDIR}")
 
 install(TARGETS quillmarsh quillmarsh-editor quillmarsh-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT game)

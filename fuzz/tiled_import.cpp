@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "support/fuzz_target.h"
 #include "support/minimal_game.h"

@@ -3,7 +3,7 @@
 // values and the tile the editor keys place. The game's screen is untouched.
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

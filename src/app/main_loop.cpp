@@ -1,23 +1,24 @@
 #include "app/main_loop.h"
 
-#include <string>
 
 #include "app/editor_title.h"
-#include "app/numbers.h"
 #include "app/title_screen.h"
+#include "core/numbers.h"
 #include "gfx/day_night.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "play/dispatch.h"
+#include "screens/position_line.h"
 #include "screens/text_box.h"
 #include "script/script_runner.h"
 #include "world/behaviours.h"
 #include "world/movement.h"
 #include "world/overlay.h"
 #include "world/render.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
 
@@ -72,13 +73,6 @@ void mainLoopPass(GameState& g) {
 
 void mainLoop(GameState& g) {
   for (;;) mainLoopPass(g);
-}
-
-void drawPositionLine(GameState& g) {
-  setTextColours(g, -1, 0, 0);
-  const Actor& player = g.actors[0];
-  std::string text = "(Xpos" + numberText(player.tileX) + ")(Ypos" + numberText(player.tileY) + ")";
-  drawText(g, text, 0, 0);
 }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up in its fixed order, and the main loop.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 
@@ -15,6 +15,5 @@ StartResult startUp(GameState& g, const DeveloperSettings& settings);
 void mainLoopPass(GameState& g);
 // The script step of a pass: every second qualifying pass runs the script.
 void scriptPass(GameState& g);
-void drawPositionLine(GameState& g);
 
 }  // namespace qm

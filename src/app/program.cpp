@@ -4,14 +4,15 @@
 #include <memory>
 
 #include "app/main_loop.h"
-#include "app/state_dump.h"
+#include "core/fatal_error.h"
+#include "harness/key_recorder.h"
+#include "harness/keys_file.h"
+#include "harness/pass_stats.h"
+#include "harness/platform_factory.h"
+#include "harness/run_options.h"
+#include "harness/state_dump.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
-#include "platform/key_recorder.h"
-#include "platform/keys_file.h"
-#include "platform/pass_stats.h"
 #include "platform/png_writer.h"
-#include "platform/run_options.h"
 
 namespace qm {
 

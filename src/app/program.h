@@ -1,6 +1,6 @@
 #pragma once
 // One run of a program: options, platform, start-up, loop, and every way out.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/number_file.h"
-#include "app/numbers.h"
+#include "core/fatal_error.h"
+#include "core/number_file.h"
+#include "core/numbers.h"
 #include "gfx/bmp.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "platform/fatal_error.h"
 #include "platform/platform.h"
 
 namespace qm {

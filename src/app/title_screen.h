@@ -2,7 +2,7 @@
 // The title screen shown while the game loads, and the clock file.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

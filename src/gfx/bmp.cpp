@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/frame_library.h"
-#include "gfx/palette.h"
-#include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -129,22 +126,6 @@ void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
   }
   takeColourTable(g, bytes, l);
   if (l.width > 0 && l.height > 0) drawPixels(g, bytes, l, x, y);
-}
-
-void displayImage(GameState& g, std::string_view name) {
-  loadBmp(g, "tiles\\" + std::string(name) + ".bmp", 0, 0);
-  applyPalette(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
-  waitForVerticalRetrace(g);
-  auto anyKeyDown = [&g] {
-    for (int k = 0; k < 100; ++k)
-      if (g.keyDown[static_cast<size_t>(k)] == 1) return true;
-    return false;
-  };
-  while (anyKeyDown()) pollKeyStates(g);   // the key that led here is let go first
-  while (!anyKeyDown()) pollKeyStates(g);
-  readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
-  applyPalette(g);
 }
 
 }  // namespace qm

@@ -1,9 +1,9 @@
 #pragma once
-// 8-bit BMP pictures: loading into the FrameBuffer and full-screen display.
+// 8-bit BMP pictures: loading into the FrameBuffer.
 #include <cstdint>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 
@@ -11,8 +11,5 @@ namespace qm {
 // FrameBuffer with the picture's top-left pixel at (x, y). Pictures of another
 // bit depth are opened and left undrawn, the palette untouched.
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y);
-// Shows "tiles\" + name + ".bmp" until a key is pressed, then puts the map
-// palette back.
-void displayImage(GameState& g, std::string_view name);
 
 }  // namespace qm

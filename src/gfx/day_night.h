@@ -2,7 +2,7 @@
 // The clock that turns day into night through the palette.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

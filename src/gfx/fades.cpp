@@ -5,7 +5,6 @@
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
 #include "platform/platform.h"
-#include "world/render.h"
 
 namespace qm {
 
@@ -46,15 +45,15 @@ bool darkenPass(GameState& g) {
 
 }  // namespace
 
-void fadeInMap(GameState& g) {
-  Screen& shown = g.platform->videoMemory();
-  clearFrame(shown, 0);
+void blackOutForFadeIn(GameState& g) {
+  clearFrame(g.platform->videoMemory(), 0);
   for (int i = 0; i < 256; ++i) {
     g.workPalette[static_cast<size_t>(i)] = joinColour(1, 1, 1);
     g.platform->setColourRegister(i, 0, 0, 0);
   }
-  drawWorld(g);
-  copyFrame(g.frameBuffer, shown);
+}
+
+void brightenToBasePalette(GameState& g) {
   bool pending = true;
   while (pending) {
     pending = brightenPass(g);

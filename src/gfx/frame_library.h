@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

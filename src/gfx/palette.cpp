@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/number_file.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
+#include "core/number_file.h"
 #include "platform/platform.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard hook that keeps keyDown up to date, and the scan-code port.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

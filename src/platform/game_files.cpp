@@ -12,20 +12,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
+#include "core/lower_case.h"
 
 namespace qm {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return out;
-}
 
 bool isInside(const fs::path& inner, const fs::path& outer) {
   auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
@@ -106,10 +100,10 @@ fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part,
     if (isLink) *isLink = mayLeadElsewhere(type);
     return exact;
   }
-  const std::string wanted = lower(part);
+  const std::string wanted = lowerCased(part);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (lower(entry) == wanted) {
+    if (lowerCased(entry) == wanted) {
       std::error_code typeError;
       const fs::file_type found = it->symlink_status(typeError).type();
       if (isLink) *isLink = typeError || mayLeadElsewhere(found);

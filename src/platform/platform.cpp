@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 
@@ -44,70 +42,6 @@ void Platform::setTitle(const std::string& title) {
   showTitle(title_);
 }
 
-void Platform::queueKeys(std::vector<TimedKey> keys) {
-  for (const TimedKey& k : keys) {
-    if (!queued_.empty() && k.ms < queued_.back().ms) queuedSorted_ = false;
-    queued_.push_back(k);
-    delivered_.push_back(false);
-  }
-}
-
-bool Platform::keysPending() const { return nextQueued_ < queued_.size(); }
-
-void Platform::deliverByte(uint8_t byte) {
-  port_ = byte;
-  if (observer_) observer_(clock_.ms(), byte);
-  if (hook_) hook_();
-}
-
-void Platform::syncPoint() {
-  if (limits_.untilMs && clock_.ms() >= *limits_.untilMs) throw ProgramEnd{EndReason::Until};
-  const int64_t now = clock_.units();
-  for (size_t i = nextQueued_; i < queued_.size(); ++i) {
-    if (delivered_[i]) continue;
-    if (VirtualClock::unitsForMs(queued_[i].ms) > now) {
-      if (queuedSorted_) break;
-      continue;
-    }
-    delivered_[i] = true;
-    deliverByte(queued_[i].byte);
-    lastProgressUnits_ = now;
-  }
-  while (nextQueued_ < queued_.size() && delivered_[nextQueued_]) ++nextQueued_;
-  realKeys_.clear();
-  collectRealKeys(realKeys_);
-  for (uint8_t byte : realKeys_) deliverByte(byte);
-  if (!realKeys_.empty()) lastProgressUnits_ = now;
-  if (stallMs_ && !keysPending() && now - lastProgressUnits_ > VirtualClock::unitsForMs(*stallMs_))
-    throw RunStalled(stallMessage());
-}
-
-std::string Platform::stallMessage() const {
-  const std::string at = std::to_string(static_cast<int64_t>(clock_.ms()));
-  const std::string span = std::to_string(static_cast<int64_t>(*stallMs_));
-  if (limits_.frames)
-    return "stuck at " + at + " ms of virtual time: the game waits for a key, none is left to deliver, and no "
-           "retrace wait came for " + span + " ms (end the run with --until-ms)";
-  return "stuck at " + at + " ms of virtual time: every key was delivered and the run has not ended for " + span +
-         " ms (end it with --frames, --until-ms or an Esc press)";
-}
-
-void Platform::waitForRetrace() {
-  presentFrame();
-  paceFrame();
-  framePaced();
-  clock_.advanceToNextFrame();
-  if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
-  if (limits_.frames) lastProgressUnits_ = clock_.units();
-  syncPoint();
-}
-
-void Platform::pollKeyboard() {
-  idlePoll();
-  clock_.advanceOneMs();
-  syncPoint();
-}
-
 double Platform::randomUnit() {
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
@@ -117,26 +51,6 @@ void Platform::bell() {
     [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, "\a", 1);
   }
 }
-
-MemoryFigures Platform::memoryFigures() const {
-  // Free memory: what the system could still give the program (MemAvailable).
-  // Free array space: the commit headroom left (CommitLimit - Committed_AS).
-  std::ifstream in("/proc/meminfo");
-  std::string line;
-  int64_t available = 0, commitLimit = 0, committed = 0;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string key;
-    int64_t kb = 0;
-    fields >> key >> kb;
-    if (key == "MemAvailable:") available = kb * 1024;
-    if (key == "CommitLimit:") commitLimit = kb * 1024;
-    if (key == "Committed_AS:") committed = kb * 1024;
-  }
-  return {available, std::max<int64_t>(0, commitLimit - committed)};
-}
-
-MemoryFigures HeadlessPlatform::memoryFigures() const { return {0, 0}; }
 
 uint64_t Platform::seedFromTimeOfDay() {
   using namespace std::chrono;

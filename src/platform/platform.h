@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/game_files.h"
 #include "platform/virtual_clock.h"
 
@@ -110,6 +110,8 @@ class Platform {
 
  private:
   void syncPoint();
+  // Ends a guarded run that can no longer make progress.
+  void checkStall(int64_t now) const;
   std::string stallMessage() const;
 
   GameFiles files_;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 #include "platform/platform.h"
 
 namespace qm {

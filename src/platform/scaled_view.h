@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/screen_types.h"
 
 namespace qm {
 

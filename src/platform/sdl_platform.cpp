@@ -7,7 +7,7 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/png_writer.h"
 #include "platform/scaled_view.h"
 #include "platform/sdl_key_table.h"

@@ -4,14 +4,15 @@
 #include <span>
 #include <string>
 
-#include "app/numbers.h"
-#include "gfx/fades.h"
+#include "core/lower_case.h"
+#include "core/numbers.h"
+#include "core/scan_codes.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "input/dispatch.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "screens/map_fade_in.h"
 #include "world/image_save.h"
 
 namespace qm {
@@ -45,12 +46,6 @@ void drawMenu(GameState& g) {
   }
 }
 
-std::string lowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  return text;
-}
-
 void drawStatLines(GameState& g, const Actor& a) {
   struct Line {
     const char* label;
@@ -78,8 +73,8 @@ void drawStatusPass(GameState& g) {
   drawRectOutline(g, 158, 1, 318, 198, 0);
   setTextColours(g, g.statusHighlightColour, 0, 0);
   const bool statusChosen = g.selectedEntry >= 1 && g.selectedEntry <= static_cast<int>(g.statusMenu.size()) &&
-                            lowerCase(g.statusMenu[static_cast<size_t>(g.selectedEntry - 1)]) ==
-                                lowerCase(g.statusMenu[0]);
+                            lowerCased(g.statusMenu[static_cast<size_t>(g.selectedEntry - 1)]) ==
+                                lowerCased(g.statusMenu[0]);
   if (statusChosen && g.selectedCharacter >= 1 && g.selectedCharacter <= kActorSlots)
     drawStatLines(g, g.actors[static_cast<size_t>(g.selectedCharacter - 1)]);
   copyFrame(g.frameBuffer, g.platform->videoMemory());

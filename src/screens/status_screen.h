@@ -2,7 +2,7 @@
 // The status screen with portraits, menu and statistics.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

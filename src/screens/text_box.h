@@ -2,7 +2,7 @@
 // The scrollable text box over the world.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

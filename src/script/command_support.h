@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 // text boxes and full-screen pictures.
 #include <string>
 
-#include "app/clip.h"
-#include "gfx/bmp.h"
+#include "play/clip.h"
+#include "screens/picture_screen.h"
 #include "script/arguments.h"
 #include "script/command_handlers.h"
 #include "script/command_support.h"

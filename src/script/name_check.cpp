@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/game_files.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 // as "script\NAME:LINE: what is wrong"; the run goes on.
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "script/script_runner.h"
 
-#include "app/numbers.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
+#include "core/numbers.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/conditions.h"

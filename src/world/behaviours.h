@@ -2,7 +2,7 @@
 // What non-player characters do each pass, and who the player talks to.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/platform.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 // Stepping the characters, blocking, walls and the camera.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

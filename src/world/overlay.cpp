@@ -1,6 +1,6 @@
 #include "world/overlay.h"
 
-#include "app/numbers.h"
+#include "core/numbers.h"
 #include "gfx/frame_library.h"
 #include "world/random_pick.h"
 

@@ -2,7 +2,7 @@
 // The falling-particle overlay.
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #pragma once
 // R(n): a whole number 0..n-1 from a fresh uniform draw, floor(n * u).
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 namespace qm {

@@ -1,10 +1,11 @@
 #pragma once
-// Tile, character and portrait sheets: the image-save files and their conversion from BMP.
+// Tile, character and portrait sheets read from their image-save files
+// (world/sheet_conversion.h makes them from BMP pictures).
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "world/image_save.h"
 
 namespace qm {
@@ -17,9 +18,6 @@ constexpr int kPortraitBlockBytes = 4 + 96 * 64;
 void loadTileSheets(GameState& g);
 // Reads "Tiles\" + spriteFile of each party member into its portraits slot.
 void loadPortraits(GameState& g);
-// The developer conversion: tiles\tiles.bmp and tiles\stats.bmp (320x400
-// each) become the sheet, portrait and palette files.
-void convertSheets(GameState& g);
 
 // Grid cell (column, row) of a sheet: the 16x16 square at (17 column, 17 row).
 constexpr int sheetCellX(int column) { return 17 * column; }

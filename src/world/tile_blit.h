@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/title_screen.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/temp_game.h"
 
 namespace qm {

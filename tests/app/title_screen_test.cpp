@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/title_screen.h"
+#include "core/fatal_error.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
-#include "platform/fatal_error.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 
@@ -35,7 +35,8 @@ TEST_F(TitleScreenTest, DrawsNameVersionAndMemoryLinesUnderThePicture) {
   expectGlyphAt(0, 0, 255);            // "Q"
   expectGlyphAt(8 * 9, 0, 255);        // "h", the last letter of the name
   expectGlyphAt(260, 0, 255);          // "V"
-  expectGlyphAt(260 + 8 * 5, 0, 255);  // the last "1" of "0.11"
+  // The last character of "V." and the version.
+  expectGlyphAt(260 + 8 * static_cast<int>(1 + std::string(QM_VERSION).size()), 0, 255);
   expectGlyphAt(0, 180, 191);          // "Free memory: 0 bytes" (headless figures are 0)
   expectGlyphAt(8 * 13, 180, 191);     // its digit
   expectGlyphAt(8 * 17, 190, 191);     // "Free arrayspace: 0 bytes": the digit

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/lower_case.h"
 
 namespace {
 
@@ -143,8 +144,7 @@ TEST(DemoGameContent, NoTextLineLooksLikeABlockLine) {
     for (std::string line; std::getline(in, line);) {
       ++lineNo;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::string low;
-      for (char c : line) low += char(std::tolower(static_cast<unsigned char>(c)));
+      const std::string low = qm::lowerCased(line);
       if (low == "textbox") { inBox = true; continue; }
       if (low == "closetextbox") { inBox = false; continue; }
       if (!inBox) continue;

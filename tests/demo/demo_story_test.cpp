@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
-#include "input/action_keys.h"
+#include "core/game_state.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "play/action_keys.h"
 #include "script/script_runner.h"
 #include "support/temp_game.h"
 #include "world/behaviours.h"

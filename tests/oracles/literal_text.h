@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm::oracle {
 

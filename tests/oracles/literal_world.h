@@ -1,7 +1,7 @@
 #pragma once
 // The world drawn cell by cell and pass by pass as documented, with the
 // literal putImage: what the fast drawWorld must match byte for byte.
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace qm::oracle {
 

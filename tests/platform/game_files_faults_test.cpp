@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "support/disk_faults.h"
 #include "support/temp_game.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/temp_game.h"
 
 namespace qm {

@@ -3,10 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/fatal_error.h"
+#include "harness/platform_factory.h"
+#include "harness/run_options.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
 #include "platform/platform.h"
-#include "platform/run_options.h"
 #include "support/temp_game.h"
 
 namespace qm {

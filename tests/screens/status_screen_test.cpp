@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "core/fatal_error.h"
 #include "gfx/font.h"
-#include "input/dispatch.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
+#include "play/dispatch.h"
 #include "support/minimal_game.h"
 #include "world/sheets.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/script_expectations.h"
 #include "script/script_runner.h"
 #include "support/temp_game.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
 #include "support/temp_game.h"

@@ -5,23 +5,24 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/game_state.h"
 #include "app/main_loop.h"
-#include "app/number_file.h"
 #include "app/title_screen.h"
+#include "core/fatal_error.h"
+#include "core/game_state.h"
+#include "core/number_file.h"
 #include "gfx/bmp.h"
 #include "gfx/day_night.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
+#include "harness/keys_file.h"
 #include "input/keyboard.h"
-#include "platform/fatal_error.h"
 #include "platform/game_files.h"
-#include "platform/keys_file.h"
 #include "platform/platform.h"
 #include "script/field_reader.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 namespace qm::test {

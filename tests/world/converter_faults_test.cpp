@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/disk_faults.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
+#include "world/sheet_conversion.h"
 #include "world/sheets.h"
 
 namespace qm {

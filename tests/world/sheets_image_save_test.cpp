@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheets.h"

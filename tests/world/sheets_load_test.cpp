@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal_error.h"
 #include "gfx/frame_library.h"
 #include "gfx/palette.h"
-#include "platform/fatal_error.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheets.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/temp_game.h"
 
 namespace qm {

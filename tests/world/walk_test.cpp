@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/frame_library.h"
-#include "input/dispatch.h"
 #include "input/keyboard.h"
+#include "play/dispatch.h"
 #include "support/temp_game.h"
 #include "world/behaviours.h"
 #include "world/movement.h"

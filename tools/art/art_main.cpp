@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "art_script.h"
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws the pictures that text pixel-art sources describe", "quillmarsh-art"};

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "figures.h"
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/main_loop.h"
-#include "platform/keys_file.h"
+#include "harness/keys_file.h"
 
 namespace qm::bench {
 

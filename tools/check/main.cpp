@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/fatal_error.h"
+#include "core/lower_case.h"
 #include "findings.h"
-#include "platform/command_line.h"
-#include "platform/fatal_error.h"
+#include "harness/command_line.h"
 #include "platform/game_files.h"
 #include "script_check.h"
 
@@ -29,8 +30,7 @@ std::vector<std::string> allScripts(const qm::GameFiles& files) {
 
 // "mainscr.txt", "script\mainscr.txt" and "script/mainscr.txt" name the same file.
 std::string scriptName(std::string arg) {
-  std::string lower = arg;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = qm::lowerCased(arg);
   if (lower.starts_with("script\\") || lower.starts_with("script/")) arg = arg.substr(7);
   return arg;
 }

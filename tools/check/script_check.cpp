@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/fatal_error.h"
 #include "nearest_keyword.h"
-#include "platform/fatal_error.h"
 #include "script/arguments.h"
 #include "script/commands.h"
 #include "script/conditions.h"

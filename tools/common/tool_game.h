@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 namespace qm::tools {

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "platform/command_line.h"
-#include "platform/fatal_error.h"
+#include "core/fatal_error.h"
+#include "harness/command_line.h"
 #include "tmx_export.h"
 #include "tmx_import.h"
 #include "tool_game.h"

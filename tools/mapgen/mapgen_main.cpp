@@ -4,7 +4,7 @@
 #include <string>
 
 #include "map_source.h"
-#include "platform/command_line.h"
+#include "harness/command_line.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Builds the map file maps\\rpgmap.dat from a readable character map", "quillmarsh-mapgen"};

@@ -1,0 +1,227 @@
+#pragma once
+// The one game-state object: every table, flag and value of the engine with
+// its documented name, size, element width and start value.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/screen_types.h"
+
+namespace qm {
+
+class Platform;
+
+constexpr int kTileBlockBytes = 260;     // ImageBlock of 16x16
+constexpr int kPortraitSlotBytes = 8000;  // one portraits slot
+constexpr int kActorSlots = 16;
+
+enum Direction : int16_t { kDown = 0, kRight = 1, kUp = 2, kLeft = 3 };
+
+// Fixed-length text: stored bytes, zero bytes until set.
+template <size_t N>
+using FixedText = std::array<char, N>;
+
+template <size_t N>
+FixedText<N> fixedText(std::string_view text, char pad = ' ') {
+  FixedText<N> out;
+  out.fill(pad);
+  for (size_t i = 0; i < N && i < text.size(); ++i) out[i] = text[i];
+  return out;
+}
+
+template <size_t N>
+std::string_view view(const FixedText<N>& text) {
+  return std::string_view(text.data(), N);
+}
+
+struct Actor {
+  int16_t tileX = 0;
+  int16_t tileY = 0;
+  int16_t pixelX = 0;
+  int16_t pixelY = 0;
+  int16_t moveX = 0;
+  int16_t moveY = 0;
+  int16_t walkCounter = 0;
+  int16_t clipFrameCount = 0;
+  int16_t clipFrame = 0;
+  int16_t direction = 0;
+  int16_t sheet = 0;
+  FixedText<6> mode{};
+  int16_t avoidance = 0;
+  int16_t speed = 0;
+  int16_t health = 0;
+  int16_t stamina = 0;
+  int16_t strength = 0;
+  int16_t dexterity = 0;
+  int16_t resistance = 0;
+  int16_t knockdown = 0;
+  int16_t maxHealth = 0;
+  int16_t maxStamina = 0;
+  int16_t maxStrength = 0;
+  int16_t maxDexterity = 0;
+  int16_t maxResistance = 0;
+  int16_t maxKnockdown = 0;
+  FixedText<12> spriteFile{};
+};
+
+// 4 layers of 102 x 102 cells; x and y run from -1 to 100 (the border ring).
+struct TileMap {
+  static constexpr int kLayers = 4;
+  static constexpr int kSide = 102;
+  std::array<uint8_t, kLayers * kSide * kSide> cells{};
+
+  static bool inTable(int x, int y, int layer) {
+    return layer >= 0 && layer < kLayers && x >= -1 && x <= 100 && y >= -1 && y <= 100;
+  }
+  // Caller keeps (x, y, layer) inside the table (see inTable).
+  uint8_t& at(int x, int y, int layer) { return cells[index(x, y, layer)]; }
+  uint8_t at(int x, int y, int layer) const { return cells[index(x, y, layer)]; }
+  // Wall layer read that answers "passable" (0) beyond the border ring.
+  uint8_t wallAt(int x, int y) const { return inTable(x, y, 3) ? at(x, y, 3) : 0; }
+
+ private:
+  static size_t index(int x, int y, int layer) {
+    return (static_cast<size_t>(layer) * kSide + static_cast<size_t>(x + 1)) * kSide + static_cast<size_t>(y + 1);
+  }
+};
+
+struct ClipEntry {
+  double time = 0.0;   // seconds
+  uint8_t frame = 0;   // 255 = no change
+};
+
+struct ParticlePoint {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// One of the two script file slots: the file read whole, and the read position.
+struct ScriptFileSlot {
+  bool open = false;
+  std::string name;
+  std::vector<uint8_t> bytes;
+  size_t position = 0;
+  size_t lineStart = 0;  // where the script line read last begins (for messages)
+  size_t linesCountedTo = 0, lineAtCounted = 1;  // line numbers found so far in this reading
+};
+
+// Set only by the script checker: problems go to `problem` instead of
+// standard error, and the commands that would open another file or run a
+// loop of their own name the file to `opens` (if any) and stop there.
+struct ScriptCheckHooks {
+  std::function<void(const std::string& file, size_t line, std::string_view what)> problem;
+  std::function<void(std::string_view keyword, const std::string& gameName)> opens;
+  bool checking() const { return static_cast<bool>(problem); }
+};
+
+struct DeveloperSettings {
+  int16_t editorMode = 0;
+  int16_t convertTilesAtStart = 0;
+  int16_t dottedPlayer = 0;
+  int16_t overlayColour = 0;
+  int16_t cameraLocked = 0;
+  int16_t speedFactor = 1;
+};
+
+struct KeyboardVector {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+};
+
+struct GameState {
+  // Not game state: the platform this run draws to and reads keys from.
+  Platform* platform = nullptr;
+
+  std::array<Actor, kActorSlots> actors{};
+  TileMap tileMap{};
+  Screen frameBuffer{};
+  std::array<uint8_t, 128 * kTileBlockBytes> mapTiles{};
+  std::array<uint8_t, 252 * kTileBlockBytes> characterFrames{};
+  std::array<uint8_t, 3 * kPortraitSlotBytes> portraits{};
+  std::array<ParticlePoint, 300> overlayParticles{};
+  std::array<std::string, 75> glyphChars{};
+  std::array<int16_t, 75 * 8 * 8> glyphTable{};  // glyph * 64 + column * 8 + row
+  Palette basePalette{};
+  Palette workPalette{};
+  std::array<int16_t, 4> textGradient{};
+  std::array<FixedText<32>, 24> textLines{};
+  std::array<std::array<ClipEntry, kActorSlots>, 100> clipTable{};  // [step][character]
+  std::array<std::array<uint8_t, kActorSlots>, 12> walkFrames{};    // [walk image][character]
+  std::array<uint8_t, 100> lokal{};
+  std::array<int16_t, 128> keyDown{};
+  std::array<int16_t, 100> dayMinutes{};
+  std::array<std::string, 4> statusMenu{};
+
+  int16_t actorCount = 0;
+  int16_t partySize = 0;
+  int16_t statusMenuCount = 0;
+  int16_t ghostMode = 0;
+  int16_t keyboardEnabled = 0;
+  int16_t textBoxOpen = 0;
+  int16_t textScroll = 0;
+  int16_t textAtEnd = 0;
+  int16_t talkTarget = 0;
+  int16_t talkPartner = 0;
+  FixedText<6> savedMode{};
+  int16_t currentActor = 0;
+  int16_t clipRunning = 0;
+  int16_t clipTick = 0;
+  int16_t clipLength = 0;
+  int16_t gameJustStarted = 0;
+  std::string scriptName;
+  std::string mainScriptName;
+  int16_t blockDepth = 0;
+  int16_t scriptExecuting = 0;
+  int16_t inSwitchedScript = 0;
+  int16_t scriptPassToggle = 0;
+  std::array<ScriptFileSlot, 2> scriptFiles{};  // script file 1 and 2
+  std::string versionText;
+  int16_t scanCode = 0;
+  int16_t previousScanCode = 0;
+  int16_t selectedTile = 0;
+  int16_t keyColour = 0;
+  int16_t textInk = 0;
+  int16_t textBackground = 0;
+  int16_t textSpacing = 0;
+  int16_t cameraX = 0;
+  int16_t cameraY = 0;
+  int16_t scrollX = 0;
+  int16_t scrollY = 0;
+  int16_t tickCounter = 0;
+  int16_t clockMinute = 0;
+  int16_t clockHour = 0;
+  char dayNightState = 0;  // 'd', 'n' or 0 before the first call
+  int16_t minutesPerHour = 0;
+  int16_t hoursPerDay = 0;
+  int16_t editorMode = 0;
+  int16_t convertTilesAtStart = 0;
+  int16_t dottedPlayer = 0;
+  int16_t overlayColour = 0;
+  int16_t cameraLocked = 0;
+  int16_t speedFactor = 0;
+  int16_t keyboardHandlerInstalled = 0;
+  KeyboardVector savedKeyboardVector{};
+
+  // State of the status screen, reset each time it opens.
+  int16_t statusColumn = 0;
+  int16_t selectedCharacter = 0;
+  int16_t selectedEntry = 0;
+  int16_t keysReleased = 0;
+  int16_t statusHighlightColour = 0;
+  int16_t statusFocusColour = 0;
+
+  // Bookkeeping of this port (not in the original's tables).
+  uint64_t passesCompleted = 0;
+  // "script\NAME:LINE" of every faulty script line already reported.
+  std::set<std::string> reportedScriptProblems;
+  ScriptCheckHooks scriptCheck;
+};
+
+// Start values of start-up step 3 (the tables stay zero-filled otherwise).
+void setStartValues(GameState& g, const DeveloperSettings& settings);
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+#pragma once
+// The screen and palette types, shared by the game state and the platform.
+#include <array>
+#include <cstdint>
+
+namespace qm {
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+
+// A 320x200 image of palette indices: FrameBuffer and VideoMemory.
+using Screen = std::array<uint8_t, kScreenBytes>;
+// 256 entries of red + 256 * green + 65536 * blue, 6-bit components.
+using Palette = std::array<int32_t, 256>;
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#include "harness/key_recorder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "harness/keys_file.h"
+
+namespace qm {
+
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed) : path_(path), out_(path, std::ios::binary) {
+  if (!out_) throw std::runtime_error(path.string() + ": cannot write the recording (" + std::strerror(errno) + ")");
+  out_ << "# key bytes as delivered, at the virtual time of their sync point (ms)\n";
+  out_ << "seed " << seed << "\n";
+}
+
+void KeyRecorder::record(int64_t units, uint8_t byte) { out_ << keysLine(units, byte) << "\n"; }
+
+void KeyRecorder::finish(const std::string& howItEnded) {
+  out_ << "# " << howItEnded << "\n";
+  out_.close();
+  if (!out_) throw std::runtime_error(path_.string() + ": cannot write the recording");
+}
+
+}  // namespace qm

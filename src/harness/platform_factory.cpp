@@ -1,0 +1,32 @@
+#include "harness/platform_factory.h"
+
+#include <iostream>
+
+#include "platform/sdl_platform.h"
+
+namespace qm {
+
+std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName) {
+  GameFiles files(options.gameDir);
+  std::unique_ptr<Platform> platform;
+  if (options.headless) {
+    platform = std::make_unique<HeadlessPlatform>(files, seed);
+  } else {
+    std::string why;
+    if (!SdlPlatform::displayAvailable(&why)) {
+      std::cerr << programName << ": no display to open a window on (" << why << ").\n"
+                << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
+      return nullptr;
+    }
+    platform = std::make_unique<SdlPlatform>(files, seed, WindowOptions{options.scale, options.fullscreen, "Quillmarsh"});
+  }
+  RunLimits limits;
+  limits.frames = options.frames;
+  limits.untilMs = options.untilMs;
+  platform->setLimits(limits);
+  if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
+  platform->queueKeys(options.keys.keys);
+  return platform;
+}
+
+}  // namespace qm

@@ -1,0 +1,16 @@
+#pragma once
+// The platform a run's options ask for.
+#include <cstdint>
+#include <memory>
+
+#include "harness/run_options.h"
+#include "platform/platform.h"
+
+namespace qm {
+
+// Makes the platform the options ask for, with the keys queued and the run
+// limits set; prints why and returns nullptr when it cannot be had (no
+// display for a windowed run).
+std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName);
+
+}  // namespace qm

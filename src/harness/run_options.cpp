@@ -1,0 +1,98 @@
+#include "harness/run_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+#include "harness/command_line.h"
+#include "harness/game_folder.h"
+#include "harness/run_keys.h"
+#include "platform/platform.h"
+
+namespace qm {
+
+namespace {
+
+// Digits only, within 64 bits: the library's own conversion would turn "-3"
+// or an overlong number into a huge value without a word.
+CLI::Validator wholeNumber(uint64_t least) {
+  return CLI::Validator(
+      [least](std::string& value) -> std::string {
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+          return "expected a whole number, found \"" + value + "\"";
+        uint64_t n = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || end != value.data() + value.size()) return "too large: " + value;
+        if (n < least) return "must be " + std::to_string(least) + " or more";
+        return "";
+      },
+      "");
+}
+
+// A decimal number of milliseconds, as in the keys file (no "nan", no exponent).
+CLI::Validator decimalMsValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        return decimalMs(value) ? "" : "expected a decimal number of milliseconds up to 1e12, found \"" + value + "\"";
+      },
+      "");
+}
+
+}  // namespace
+
+std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
+                                   ProgramTraits traits) {
+  CLI::App app{std::string(programName) + ": a top-down tile role-playing game engine", programName};
+  app.set_version_flag("--version", std::string(programName) + " " QM_VERSION);
+  const DefaultGameFolder fallback = defaultGameFolder(traits.playsInstalledDemo);
+  std::error_code ec;
+  const std::filesystem::path shown = fallback.path == "." ? std::filesystem::current_path(ec) : fallback.path;
+  app.footer("Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
+  std::string positionalDir;
+  app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
+      ->type_name("")
+      ->check(CLI::ExistingDirectory.description(""));
+  CLI::Option* gameDirOption = app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  app.add_flag("--headless", out.headless, "no window: run on virtual time only");
+  app.add_option("--keys", out.keysFile, "key events to deliver (see README.md, keys file)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile.description(""));
+  app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
+      ->type_name("FILE");
+  app.add_option("--seed", out.seed, "seed of the random generator instead of the time of day")->type_name("N")->check(wholeNumber(0));
+  app.add_option("--frames", out.frames, "end the run after the N-th retrace wait")
+      ->type_name("N")
+      ->check(wholeNumber(1));
+  app.add_option("--until-ms", out.untilMs, "end the run at the first sync point at or after T ms")
+      ->type_name("T")
+      ->check(decimalMsValidator());
+  app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")->type_name("FILE");
+  app.add_option("--screenshot", out.screenshotFile, "when the run ends, write the screen as a PNG")
+      ->type_name("FILE");
+  app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
+  app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
+  app.add_flag("--stats", out.stats,
+               "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  if (!positionalDir.empty() && gameDirOption->count() > 0) {
+    std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";
+    return 2;
+  }
+  if (!positionalDir.empty())
+    out.gameDir = positionalDir;
+  else if (gameDirOption->count() == 0)
+    out.gameDir = fallback.path.string();
+  return takeRunKeys(out, programName, traits.endsByItself);
+}
+
+uint64_t runSeed(const RunOptions& options) {
+  if (options.seed) return *options.seed;
+  if (options.keys.seed) return *options.keys.seed;
+  return Platform::seedFromTimeOfDay();
+}
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+// Options of a run, accepted by every program. With none, a
+// program behaves exactly as the game is specified.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "harness/keys_file.h"
+
+namespace qm {
+
+// How long a headless run may go on with no key left to deliver and
+// nothing else that could end it (virtual ms).
+constexpr double kStallMs = 60000;
+
+struct RunOptions {
+  std::string gameDir = ".";
+  bool headless = false;
+  std::optional<uint64_t> seed;
+  std::optional<uint64_t> frames;
+  std::optional<double> untilMs;
+  std::string keysFile;
+  std::string recordFile;
+  std::string dumpStateFile;
+  std::string screenshotFile;
+  int scale = 4;
+  bool fullscreen = false;
+  bool stats = false;
+  KeysScript keys;  // read from keysFile by parseRunOptions
+};
+
+// What sets one program apart when its command line is read.
+struct ProgramTraits {
+  bool endsByItself = false;        // the converter: a headless run needs no limit
+  bool playsInstalledDemo = false;  // the game: without a game folder, the installed demo
+};
+
+// Parses the command line and reads the keys file. Prints help, the version
+// or what is wrong and returns the exit code (0 or 2) when the program must
+// not run. A headless run that cannot end is refused unless the program
+// ends by itself. Without GAME_DIR or --game-dir, `gameDir` becomes the
+// default game folder (game_folder.h).
+std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
+                                   ProgramTraits traits = {});
+
+// --seed, else the keys file's seed line, else the time of day.
+uint64_t runSeed(const RunOptions& options);
+
+}  // namespace qm

@@ -1,0 +1,23 @@
+#pragma once
+// The state dump: how a run ended, its counters, every value of the game
+// state under its name, the colour registers and the map, as JSON.
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.h"
+
+namespace qm {
+
+struct RunEnd {
+  std::string exit;   // "esc", "frames", "until", "error" or "converted"
+  std::string error;  // the message, for "error" only
+};
+
+// The dump as compact JSON. Image tables (frameBuffer, mapTiles,
+// characterFrames, portraits) are lowercase hex strings, two digits a byte;
+// texts are Latin-1. Needs g.platform for the frame count, virtual time, seed and registers.
+std::string stateDumpText(const GameState& g, const RunEnd& end);
+// Writes the text and a line end (temp file, then rename); throws std::runtime_error.
+void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end);
+
+}  // namespace qm

@@ -1,0 +1,60 @@
+#include "platform/platform.h"
+
+#include "core/fatal_error.h"
+
+namespace qm {
+
+void Platform::queueKeys(std::vector<TimedKey> keys) {
+  for (const TimedKey& k : keys) {
+    if (!queued_.empty() && k.ms < queued_.back().ms) queuedSorted_ = false;
+    queued_.push_back(k);
+    delivered_.push_back(false);
+  }
+}
+
+bool Platform::keysPending() const { return nextQueued_ < queued_.size(); }
+
+void Platform::deliverByte(uint8_t byte) {
+  port_ = byte;
+  if (observer_) observer_(clock_.ms(), byte);
+  if (hook_) hook_();
+}
+
+void Platform::syncPoint() {
+  if (limits_.untilMs && clock_.ms() >= *limits_.untilMs) throw ProgramEnd{EndReason::Until};
+  const int64_t now = clock_.units();
+  for (size_t i = nextQueued_; i < queued_.size(); ++i) {
+    if (delivered_[i]) continue;
+    if (VirtualClock::unitsForMs(queued_[i].ms) > now) {
+      if (queuedSorted_) break;
+      continue;
+    }
+    delivered_[i] = true;
+    deliverByte(queued_[i].byte);
+    lastProgressUnits_ = now;
+  }
+  while (nextQueued_ < queued_.size() && delivered_[nextQueued_]) ++nextQueued_;
+  realKeys_.clear();
+  collectRealKeys(realKeys_);
+  for (uint8_t byte : realKeys_) deliverByte(byte);
+  if (!realKeys_.empty()) lastProgressUnits_ = now;
+  checkStall(now);
+}
+
+void Platform::waitForRetrace() {
+  presentFrame();
+  paceFrame();
+  framePaced();
+  clock_.advanceToNextFrame();
+  if (limits_.frames && clock_.frames() >= *limits_.frames) throw ProgramEnd{EndReason::Frames};
+  if (limits_.frames) lastProgressUnits_ = clock_.units();
+  syncPoint();
+}
+
+void Platform::pollKeyboard() {
+  idlePoll();
+  clock_.advanceOneMs();
+  syncPoint();
+}
+
+}  // namespace qm

@@ -1,0 +1,83 @@
+#include "play/action_keys.h"
+
+#include <cstdio>
+
+#include "core/numbers.h"
+#include "gfx/fades.h"
+#include "platform/platform.h"
+#include "play/dispatch.h"
+#include "screens/status_screen.h"
+#include "world/behaviours.h"
+#include "world/tile_map.h"
+
+namespace qm {
+
+namespace {
+
+void closeTextBox(GameState& g) {
+  g.textBoxOpen = 0;
+  g.textAtEnd = 0;
+  for (auto& line : g.textLines) line = fixedText<32>("");
+  if (g.talkPartner >= 0 && g.talkPartner < kActorSlots) g.actors[static_cast<size_t>(g.talkPartner)].mode = g.savedMode;
+}
+
+void normalPlayKeys(GameState& g) {
+  if (newPress(g, kKeyCtrl)) {
+    findTalkTarget(g);
+  } else if (g.scanCode == kKeyAlt) {
+    fadeOutToStatus(g);
+    statusScreen(g);
+  }
+}
+
+void editorKeys(GameState& g) {
+  switch (g.scanCode) {
+    case kKeyF5:
+      saveMap(g);
+      g.platform->bell();
+      // Held, the key saves on every pass; the author is told once per press.
+      if (newPress(g, kKeyF5)) std::fputs("saved maps\\rpgmap.dat\n", stderr);
+      break;
+    case kKeyPadMinus:
+      if (newPress(g, kKeyPadMinus)) g.selectedTile = g.selectedTile == 0 ? 255 : g.selectedTile - 1;
+      break;
+    case kKeyPadPlus:
+      if (newPress(g, kKeyPadPlus)) g.selectedTile = g.selectedTile >= 255 ? 0 : g.selectedTile + 1;
+      break;
+    case kKeyCtrl:
+      placeTile(g, 0);
+      break;
+    case kKeyAlt:
+      placeTile(g, 1);
+      break;
+    case kKeyLeftShift:
+      placeTile(g, 2);
+      break;
+    case kKeySpace:
+      if (newPress(g, kKeySpace)) toggleWall(g);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void textBoxKeys(GameState& g) {
+  if (g.scanCode == kKeyDown) {
+    if (g.textAtEnd == 0) g.textScroll = wrap16(int32_t{g.textScroll} + 1);
+  } else if (g.scanCode == kKeyUp) {
+    if (g.textScroll > 0) --g.textScroll;
+  } else if (newPress(g, kKeyCtrl) && g.textAtEnd == 1) {
+    closeTextBox(g);
+  }
+}
+
+void playKeys(GameState& g) {
+  if (g.editorMode == 1)
+    editorKeys(g);
+  else
+    normalPlayKeys(g);
+}
+
+}  // namespace qm

@@ -1,0 +1,14 @@
+#pragma once
+// The keys besides the arrows and Esc: text box, talking, status screen, editor.
+#include <cstdint>
+
+#include "core/game_state.h"
+
+namespace qm {
+
+// State A of the dispatch: a text box is open.
+void textBoxKeys(GameState& g);
+// State C of the dispatch, after the movement keys.
+void playKeys(GameState& g);
+
+}  // namespace qm

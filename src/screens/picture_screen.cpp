@@ -1,0 +1,29 @@
+#include "screens/picture_screen.h"
+
+#include <string>
+
+#include "gfx/bmp.h"
+#include "gfx/frame_library.h"
+#include "gfx/palette.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+
+namespace qm {
+
+void displayImage(GameState& g, std::string_view name) {
+  loadBmp(g, "tiles\\" + std::string(name) + ".bmp", 0, 0);
+  applyPalette(g);
+  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  waitForVerticalRetrace(g);
+  auto anyKeyDown = [&g] {
+    for (int k = 0; k < 100; ++k)
+      if (g.keyDown[static_cast<size_t>(k)] == 1) return true;
+    return false;
+  };
+  while (anyKeyDown()) pollKeyStates(g);   // the key that led here is let go first
+  while (!anyKeyDown()) pollKeyStates(g);
+  readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+  applyPalette(g);
+}
+
+}  // namespace qm

@@ -1,0 +1,142 @@
+#include "harness/keys_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+struct GoodLine {
+  const char* line;
+  double ms;
+  uint8_t byte;
+};
+
+class KeysFileGoodLine : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(KeysFileGoodLine, GivesItsTimeAndByte) {
+  const GoodLine& c = GetParam();
+  KeysScript s = parseKeysText(c.line, "keys.txt");
+  ASSERT_EQ(s.keys.size(), 1u) << c.line;
+  EXPECT_DOUBLE_EQ(s.keys[0].ms, c.ms) << c.line;
+  EXPECT_EQ(s.keys[0].byte, c.byte) << c.line;
+  EXPECT_FALSE(s.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeysFileGoodLine,
+    ::testing::Values(GoodLine{"0 down esc", 0, 1}, GoodLine{"0 up esc", 0, 0x81},
+                      GoodLine{"250 down ctrl", 250, 29}, GoodLine{"1 down alt", 1, 56},
+                      GoodLine{"2 down lshift", 2, 42}, GoodLine{"3 down rshift", 3, 54},
+                      GoodLine{"4 down space", 4, 57}, GoodLine{"5 down enter", 5, 28},
+                      GoodLine{"6 down f5", 6, 63}, GoodLine{"7 down up", 7, 72}, GoodLine{"8 up down", 8, 0xD0},
+                      GoodLine{"9 down left", 9, 75}, GoodLine{"10 down right", 10, 77},
+                      GoodLine{"11 down kpminus", 11, 74}, GoodLine{"12 down kpplus", 12, 78},
+                      GoodLine{"13 down a", 13, 30}, GoodLine{"13 down q", 13, 16}, GoodLine{"13 down z", 13, 44},
+                      GoodLine{"13 down m", 13, 50}, GoodLine{"14 down 1", 14, 2}, GoodLine{"14 down 9", 14, 10},
+                      GoodLine{"14 down 0", 14, 11},
+                      // Two or more digits: a make code.
+                      GoodLine{"15 down 72", 15, 72}, GoodLine{"15 down 01", 15, 1}, GoodLine{"15 up 127", 15, 0xFF},
+                      GoodLine{"15 down 10", 15, 10},
+                      GoodLine{"14.285 down right", 14.285, 77}, GoodLine{"1000000 up up", 1e6, 0xC8},
+                      // Case, spacing, comments and line ends.
+                      GoodLine{"  20\tDOWN   Esc  # leave", 20, 1}, GoodLine{"21 down x\r", 21, 45},
+                      GoodLine{"# note\n\n22 down y\r\n\r\n", 22, 21}));
+
+struct BadLine {
+  const char* text;
+  int line;
+  const char* what;  // part of the message
+};
+
+class KeysFileBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(KeysFileBadLine, StopsWithFileLineAndReason) {
+  const BadLine& c = GetParam();
+  try {
+    parseKeysText(c.text, "play.keys");
+    FAIL() << "accepted: " << c.text;
+  } catch (const KeysFileError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("play.keys:" + std::to_string(c.line) + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.what), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KeysFileBadLine,
+    ::testing::Values(BadLine{"10 down", 1, "expected"}, BadLine{"10 down esc now", 1, "expected"},
+                      BadLine{"down esc", 1, "expected"}, BadLine{"x down esc", 1, "time \"x\""},
+                      BadLine{"-5 down esc", 1, "time \"-5\""}, BadLine{"1e3 down esc", 1, "time \"1e3\""},
+                      BadLine{".5 down esc", 1, "time \".5\""}, BadLine{"5. down esc", 1, "time \"5.\""},
+                      BadLine{"nan down esc", 1, "time \"nan\""},
+                      BadLine{"2000000000000 down esc", 1, "time \"2000000000000\""},
+                      BadLine{"5 press esc", 1, "\"down\" or \"up\""}, BadLine{"5 down escape", 1, "unknown key"},
+                      BadLine{"5 down f1", 1, "unknown key"}, BadLine{"5 down 128", 1, "outside 1..127"},
+                      BadLine{"5 down 00", 1, "outside 1..127"}, BadLine{"5 down -1", 1, "unknown key"},
+                      BadLine{"seed", 1, "seed N"}, BadLine{"seed 1 2", 1, "seed N"},
+                      BadLine{"seed -1", 1, "seed \"-1\""}, BadLine{"seed 18446744073709551616", 1, "seed"},
+                      BadLine{"seed 1\nseed 2", 2, "first is on line 1"},
+                      BadLine{"# fine\n\n5 down esc\n6 down what", 4, "unknown key \"what\""},
+                      BadLine{"1 down a\r\n2 dwn a\r\n", 2, "\"dwn\""}));
+
+TEST(KeysFile, KeepsFileOrderAndTheSeed) {
+  KeysScript s = parseKeysText("seed 42\n30 down a\n10 up a\n# end\n20 down esc\n", "k");
+  ASSERT_TRUE(s.seed);
+  EXPECT_EQ(*s.seed, 42u);
+  ASSERT_EQ(s.keys.size(), 3u);
+  EXPECT_EQ(s.keys[0].ms, 30);
+  EXPECT_EQ(s.keys[1].ms, 10);
+  EXPECT_EQ(s.keys[1].byte, 0x9E);
+  EXPECT_EQ(s.keys[2].byte, 1);
+  EXPECT_TRUE(pressesEsc(s));
+  EXPECT_FALSE(pressesEsc(parseKeysText("0 up esc\n0 down 2\n", "k")));
+}
+
+TEST(KeysFile, LargestSeed) {
+  EXPECT_EQ(*parseKeysText("seed 18446744073709551615", "k").seed, 18446744073709551615u);
+}
+
+TEST(KeysFile, EveryByteWrittenReadsBackTheSame) {
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == 0x80) continue;  // make code 0 has no line
+    const std::string line = keysLine(700, static_cast<uint8_t>(byte));
+    KeysScript s = parseKeysText(line, "k");
+    ASSERT_EQ(s.keys.size(), 1u) << line;
+    EXPECT_EQ(s.keys[0].byte, byte) << line;
+  }
+  EXPECT_EQ(keysLine(700, 1), "100 down esc");
+  EXPECT_EQ(keysLine(100, 0xCB), "14.285 up left");
+  EXPECT_EQ(keysLine(7, 2), "1 down 1");
+  EXPECT_EQ(keysLine(7, 0x2B), "1 down 43");
+}
+
+TEST(KeysFile, WrittenTimesReachTheSameSyncPoint) {
+  // Cut to thousandths, a time never reaches a sync point earlier or later
+  // than the one it was written at.
+  for (int64_t units = 0; units < 20000; ++units) {
+    std::optional<double> ms = decimalMs(msText(units));
+    ASSERT_TRUE(ms) << msText(units);
+    ASSERT_EQ(VirtualClock::unitsForMs(*ms), units) << msText(units);
+  }
+  const int64_t late = int64_t{7} * 999'999'999'999 + 6;
+  EXPECT_EQ(VirtualClock::unitsForMs(*decimalMs(msText(late))), late);
+}
+
+TEST(KeysFile, ReadsFromDiskAndNamesAnUnreadableFile) {
+  test::TempGameDir dir;
+  dir.write("k.txt", "seed 3\n5 down esc\n");
+  KeysScript s = readKeysFile(dir.real("k.txt"));
+  EXPECT_EQ(*s.seed, 3u);
+  ASSERT_EQ(s.keys.size(), 1u);
+  try {
+    readKeysFile(dir.real("missing.txt"));
+    FAIL();
+  } catch (const KeysFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace qm

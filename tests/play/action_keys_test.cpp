@@ -1,0 +1,106 @@
+#include "play/action_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "play/dispatch.h"
+#include "support/minimal_game.h"
+
+namespace qm {
+namespace {
+
+class CountingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void bell() override { ++bells; }
+  int bells = 0;
+};
+
+// An editor-mode game on a platform that counts its beeps.
+struct EditorGame {
+  test::TempGameDir dir;
+  CountingPlatform platform{GameFiles(dir.path()), 1};
+  GameState g;
+  EditorGame() {
+    test::writeMinimalGame(dir);
+    g.platform = &platform;
+    DeveloperSettings editor;
+    editor.editorMode = 1;
+    setStartValues(g, editor);
+  }
+  // One dispatch with this byte as the last one and `before` the one before.
+  void key(int16_t code, int16_t before) {
+    g.previousScanCode = before;
+    g.scanCode = code;
+    playKeys(g);
+  }
+};
+
+TEST(EditorKeys, KeypadMinusAndPlusWrapAndActOncePerPress) {
+  EditorGame e;
+  e.key(kKeyPadMinus, 0);
+  EXPECT_EQ(e.g.selectedTile, 255);
+  e.key(kKeyPadMinus, kKeyPadMinus);  // held: no change
+  EXPECT_EQ(e.g.selectedTile, 255);
+  e.key(kKeyPadPlus, kKeyPadMinus);
+  EXPECT_EQ(e.g.selectedTile, 0);
+  e.key(kKeyPadPlus, 0);
+  e.key(kKeyPadPlus, kKeyPadPlus);
+  EXPECT_EQ(e.g.selectedTile, 1);
+}
+
+TEST(EditorKeys, F5BeepsOnEveryPassItIsHeld) {
+  EditorGame e;
+  e.key(kKeyF5, 0);
+  e.key(kKeyF5, kKeyF5);
+  e.key(kKeyF5, kKeyF5);
+  EXPECT_EQ(e.platform.bells, 3);
+  e.key(kKeyF5 + 128, kKeyF5);
+  EXPECT_EQ(e.platform.bells, 3);
+}
+
+TEST(NormalPlayKeys, EditorKeysDoNothing) {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  for (int16_t code : {kKeyPadMinus, kKeyPadPlus, kKeySpace, kKeyLeftShift}) {
+    g.previousScanCode = 0;
+    g.scanCode = code;
+    playKeys(g);
+  }
+  EXPECT_EQ(g.selectedTile, 0);
+}
+
+TEST(TextBoxKeys, DownStopsAtTheEndUpStopsAtZeroCtrlNeedsTheEnd) {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  g.textBoxOpen = 1;
+  g.textLines[0] = fixedText<32>("x");
+  g.talkPartner = 2;
+  g.savedMode = fixedText<6>("random");
+  auto key = [&](int16_t code, int16_t before) {
+    g.previousScanCode = before;
+    g.scanCode = code;
+    textBoxKeys(g);
+  };
+  key(kKeyDown, kKeyDown);
+  EXPECT_EQ(g.textScroll, 1);
+  g.textAtEnd = 1;
+  key(kKeyDown, kKeyDown);
+  EXPECT_EQ(g.textScroll, 1);
+  key(kKeyUp, kKeyUp);
+  key(kKeyUp, kKeyUp);
+  EXPECT_EQ(g.textScroll, 0);
+  key(kKeyCtrl, kKeyCtrl);  // held, not a new press
+  EXPECT_EQ(g.textBoxOpen, 1);
+  g.textAtEnd = 0;
+  key(kKeyCtrl, 0);
+  EXPECT_EQ(g.textBoxOpen, 1);
+  g.textAtEnd = 1;
+  key(kKeyCtrl, 0);
+  EXPECT_EQ(g.textBoxOpen, 0);
+  EXPECT_EQ(g.textAtEnd, 0);
+  EXPECT_EQ(view(g.textLines[0]), std::string(32, ' '));
+  EXPECT_EQ(view(g.actors[2].mode), "random");
+}
+
+}  // namespace
+}  // namespace qm
