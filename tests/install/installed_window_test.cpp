@@ -19,9 +19,6 @@ TEST(InstalledWindow, AScreenshotOfTheInstalledDemoIsNeverWrittenIntoIt) {
   TempGameDir root;
   installBuild(root.path(), "game");
   const fs::path game = root.path() / "usr/bin/quillmarsh";
-  // Until screenshots go to a folder of the user's, F12 writes into the game folder.
-  if (runTool(game, {"--help"}).out.find("--screenshot-dir") == std::string::npos)
-    GTEST_SKIP() << "F12 still writes its screenshot into the game folder";
   const auto before = snapshot(root.path());
   PlayerRoom player;
   VirtualDisplay display;
@@ -37,8 +34,9 @@ TEST(InstalledWindow, AScreenshotOfTheInstalledDemoIsNeverWrittenIntoIt) {
     return code == 0;
   };
   // Started from the player's own folder, which holds no game: the demo plays.
-  ChildProcess run({"/bin/sh", "-c", "cd '" + player.cwd().string() + "' && exec '" + game.string() + "' --scale 1"},
-                   env);
+  const std::string command =
+      "cd '" + player.cwd().string() + "' && exec '" + game.string() + "' --scale 1 --no-error-box";
+  ChildProcess run({"/bin/sh", "-c", command}, env);
   ASSERT_TRUE(xdotool({"search", "--sync", "--name", "Quillmarsh", "windowfocus", "--sync"}));
   std::this_thread::sleep_for(500ms);
   for (const char* key : {"F12", "Escape"}) {
@@ -49,6 +47,8 @@ TEST(InstalledWindow, AScreenshotOfTheInstalledDemoIsNeverWrittenIntoIt) {
   EXPECT_EQ(run.wait(20s), 0) << run.output();
   EXPECT_EQ(changesBetween(before, snapshot(root.path())), "")
       << "the windowed run wrote into the installed tree\n" << run.output();
+  // The picture went to the player's pictures folder instead.
+  EXPECT_EQ(filesBelow(player.room.path() / "pictures").size(), 1u) << run.output();
 }
 
 }  // namespace
