@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 CI_FUZZ_SECONDS ?= 15
 # The tests that run a program in a real window under a virtual X server.
-WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|DemoWindowed)\.'
+WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|DemoWindowed|InstalledWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The browser build: `make web GAME=DIR` publishes another game folder.
@@ -19,13 +19,20 @@ WEB_TITLE ?= $(if $(filter game game/,$(GAME)),The Key of the Golden Hen,)
 PORT ?= 8000
 # Debian's node needs this for emcc.
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
+# `make install PREFIX=... DESTDIR=...`
+PREFIX ?= /usr/local
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
                 libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
 WEB_PACKAGES := emscripten chromium nodejs python3
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev $(WEB_PACKAGES)
+DEB_PACKAGES := dpkg-dev file
+# The install tests build the package, check it with lintian and run the
+# desktop-entry and metadata validators.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev \
+                 lintian appstream desktop-file-utils groff-base $(WEB_PACKAGES)
 
-.PHONY: all run test bench clean deps-run deps-test deps-web build fuzz fuzz-build art screenshots web web-serve web-test
+.PHONY: all run test bench clean deps-run deps-test deps-web deps-deb build install deb fuzz fuzz-build art \
+        screenshots web web-serve web-test
 
 all: build
 
@@ -57,9 +64,20 @@ deps-web:
 	$(call install_missing,$(WEB_PACKAGES))
 	$(call install_npm)
 
+deps-deb:
+	$(call install_missing,$(DEB_PACKAGES))
+
 build: deps-run
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The game into PREFIX/bin and PREFIX/share; DESTDIR=... stages it elsewhere.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# build/quillmarsh_VERSION_ARCH.deb
+deb: build deps-deb
+	cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
