@@ -27,7 +27,10 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
       "xdotool getwindowname $wid\n"
       "xdotool windowfocus --sync $wid\n"
       "xdotool keydown F5; sleep 0.3; xdotool keyup F5; sleep 0.2\n"
-      "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape\n"
+      // Esc again while the editor still runs: a busy machine may lose a key, and the test must not hang.
+      "for i in $(seq 20); do kill -0 $pid 2>/dev/null || break\n"
+      "  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.5; done\n"
+      "kill -0 $pid 2>/dev/null && { kill $pid; exit 4; }\n"
       "wait $pid\n";
   std::map<std::string, std::string> env = display.env();
   env["EDITOR"] = editor;

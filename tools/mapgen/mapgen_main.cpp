@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   try {
     qm::writeFileAtomically(output, qm::mapFileBytes(qm::mapgen::buildMap(source)), qm::SpecialTargets::WriteInto);
   } catch (const qm::WriteError& e) {
-    std::cerr << "quillmarsh-mapgen: " << output << ": cannot write the map (" << e.what() << ")
-";
+    std::cerr << "quillmarsh-mapgen: " << output << ": cannot write the map (" << e.what() << ")\n";
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-mapgen: " << e.what() << "\n";
