@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/debug_panel_text.h"
 #include "app/main_loop.h"
 #include "core/fatal_error.h"
 #include "harness/key_recorder.h"
@@ -13,6 +14,8 @@
 #include "harness/state_dump.h"
 #include "input/keyboard.h"
 #include "platform/png_writer.h"
+#include "platform/trace_output.h"
+#include "script/script_trace.h"
 
 namespace qm {
 
@@ -66,16 +69,33 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (recorder)
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });
+  std::unique_ptr<TraceOutput> traceOutput;
+  if (!options.traceFile.empty()) {
+    try {
+      traceOutput = std::make_unique<TraceOutput>(options.traceFile);
+    } catch (const std::exception& e) {
+      std::cerr << programName << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
   PassStats stats;
   if (options.stats) platform->setFrameObserver([&stats] { stats.frame(); });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
+  std::unique_ptr<ScriptTrace> trace;
+  if (traceOutput) {
+    trace = std::make_unique<ScriptTrace>(ScriptTrace::Sink{[&traceOutput](const std::string& text) { traceOutput->line(text); },
+                                                            [&traceOutput] { traceOutput->flush(); }});
+    g->scriptTrace = trace.get();
+  }
+  platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   RunEnd end = play(*g, settings);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
+  platform->setDebugPanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
   // The run's outputs are written for every ending, a fatal error included.
@@ -89,6 +109,13 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     }
   };
   if (recorder) attempt([&] { recorder->finish(endComment(end, *platform)); });
+  if (traceOutput) {
+    traceOutput->flush();
+    if (!traceOutput->failure().empty()) {
+      std::cerr << programName << ": " << traceOutput->failure() << "\n";
+      outputsWritten = false;
+    }
+  }
   if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, *g, end); });
   if (!options.screenshotFile.empty())
     attempt([&] { writeScreenPng(options.screenshotFile, platform->videoMemory(), platform->colourRegisters()); });

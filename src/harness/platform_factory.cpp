@@ -18,7 +18,9 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
                 << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
       return nullptr;
     }
-    platform = std::make_unique<SdlPlatform>(files, seed, WindowOptions{options.scale, options.fullscreen, "Quillmarsh"});
+    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh"};
+    window.debugPanel = options.debugOverlay;
+    platform = std::make_unique<SdlPlatform>(files, seed, window);
   }
   RunLimits limits;
   limits.frames = options.frames;

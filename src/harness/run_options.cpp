@@ -66,6 +66,10 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
+  app.add_option("--trace", out.traceFile,
+                 "write every change the scripts make, with its file and line, to FILE (- for standard error)")
+      ->type_name("FILE");
+  app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   return takeRunKeys(out, programName, endsByItself);
 }

@@ -26,6 +26,8 @@ struct RunOptions {
   int scale = 4;
   bool fullscreen = false;
   bool stats = false;
+  std::string traceFile;      // "-": standard error
+  bool debugOverlay = false;  // the window starts with its panel shown
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 

@@ -4,7 +4,8 @@
 
 namespace qm {
 
-// Make code 1..127 for an SDL scancode, or 0 for keys the PC set lacks.
+// Make code 1..127 for an SDL scancode, or 0 for keys the PC set lacks and
+// for F9 to F12, which the window keeps for itself.
 uint8_t setOneMakeCode(int sdlScancode);
 
 }  // namespace qm

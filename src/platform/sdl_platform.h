@@ -1,8 +1,8 @@
 #pragma once
 // The real window: VideoMemory shown through the colour registers, 4:3,
 // paced at 70 Hz by a steady clock, with keys from SDL as set-1 bytes.
-// F10 (fast-forward), F11 (fullscreen) and F12 (screenshot) never reach the
-// game; while the window has lost the focus, retrace waits pause.
+// F9 (the state panel), F10 (fast-forward), F11 (fullscreen) and F12
+// (screenshot) never reach the game; while the window has lost the focus, retrace waits pause.
 #include <memory>
 #include <string>
 
@@ -16,6 +16,7 @@ struct WindowOptions {
   int scale = 4;  // window width = scale * 320, height for 4:3
   bool fullscreen = false;
   std::string title = "Quillmarsh";
+  bool debugPanel = false;  // the state panel shown from the start (F9 toggles it)
 };
 
 class SdlPlatform : public Platform {

@@ -8,6 +8,7 @@
 #include "script/field_reader.h"
 #include "script/line_kind.h"
 #include "script/name_check.h"
+#include "script/script_trace.h"
 
 namespace qm {
 
@@ -65,14 +66,20 @@ void processScriptLine(GameState& g, std::string_view line) {
       return;
     case LineKind::IfLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} + 1);
-      if (g.scriptExecuting == 1) evaluateCondition(g, line);
+      if (g.scriptExecuting == 1) {
+        TracedLine traced(g, line);
+        evaluateCondition(g, line);
+      }
       return;
     case LineKind::EndLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} - 1);
       if (g.blockDepth == 0) g.scriptExecuting = 1;
       return;
     case LineKind::Command:
-      if (g.scriptExecuting == 1) executeCommand(g, line);
+      if (g.scriptExecuting == 1) {
+        TracedLine traced(g, line);
+        executeCommand(g, line);
+      }
       return;
   }
 }
@@ -84,6 +91,7 @@ void runSwitchedScript(GameState& g) {
     GameState& g;
     ~SwitchedFlag() { g.inSwitchedScript = 0; }
   } flag{g};
+  if (g.scriptTrace) g.scriptTrace->scriptSwitched(g);
   g.inSwitchedScript = 1;
   runSlot(g, g.scriptFiles[1]);
 }

@@ -22,8 +22,8 @@ TEST(SdlKeyTable, TranslatesToSetOneMakeCodes) {
 }
 
 TEST(SdlKeyTable, WindowKeysAndUnknownKeysGiveNothing) {
-  // F10, F11 and F12 belong to the window and never reach the game.
-  for (SDL_Scancode key : {SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_AUDIOPLAY})
+  // F9 to F12 belong to the window and never reach the game.
+  for (SDL_Scancode key : {SDL_SCANCODE_F9, SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_AUDIOPLAY})
     EXPECT_EQ(setOneMakeCode(key), 0);
   EXPECT_EQ(setOneMakeCode(-1), 0);
   EXPECT_EQ(setOneMakeCode(SDL_NUM_SCANCODES), 0);
