@@ -213,7 +213,8 @@ void SdlPlatform::presentFrame() {
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = SDL_MapRGB(format, expandComponent(regs[i].r), expandComponent(regs[i].g), expandComponent(regs[i].b));
   const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
-  const uint32_t panelInk = SDL_MapRGB(format, 235, 235, 220), panelPaper = SDL_MapRGB(format, 20, 24, 40);
+  // Colours no 6-bit colour register gives: the panel is never part of the picture.
+  const uint32_t panelInk = SDL_MapRGB(format, 238, 238, 222), panelPaper = SDL_MapRGB(format, 22, 26, 42);
   if (argb) SDL_FreeFormat(argb);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelRows target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
