@@ -134,10 +134,9 @@ TEST_F(DebugPanelWindow, ShowsOverThePictureAndStaysOutOfScreenshotsAndTheGame) 
   run({"/usr/bin/env", "xdotool", "keyup", "Escape"});
   ASSERT_EQ(window->wait(30s), 0) << window->output();
 
-  // The recording has no F9 (make code 67) and replays to the same picture.
+  // The recording has no F9 ("down 67", "up 67") and replays to the same picture.
   const std::string recording = readText(work.real("rec.txt"));
   EXPECT_EQ(recording.find(" 67\n"), std::string::npos) << recording;
-  EXPECT_EQ(recording.find(" 195\n"), std::string::npos) << recording;
   ProgramResult replay = runProgramToEnd({"--game-dir", game.path().string(), "--headless", "--keys",
                                           work.real("rec.txt").string(), "--screenshot", work.real("replay.png").string()});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
