@@ -5,6 +5,7 @@
 
 #include "app/debug_panel_text.h"
 #include "app/main_loop.h"
+#include "app/run_trace.h"
 #include "core/fatal_error.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
@@ -14,30 +15,43 @@
 #include "harness/state_dump.h"
 #include "input/keyboard.h"
 #include "platform/png_writer.h"
-#include "platform/trace_output.h"
-#include "script/script_trace.h"
+#include "platform/stop_signals.h"
 
 namespace qm {
 
 namespace {
 
-const char* endName(EndReason reason) {
-  switch (reason) {
+// Exit code of a run whose window was taken away by its window system.
+constexpr int kWindowLostExit = 3;
+
+std::string endName(const ProgramEnd& end) {
+  switch (end.reason) {
     case EndReason::Esc: return "esc";
     case EndReason::Frames: return "frames";
     case EndReason::Until: return "until";
+    case EndReason::Closed: return "closed";
+    case EndReason::WindowLost: return "window-lost";
+    case EndReason::Signal: return "signal " + std::to_string(end.signal);
   }
   return "esc";
 }
 
-// Runs start-up and the loop; says how the run ended.
-RunEnd play(GameState& g, const DeveloperSettings& settings) {
+int exitCode(const ProgramEnd& end) {
+  if (end.reason == EndReason::WindowLost) return kWindowLostExit;
+  if (end.reason == EndReason::Signal) return 128 + end.signal;  // as a shell reports a signal
+  return 0;
+}
+
+// Runs start-up and the loop; says how the run ended and with which exit code.
+RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
   try {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
     mainLoop(g);
   } catch (const ProgramEnd& end) {
-    return {endName(end.reason), ""};
+    code = exitCode(end);
+    return {endName(end), ""};
   } catch (const std::exception& e) {
+    code = 1;
     return {"error", e.what()};
   }
 }
@@ -69,28 +83,29 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (recorder)
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });
-  std::unique_ptr<TraceOutput> traceOutput;
+  std::unique_ptr<RunTrace> trace;
   if (!options.traceFile.empty()) {
     try {
-      traceOutput = std::make_unique<TraceOutput>(options.traceFile);
+      trace = std::make_unique<RunTrace>(options.traceFile);
     } catch (const std::exception& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;
     }
   }
   PassStats stats;
-  if (options.stats) platform->setFrameObserver([&stats] { stats.frame(); });
+  if (options.stats || recorder)
+    platform->setFrameObserver([&] {
+      if (options.stats) stats.frame();
+      if (recorder) recorder->flushIfDue();
+    });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
-  std::unique_ptr<ScriptTrace> trace;
-  if (traceOutput) {
-    trace = std::make_unique<ScriptTrace>(ScriptTrace::Sink{[&traceOutput](const std::string& text) { traceOutput->line(text); },
-                                                            [&traceOutput] { traceOutput->flush(); }});
-    g->scriptTrace = trace.get();
-  }
+  if (trace) trace->attach(*g);
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
+  catchStopSignals();
 
-  RunEnd end = play(*g, settings);
+  int exitCode = 0;
+  RunEnd end = play(*g, settings, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);
@@ -109,23 +124,15 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     }
   };
   if (recorder) attempt([&] { recorder->finish(endComment(end, *platform)); });
-  if (traceOutput) {
-    traceOutput->flush();
-    if (!traceOutput->failure().empty()) {
-      std::cerr << programName << ": " << traceOutput->failure() << "\n";
-      outputsWritten = false;
-    }
-  }
+  if (trace) attempt([&] { trace->finish(); });
   if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, *g, end); });
   if (!options.screenshotFile.empty())
     attempt([&] { writeScreenPng(options.screenshotFile, platform->videoMemory(), platform->colourRegisters()); });
 
-  int exitCode = 0;
   if (end.exit == "error") {
     std::string message = std::string(programName) + ": " + end.error;
     std::cerr << message << "\n";
     platform->showFatalError(message);
-    exitCode = 1;
   }
   platform->restore();
   return outputsWritten ? exitCode : 1;

@@ -28,11 +28,14 @@ class RunStalled : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How a run ended normally.
-enum class EndReason { Esc, Frames, Until };
+// How a run ended without a fatal error: Esc, a run limit, the window closed
+// by its user, the window taken away by its window system (destroyed, or the
+// display connection lost), or a stop signal (SIGTERM, SIGINT, SIGHUP).
+enum class EndReason { Esc, Frames, Until, Closed, WindowLost, Signal };
 
 struct ProgramEnd {
   EndReason reason;
+  int signal = 0;  // for Signal
 };
 
 }  // namespace qm

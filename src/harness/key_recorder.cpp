@@ -14,7 +14,20 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed) : pat
   out_ << "seed " << seed << "\n";
 }
 
-void KeyRecorder::record(int64_t units, uint8_t byte) { out_ << keysLine(units, byte) << "\n"; }
+void KeyRecorder::record(int64_t units, uint8_t byte) {
+  out_ << keysLine(units, byte) << "\n";
+  unflushed_ = true;
+  flushIfDue();
+}
+
+void KeyRecorder::flushIfDue() {
+  if (!unflushed_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::seconds(1)) return;
+  out_.flush();
+  lastFlush_ = now;
+  unflushed_ = false;
+}
 
 void KeyRecorder::finish(const std::string& howItEnded) {
   out_ << "# " << howItEnded << "\n";

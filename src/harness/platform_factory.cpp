@@ -1,7 +1,9 @@
 #include "harness/platform_factory.h"
 
+#include <cstdlib>
 #include <iostream>
 
+#include "platform/screenshot_folder.h"
 #include "platform/sdl_platform.h"
 
 namespace qm {
@@ -13,12 +15,14 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
     platform = std::make_unique<HeadlessPlatform>(files, seed);
   } else {
     std::string why;
-    if (!SdlPlatform::displayAvailable(&why)) {
+    if (!SdlPlatform::displayAvailable(&why, kDisplayAnswerTime)) {
       std::cerr << programName << ": no display to open a window on (" << why << ").\n"
                 << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
       return nullptr;
     }
-    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh"};
+    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
+                         options.mute};
+    if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
     window.debugPanel = options.debugOverlay;
     platform = std::make_unique<SdlPlatform>(files, seed, window);
   }

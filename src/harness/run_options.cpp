@@ -64,6 +64,12 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("FILE");
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
+  app.add_option("--screenshot-dir", out.screenshotDir,
+                 "F12 writes its pictures here (default: the pictures folder's quillmarsh/)")
+      ->type_name("DIR");
+  bool noErrorBox = false;
+  app.add_flag("--no-error-box", noErrorBox, "a fatal error goes to standard error only, no message box waits");
+  app.add_flag("--mute", out.mute, "the bell stays silent");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
   app.add_option("--trace", out.traceFile,
@@ -71,6 +77,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("FILE");
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  out.errorBox = !noErrorBox;
   return takeRunKeys(out, programName, endsByItself);
 }
 

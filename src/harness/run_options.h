@@ -1,6 +1,7 @@
 #pragma once
 // Options of a run, accepted by every program. With none, a
 // program behaves exactly as the game is specified.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ namespace qm {
 // How long a headless run may go on with no key left to deliver and
 // nothing else that could end it (virtual ms).
 constexpr double kStallMs = 60000;
+// How long a display server may take to answer before a windowed run gives up.
+constexpr std::chrono::milliseconds kDisplayAnswerTime{5000};
 
 struct RunOptions {
   std::string gameDir = ".";
@@ -25,6 +28,9 @@ struct RunOptions {
   std::string screenshotFile;
   int scale = 4;
   bool fullscreen = false;
+  std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
+  bool errorBox = true;
+  bool mute = false;
   bool stats = false;
   std::string traceFile;      // "-": standard error
   bool debugOverlay = false;  // the window starts with its panel shown

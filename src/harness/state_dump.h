@@ -9,7 +9,7 @@
 namespace qm {
 
 struct RunEnd {
-  std::string exit;   // "esc", "frames", "until", "error" or "converted"
+  std::string exit;   // "esc", "frames", "until", "closed", "window-lost", "signal N", "error" or "converted"
   std::string error;  // the message, for "error" only
 };
 

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "core/fatal_error.h"
+#include "platform/stop_signals.h"
 
 namespace qm {
 
@@ -20,7 +21,12 @@ void Platform::deliverByte(uint8_t byte) {
   if (hook_) hook_();
 }
 
+void Platform::endOnStopSignal() {
+  if (const int signal = pendingStopSignal()) throw ProgramEnd{EndReason::Signal, signal};
+}
+
 void Platform::syncPoint() {
+  endOnStopSignal();
   if (limits_.untilMs && clock_.ms() >= *limits_.untilMs) throw ProgramEnd{EndReason::Until};
   const int64_t now = clock_.units();
   for (size_t i = nextQueued_; i < queued_.size(); ++i) {
@@ -34,10 +40,13 @@ void Platform::syncPoint() {
     lastProgressUnits_ = now;
   }
   while (nextQueued_ < queued_.size() && delivered_[nextQueued_]) ++nextQueued_;
-  realKeys_.clear();
-  collectRealKeys(realKeys_);
-  for (uint8_t byte : realKeys_) deliverByte(byte);
-  if (!realKeys_.empty()) lastProgressUnits_ = now;
+  pumpEvents();
+  if (realKeys_.empty()) waitWhileUnfocused();
+  realBytes_.clear();
+  realKeys_.take(portReadSinceSync_, realBytes_);
+  portReadSinceSync_ = false;
+  for (uint8_t byte : realBytes_) deliverByte(byte);
+  if (!realBytes_.empty()) lastProgressUnits_ = now;
   checkStall(now);
 }
 
@@ -55,6 +64,8 @@ void Platform::pollKeyboard() {
   idlePoll();
   clock_.advanceOneMs();
   syncPoint();
+  // Every poll is followed by a read of the port or of the key table.
+  portReadSinceSync_ = true;
 }
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 
 #include "core/screen_types.h"
 #include "platform/game_files.h"
+#include "platform/real_key_queue.h"
 #include "platform/virtual_clock.h"
 
 namespace qm {
@@ -103,8 +104,14 @@ class Platform {
   virtual void presentFrame() {}
   virtual void paceFrame() {}
   virtual void idlePoll() {}
-  // Real key bytes that arrived since the last sync point, in order.
-  virtual void collectRealKeys(std::vector<uint8_t>& /*out*/) {}
+  // Hands the key events that arrived since the last sync point to realKeys().
+  virtual void pumpEvents() {}
+  // Called at a sync point with no real key left to deliver: returns once the
+  // window has the focus again (virtual time stands still meanwhile).
+  virtual void waitWhileUnfocused() {}
+  RealKeyQueue& realKeys() { return realKeys_; }
+  // Ends the run when a stop signal came (see stop_signals.h).
+  static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
 
@@ -138,7 +145,9 @@ class Platform {
   std::optional<double> stallMs_;
   int64_t lastProgressUnits_ = 0;
   bool queuedSorted_ = true;
-  std::vector<uint8_t> realKeys_;
+  RealKeyQueue realKeys_;
+  std::vector<uint8_t> realBytes_;
+  bool portReadSinceSync_ = false;
   std::string title_;
 };
 

@@ -1,7 +1,11 @@
 #pragma once
 // PNG pictures of the screen, as the colour registers show it.
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/screen_types.h"
 #include "platform/platform.h"
@@ -11,7 +15,15 @@ namespace qm {
 // 8-bit RGB of a 6-bit colour-register component.
 constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
 
+// A 320x200 RGB PNG of the screen.
+std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers);
+
 // Writes a 320x200 RGB PNG; throws FatalError(FileAccess) on failure.
 void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers);
+
+// The one writer for files the window makes on request (screenshots): a
+// plain `name` inside the existing folder `dir`, written beside and renamed
+// over. Throws FatalError(FileAccess).
+void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes);
 
 }  // namespace qm

@@ -1,8 +1,11 @@
 #pragma once
 // The real window: VideoMemory shown through the colour registers, 4:3,
-// paced at 70 Hz by a steady clock, with keys from SDL as set-1 bytes.
+// paced at 70 Hz, with keys and game controllers from SDL as set-1 bytes.
 // F9 (the state panel), F10 (fast-forward), F11 (fullscreen) and F12
-// (screenshot) never reach the game; while the window has lost the focus, retrace waits pause.
+// (screenshot) never reach the game; while the window has lost the focus,
+// the game waits at its next sync point.
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +19,10 @@ struct WindowOptions {
   int scale = 4;  // window width = scale * 320, height for 4:3
   bool fullscreen = false;
   std::string title = "Quillmarsh";
-  bool debugPanel = false;  // the state panel shown from the start (F9 toggles it)
+  std::filesystem::path screenshotDir;  // F12's folder
+  bool errorBox = true;                 // a fatal error is also shown in a message box
+  bool mute = false;                    // the bell stays silent
+  bool debugPanel = false;             // the state panel shown from the start (F9 toggles it)
 };
 
 class SdlPlatform : public Platform {
@@ -26,25 +32,29 @@ class SdlPlatform : public Platform {
 
   void setDisplayMode() override;
   void presentPalettePass() override;
+  void bell() override;
   void showFatalError(const std::string& message) override;
   void restore() override;
 
-  // False when no display can be opened (checked before a run starts).
-  static bool displayAvailable(std::string* why);
+  // False when no display can be opened (checked before a run starts): none
+  // found, or one that does not answer within `answerTime`.
+  static bool displayAvailable(std::string* why, std::chrono::milliseconds answerTime);
 
  protected:
   void presentFrame() override;
   void paceFrame() override;
   void idlePoll() override;
-  void collectRealKeys(std::vector<uint8_t>& out) override;
+  void pumpEvents() override;
+  void waitWhileUnfocused() override;
   void showTitle(const std::string& title) override;
 
  private:
   struct Window;
   void handleEvent(const SDL_Event& e);
-  void waitForFocus();
+  void handleKey(const SDL_Event& e);
   void updateTitle();
-  void writeScreenshot();
+  void takeScreenshot();
+  void keepWindowSizeInBounds();
   std::unique_ptr<Window> window_;
   WindowOptions options_;
 };

@@ -85,7 +85,20 @@ void setcharacterCommand(GameState& g, const CommandLine& line) {
   if (c) g.currentActor = *c;
 }
 
-void setspeedCommand(GameState& g, const CommandLine& line) { setField(g, line, "setspeed", &Actor::speed); }
+constexpr int16_t kLongestStep = 16;  // pixels: one tile
+
+// The movement rules hold for steps of at most a tile: a longer one would
+// jump walls and leave the pixel offsets outside 0..15.
+void setspeedCommand(GameState& g, const CommandLine& line) {
+  Actor* actor = currentCharacter(g, "setspeed");
+  if (!actor) return;
+  std::optional<int16_t> v = roundedArgument(g, "setspeed", leadingNumber(line.afterKeyword()));
+  if (!v) return;
+  if (*v > kLongestStep)
+    return reportScriptProblem(g, "setspeed: speed " + std::to_string(*v) + " above " + std::to_string(kLongestStep) +
+                                      " (a step longer than a tile); line ignored");
+  actor->speed = *v;
+}
 
 void setdirectionCommand(GameState& g, const CommandLine& line) {
   const std::string keyword(keywordOf(line.text));

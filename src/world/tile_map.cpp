@@ -15,9 +15,9 @@ std::string cellText(int k) {
   return "cell x " + std::to_string(c.x) + ", y " + std::to_string(c.y) + ", layer " + std::to_string(c.layer);
 }
 
-// The editor works on the playable area only: the border ring stays 0 and
-// cells beyond it do not exist.
-bool editableCell(int x, int y) { return x >= 0 && x < kMapSide && y >= 0 && y < kMapSide; }
+// The editor writes every cell the table holds, the border ring included
+// (it is not saved); cells beyond the ring do not exist.
+bool editableCell(int x, int y) { return TileMap::inTable(x, y, 0); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "support/child_process.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
-#include "support/virtual_display.h"
+#include "support/windowed_game.h"
 
 namespace qm::test {
 namespace {
@@ -50,95 +50,81 @@ Picture readPng(const fs::path& path) {
   return p;
 }
 
-class DebugPanelWindow : public ::testing::Test {
+class DebugPanelWindow : public WindowedGame {
  protected:
   void SetUp() override {
-    if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("import")) GTEST_SKIP() << "Xvfb, xdotool or import missing";
+    WindowedGame::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!onPath("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
     writeMinimalGame(game);
-    display = std::make_unique<VirtualDisplay>();
-    ASSERT_FALSE(display->name().empty()) << display->log();
   }
-  std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv = {builtProgram(), "--game-dir", game.path().string(), "--scale", "2", "--seed", "5"};
+  // A window of 640 x 480, so that the panel leaves part of the picture free.
+  std::unique_ptr<ChildProcess> startLargeGame(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {builtProgram(), "--game-dir", game.path().string(), "--scale", "2", "--seed", "5",
+                                     "--no-error-box", "--screenshot-dir", shots.path().string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<ChildProcess>(argv, display->env());
-  }
-  std::string run(const std::vector<std::string>& argv) const {
-    ChildProcess tool(argv, display->env());
-    const std::optional<int> code = tool.wait(20s);
-    EXPECT_EQ(code, 0) << argv.front() << " " << argv[1] << ": " << tool.output();
-    return tool.output();
+    return std::make_unique<ChildProcess>(argv, env());
   }
   // The window's pixels as the display server has them.
-  Picture grab() const {
+  Picture grab(const std::string& window) const {
     const fs::path file = work.real("grab.png");
     fs::remove(file);
-    run({"/usr/bin/env", "import", "-window", windowId, file.string()});
+    ChildProcess tool({"/usr/bin/env", "import", "-window", window, file.string()}, env());
+    EXPECT_EQ(tool.wait(20s), 0) << tool.output();
     return readPng(file);
   }
   // Grabs until `seen` holds, for a few seconds at most.
   template <typename Seen>
-  Picture grabUntil(Seen seen) const {
+  Picture grabUntil(const std::string& window, Seen seen) const {
     Picture p;
     for (int tries = 0; tries < 50; ++tries) {
-      p = grab();
+      p = grab(window);
       if (seen(p)) break;
       std::this_thread::sleep_for(100ms);
     }
     return p;
   }
-
-  TempGameDir game;
-  TempGameDir work;
-  std::unique_ptr<VirtualDisplay> display;
-  std::string windowId;
 };
 
 TEST_F(DebugPanelWindow, ShowsOverThePictureAndStaysOutOfScreenshotsAndTheGame) {
-  auto window = startGame({"--debug-overlay", "--record", work.real("rec.txt").string(), "--screenshot",
-                         work.real("win.png").string()});
-  std::istringstream ids(run({"/usr/bin/env", "xdotool", "search", "--sync", "--pid", std::to_string(window->pid()),
-                              "--name", "Quillmarsh"}));
-  ids >> windowId;
-  ASSERT_FALSE(windowId.empty());
-  run({"/usr/bin/env", "xdotool", "windowfocus", "--sync", windowId});
+  auto run = startLargeGame({"--debug-overlay", "--record", out("rec.txt"), "--screenshot", out("win.png")});
+  const std::string window = windowOf(*run);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(focus(*run));
 
-  // A window of 640 x 480: the panel's box in the top left, the picture elsewhere.
-  Picture shown = grabUntil([](const Picture& p) { return p.paper() > 0; });
+  // The panel's box in the top left, the picture elsewhere.
+  Picture shown = grabUntil(window, [](const Picture& p) { return p.paper() > 0; });
   ASSERT_EQ(shown.width, 640);
   EXPECT_GT(shown.paper(0, 0, 320, 240), 1000);
   EXPECT_GT(shown.ink(0, 0, 320, 240), 100);
   EXPECT_EQ(shown.paper(0, 300, 640, 480) + shown.ink(0, 300, 640, 480), 0) << "the panel reaches the bottom";
 
-  run({"/usr/bin/env", "xdotool", "key", "F9"});
-  Picture hidden = grabUntil([](const Picture& p) { return p.paper() == 0; });
+  ASSERT_TRUE(xdotool({"key", "F9"}));
+  Picture hidden = grabUntil(window, [](const Picture& p) { return p.paper() == 0; });
   EXPECT_EQ(hidden.paper() + hidden.ink(), 0) << "F9 did not hide the panel";
-  run({"/usr/bin/env", "xdotool", "key", "F9"});
-  EXPECT_GT(grabUntil([](const Picture& p) { return p.paper() > 0; }).paper(), 1000) << "F9 did not bring it back";
+  ASSERT_TRUE(xdotool({"key", "F9"}));
+  EXPECT_GT(grabUntil(window, [](const Picture& p) { return p.paper() > 0; }).paper(), 1000)
+      << "F9 did not bring it back";
 
-  run({"/usr/bin/env", "xdotool", "key", "F12"});
+  ASSERT_TRUE(xdotool({"key", "F12"}));
   fs::path shot;
   for (int tries = 0; tries < 50 && shot.empty(); ++tries) {
-    for (const auto& e : fs::directory_iterator(game.path()))
+    for (const auto& e : fs::directory_iterator(shots.path()))
       if (e.path().extension() == ".png") shot = e.path();
-    std::this_thread::sleep_for(100ms);
+    if (shot.empty()) std::this_thread::sleep_for(100ms);
   }
   ASSERT_FALSE(shot.empty()) << "F12 wrote no picture";
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(hold("Escape", 200ms));
+  ASSERT_EQ(run->wait(30s), 0) << run->output();
   const Picture f12 = readPng(shot);
   EXPECT_EQ(f12.width, 320);
   EXPECT_EQ(f12.paper() + f12.ink(), 0) << "the panel is in the F12 picture";
 
-  run({"/usr/bin/env", "xdotool", "keydown", "Escape"});
-  std::this_thread::sleep_for(200ms);
-  run({"/usr/bin/env", "xdotool", "keyup", "Escape"});
-  ASSERT_EQ(window->wait(30s), 0) << window->output();
-
   // The recording has no F9 ("down 67", "up 67") and replays to the same picture.
   const std::string recording = readText(work.real("rec.txt"));
   EXPECT_EQ(recording.find(" 67\n"), std::string::npos) << recording;
-  ProgramResult replay = runProgramToEnd({"--game-dir", game.path().string(), "--headless", "--keys",
-                                          work.real("rec.txt").string(), "--screenshot", work.real("replay.png").string()});
+  ProgramResult replay = runProgramToEnd(
+      {"--game-dir", game.path().string(), "--headless", "--keys", out("rec.txt"), "--screenshot", out("replay.png")});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   EXPECT_TRUE(readText(work.real("win.png")) == readText(work.real("replay.png")))
       << "--screenshot differs from the replay's";

@@ -1,7 +1,9 @@
 // The editor in a real window under a virtual X server: the title names the
-// cell under the player, and F5 held says it saved once.
+// cell under the player, and F5 held says it saved once and rings the bell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "support/minimal_game.h"
@@ -20,7 +22,7 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
   test::writeMinimalGame(game);
   const std::string editor = (std::filesystem::path(QM_BINARY_DIR) / "quillmarsh-editor").string();
   const std::string script =
-      "\"$EDITOR\" --game-dir \"$GAME\" --scale 1 2>\"$GAME/editor.err\" & pid=$!\n"
+      "\"$EDITOR\" --game-dir \"$GAME\" --scale 1 --no-error-box 2>\"$GAME/editor.err\" & pid=$!\n"
       "wid=$(timeout 30 xdotool search --sync --name 'Quillmarsh editor') || { kill $pid; exit 3; }\n"
       "xdotool getwindowname $wid\n"
       "xdotool windowfocus --sync $wid\n"
@@ -30,6 +32,9 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
   std::map<std::string, std::string> env = display.env();
   env["EDITOR"] = editor;
   env["GAME"] = game.path().string();
+  // SDL's disk driver writes what it plays to a file: the bell's tone.
+  env["SDL_AUDIODRIVER"] = "disk";
+  env["SDL_DISKAUDIOFILE"] = game.real("bell.raw").string();
   test::ToolRun run = test::runTool("/bin/sh", {"-c", script}, env);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   // The player starts where the start values put it; the minimal map has tile 1 on layer 0 and no wall there.
@@ -37,6 +42,14 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
   EXPECT_NE(run.out.find(") layers 1 255 255 0 - selectedTile 0"), std::string::npos) << run.out;
   const std::vector<uint8_t> said = game.read("editor.err");
   EXPECT_EQ(std::string(said.begin(), said.end()), "saved maps\\rpgmap.dat\n");
+  // At least 0.1 s of a square wave at 22,050 samples a second, both halves.
+  const std::vector<uint8_t> raw = game.read("bell.raw");
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  const auto high = std::count(samples.begin(), samples.end(), int16_t{6000});
+  const auto low = std::count(samples.begin(), samples.end(), int16_t{-6000});
+  EXPECT_GE(high + low, 2205) << raw.size() << " bytes played";
+  EXPECT_NEAR(double(high), double(low), 0.1 * double(high + low));
 }
 
 }  // namespace

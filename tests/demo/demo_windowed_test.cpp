@@ -1,9 +1,11 @@
-// The demo game in a real window under a virtual X server: the opening is
-// read and closed, the status screen opened and left, Ash walks to Wren
-// and talks to her, and F12 takes a picture that must show the text box.
+// The demo game in a real window under a virtual X server, in fast-forward:
+// the opening is read and closed, the status screen opened and left (plain
+// taps), Ash walks to Wren and talks to her with a tap, and F12 takes a
+// picture that must show the text box.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,7 +13,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_game.h"
-#include "support/virtual_display.h"
+#include "support/windowed_game.h"
 
 namespace qm::test {
 namespace {
@@ -36,75 +38,65 @@ std::vector<uint8_t> readRgb(const fs::path& path, int& width, int& height) {
   return pixels;
 }
 
-class DemoWindowed : public ::testing::Test {
+class DemoWindowed : public WindowedGame {
  protected:
   void SetUp() override {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    WindowedGame::SetUp();
+    if (IsSkipped()) return;
     fs::copy(fs::path(QM_SOURCE_DIR) / "game", game.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    display = std::make_unique<VirtualDisplay>();
-    ASSERT_FALSE(display->name().empty()) << display->log();
-  }
-  std::map<std::string, std::string> env() const { return display->env(); }
-  bool xdotool(const std::vector<std::string>& words) const {
-    std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
-    argv.insert(argv.end(), words.begin(), words.end());
-    ChildProcess tool(argv, env());
-    const std::optional<int> code = tool.wait(20s);
-    EXPECT_EQ(code, 0) << "xdotool " << words.front() << ": " << tool.output();
-    return code == 0;
   }
   // Held across several passes, so the game's once-a-pass port read sees it.
-  bool press(const std::string& key, std::chrono::milliseconds held = 150ms) const {
-    if (!xdotool({"keydown", key})) return false;
-    std::this_thread::sleep_for(held);
-    return xdotool({"keyup", key});
+  bool press(const std::string& key, std::chrono::milliseconds held = 100ms) const { return hold(key, held); }
+  std::vector<fs::path> screenshots() const {
+    std::vector<fs::path> all;
+    for (const auto& e : fs::directory_iterator(shots.path())) all.push_back(e.path());
+    // quillmarsh-DATE-TIME-N.png, in the order of N
+    auto number = [](const fs::path& p) { return std::stoi(p.stem().string().substr(p.stem().string().rfind('-') + 1)); };
+    std::sort(all.begin(), all.end(), [&](const fs::path& a, const fs::path& b) { return number(a) < number(b); });
+    return all;
   }
-
-  TempGameDir game;
-  TempGameDir work;
-  std::unique_ptr<VirtualDisplay> display;
 };
 
 TEST_F(DemoWindowed, TalkingToWrenShowsTheTextBoxInTheScreenshot) {
   const std::string dump = work.real("end.json").string();
-  ChildProcess run({builtProgram(), "--game-dir", game.path().string(), "--scale", "1", "--seed", "7",
-                    "--dump-state", dump},
-                   env());
-  ASSERT_TRUE(xdotool({"search", "--sync", "--pid", std::to_string(run.pid()), "--name", "Quillmarsh",
-                       "windowfocus", "--sync"}));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(press("Down", 1500ms));  // scroll the opening to its end
-  ASSERT_TRUE(press("ctrl"));          // and close it
-  ASSERT_TRUE(press("alt"));           // the status screen
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(press("Escape", 200ms));  // back to the village, the game goes on
+  auto run = startGame({"--seed", "7", "--dump-state", dump});
+  ASSERT_TRUE(focus(*run));
+  // Fast-forward: the game runs four times as fast; the keys are still typed.
+  ASSERT_TRUE(xdotool({"key", "F10"}));
+  ASSERT_TRUE(waitForTitle(*run, "fast-forward"));
+  ASSERT_TRUE(press("Down", 400ms));  // scroll the opening to its end
+  ASSERT_TRUE(xdotool({"key", "ctrl"}));  // and close it: a plain tap
+  ASSERT_TRUE(xdotool({"key", "alt"}));   // the status screen
+  std::this_thread::sleep_for(150ms);
+  ASSERT_TRUE(xdotool({"key", "Escape"}));  // back to the village, the game goes on
   // Along the road until Wren is in the way; held long enough for a slow machine.
-  ASSERT_TRUE(press("Right", 6000ms));
-  ASSERT_TRUE(press("ctrl"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(press("F12"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(press("Escape", 200ms));
-  const std::optional<int> code = run.wait(30s);
-  ASSERT_EQ(code, 0) << run.output();
+  ASSERT_TRUE(press("Right", 1500ms));
+  ASSERT_TRUE(xdotool({"key", "ctrl"}));
+  std::this_thread::sleep_for(150ms);
+  ASSERT_TRUE(xdotool({"key", "F12"}));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  const std::optional<int> code = run->wait(30s);
+  ASSERT_EQ(code, 0) << run->output();
 
-  fs::path shot;
-  for (const auto& e : fs::directory_iterator(game.path()))
-    if (e.path().extension() == ".png") shot = e.path();
-  ASSERT_FALSE(shot.empty()) << "F12 wrote no picture";
-  int width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readRgb(shot, width, height);
-  ASSERT_EQ(width, 320);
-  ASSERT_EQ(height, 200);
-  auto at = [&](int x, int y) {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
-  };
-  // The box's top band (yellow, row 146) and its dark background beside the text.
-  for (int x : {40, 160, 280}) EXPECT_EQ(at(x, 146), (Rgb{251, 243, 52})) << "x " << x;
-  for (int y : {160, 175, 190}) EXPECT_EQ(at(27, y), (Rgb{32, 32, 52})) << "y " << y;
-  EXPECT_NE(at(160, 100), (Rgb{32, 32, 52})) << "the box stays in the lower part";
+  const std::vector<fs::path> shots = screenshots();
+  ASSERT_EQ(shots.size(), 1u) << "F12 wrote a picture";
+  for (const fs::path& shot : shots) {
+    SCOPED_TRACE(shot.filename().string());
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = readRgb(shot, width, height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 200);
+    auto at = [&](int x, int y) {
+      const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+      return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    // The box's top band (yellow, row 146) and its dark background beside the text.
+    for (int x : {40, 160, 280}) EXPECT_EQ(at(x, 146), (Rgb{251, 243, 52})) << "x " << x;
+    for (int y : {160, 175, 190}) EXPECT_EQ(at(27, y), (Rgb{32, 32, 52})) << "y " << y;
+    EXPECT_NE(at(160, 100), (Rgb{32, 32, 52})) << "the box stays in the lower part";
+  }
 
   const std::string state = readText(dump);
   EXPECT_NE(state.find("\"textBoxOpen\":1"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -255,18 +256,31 @@ TEST(TileMap, PlaceTileWritesSelectedTileUnderThePlayer) {
   EXPECT_EQ(g.tileMap.at(99, 0, 3), 0);
 }
 
-TEST(TileMap, EditorLeavesCellsOutsideThePlayableAreaAlone) {
+TEST(TileMap, EditorWritesTheBorderRingButNothingBeyondAndSavesOnlyThePlayableArea) {
   HeadlessGame game;
   GameState& g = game.g();
   g.selectedTile = 5;
+  for (auto [x, y] : {std::pair{-1, 3}, {3, 100}, {100, -1}}) {
+    g.actors[0].tileX = static_cast<int16_t>(x);
+    g.actors[0].tileY = static_cast<int16_t>(y);
+    placeTile(g, 1);
+    toggleWall(g);
+    EXPECT_EQ(g.tileMap.at(x, y, 1), 5) << x << "," << y;
+    EXPECT_EQ(g.tileMap.at(x, y, 3), 1) << x << "," << y;
+    EXPECT_EQ(g.tileMap.wallAt(x, y), 1) << "the ring's wall now stops characters";
+  }
   const TileMap before = g.tileMap;
-  for (auto [x, y] : {std::pair{-1, 3}, {3, 100}, {-40, -40}, {500, 2}}) {
+  for (auto [x, y] : {std::pair{-2, 3}, {3, 101}, {-40, -40}, {500, 2}}) {
     g.actors[0].tileX = static_cast<int16_t>(x);
     g.actors[0].tileY = static_cast<int16_t>(y);
     placeTile(g, 0);
     toggleWall(g);
   }
   EXPECT_EQ(g.tileMap.cells, before.cells);
+  game.dir.write("maps\\rpgmap.dat", "-999");
+  saveMap(g);
+  const std::vector<uint8_t> saved = game.dir.read("maps\\rpgmap.dat");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 40000) << "the file holds cells 0..99 only";
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/x11_watch.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+namespace qm {
+
+namespace {
+
+// Xlib's handlers are process-wide: one watched window at a time.
+Display* watchedDisplay = nullptr;
+unsigned long watchedWindow = 0;
+volatile bool lost = false;
+XErrorHandler previousErrorHandler = nullptr;
+XIOErrorHandler previousIoHandler = nullptr;
+
+int onError(Display* display, XErrorEvent* error) {
+  // A request on a window someone else destroyed; any other error is not
+  // worth ending a game over.
+  if (display == watchedDisplay && error->resourceid == watchedWindow) lost = true;
+  return 0;
+}
+
+int onIoError(Display* /*display*/) {
+  lost = true;
+  return 0;
+}
+
+// Returning here keeps Xlib from ending the process; its later calls on
+// the dead connection do nothing, and the run ends at its next sync point.
+void onIoErrorExit(Display* /*display*/, void* /*data*/) { lost = true; }
+
+}  // namespace
+
+X11Watch::X11Watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  active_ = true;
+  lost = false;
+  watchedDisplay = info.info.x11.display;
+  watchedWindow = info.info.x11.window;
+  previousErrorHandler = XSetErrorHandler(onError);
+  previousIoHandler = XSetIOErrorHandler(onIoError);
+  XSetIOErrorExitHandler(watchedDisplay, onIoErrorExit, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+X11Watch::~X11Watch() {
+  if (!active_) return;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  if (!lost) {
+    XSetErrorHandler(previousErrorHandler);
+    XSetIOErrorHandler(previousIoHandler);
+  }
+  watchedDisplay = nullptr;
+  watchedWindow = 0;
+}
+
+bool X11Watch::windowLost() const { return active_ && lost; }
+
+void X11Watch::see(const SDL_Event& e) {
+  if (!active_ || e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == watchedWindow) lost = true;
+  // SDL's key-up for it, if any, comes right behind this event.
+  if (x.type == KeyRelease) releasePending_ = true;
+}
+
+bool X11Watch::takeDroppedRelease() {
+  const bool dropped = releasePending_;
+  releasePending_ = false;
+  return dropped;
+}
+
+}  // namespace qm
