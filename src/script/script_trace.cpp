@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/lower_case.h"
 #include "platform/printable_text.h"
 #include "script/arguments.h"
 #include "script/script_problems.h"
@@ -108,9 +109,10 @@ void ScriptTrace::lineBegins(GameState& g, std::string_view line) {
   else
     seen_->take(g);
   const ScriptPlace place = placeOfLastLine(g);
-  const std::string_view keyword = keywordOf(line);
+  const std::string lower = lowerCased(line);
+  const std::string_view keyword = keywordOf(lower);
   active_.push_back({printableName(place.file) + ":" + std::to_string(place.line), std::string(keyword),
-                     std::string(line.substr(std::min(line.size(), keyword.size() + 1)))});
+                     lower.substr(std::min(lower.size(), keyword.size() + 1))});
 }
 
 void ScriptTrace::lineEnds(GameState& g) noexcept {

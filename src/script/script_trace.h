@@ -27,7 +27,7 @@ class ScriptTrace {
   ScriptTrace(const ScriptTrace&) = delete;
   ScriptTrace& operator=(const ScriptTrace&) = delete;
 
-  // Around the carrying out of one (lower-cased) command line or if-line.
+  // Around the carrying out of one command line or if-line.
   void lineBegins(GameState& g, std::string_view line);
   void lineEnds(GameState& g) noexcept;
   // The script named by scriptName is about to run as a switched script.
