@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "script/script_runner.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -39,14 +40,19 @@ TEST_F(PanelText, TellsWhetherTheScriptRunsOrWaits) {
   EXPECT_EQ(line("script"), "script     running (mainscr.txt)");
   g.textBoxOpen = 1;
   EXPECT_EQ(line("script"), "script     suspended (text box open)");
-  g.scriptFiles[0].open = true;  // a clip playing inside a script line
-  g.scriptFiles[0].name = "mainscr.txt";
-  g.scriptFiles[0].bytes = {'a', '\r', '\n', 'b', '\r', '\n'};
-  g.scriptFiles[0].lineStart = 3;
-  EXPECT_EQ(line("script"), "script     in a run, at script\\mainscr.txt:2");
+  g.textBoxOpen = 0;
+  // The panel is drawn at every frame, those of a clip playing inside a script line too.
+  game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\nstartclip 0.1\r\n");
+  std::string duringClip;
+  game.platform->setFrameObserver([&] { duringClip = line("script"); });
+  runScript(g);
+  game.platform->setFrameObserver(nullptr);
+  EXPECT_EQ(duringClip, "script     in a run, at script\\mainscr.txt:2");
+  g.textBoxOpen = 1;
   g.editorMode = 1;
   EXPECT_EQ(line("script"), "script     off (editor)");
   g.blockDepth = -2;
+  g.scriptExecuting = 0;
   EXPECT_EQ(line("blockDepth"), "blockDepth -2  scriptExecuting 0");
 }
 
