@@ -47,7 +47,7 @@ run: build
 	  echo "make run: there is no display here (DISPLAY and WAYLAND_DISPLAY are not set)."; \
 	  echo "The game can still run headless, for example:"; \
 	  echo "  ./$(BUILD_DIR)/quillmarsh --headless --game-dir game --keys tests/demo/walkthrough.keys --until-ms 60000 --screenshot end.png"; \
-	  echo "and docs/screenshots/ shows what it looks like (README.md: Headless runs, The demo game)."; \
+	  echo "and docs/screenshots/ shows what it looks like (docs/headless-runs.md, README.md)."; \
 	  exit 1; \
 	fi
 	./$(BUILD_DIR)/quillmarsh --game-dir game

@@ -17,7 +17,7 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
     std::string why;
     if (!SdlPlatform::displayAvailable(&why, kDisplayAnswerTime)) {
       std::cerr << programName << ": no display to open a window on (" << why << ").\n"
-                << "Run with --headless and --frames N (or --until-ms T) instead; see README.md.\n";
+                << "Run with --headless and --frames N (or --until-ms T) instead; see docs/headless-runs.md.\n";
       return nullptr;
     }
     WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,

@@ -47,7 +47,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
-  app.add_option("--keys", out.keysFile, "key events to deliver (see README.md, keys file)")
+  app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile.description(""));
   app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")

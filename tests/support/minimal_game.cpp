@@ -1,5 +1,7 @@
 #include "support/minimal_game.h"
 
+#include "bmp8_writer.h"
+
 namespace qm::test {
 
 namespace {
@@ -7,10 +9,6 @@ namespace {
 void put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
 }
 
 std::string numberLines(const std::vector<long>& values) {
@@ -23,31 +21,12 @@ std::string numberLines(const std::vector<long>& values) {
 
 std::vector<uint8_t> makeBmp8(int width, int height, const std::vector<uint8_t>& topDown,
                               const std::vector<uint32_t>& bgrColours) {
-  std::vector<uint8_t> out;
-  const uint32_t dataSize = static_cast<uint32_t>(width * height);
-  out.push_back('B');
-  out.push_back('M');
-  put32(out, 1078 + dataSize);
-  put32(out, 0);
-  put32(out, 1078);
-  put32(out, 40);
-  put32(out, static_cast<uint32_t>(width));
-  put32(out, static_cast<uint32_t>(height));
-  put16(out, 1);
-  put16(out, 8);
-  put32(out, 0);
-  put32(out, dataSize);
-  put32(out, 2835);
-  put32(out, 2835);
-  put32(out, 256);
-  put32(out, 0);
+  ColourTable colours{};
   for (uint32_t k = 0; k < 256; ++k) {
-    uint32_t bgr = k < bgrColours.size() ? bgrColours[k] : (k | (k << 8) | (k << 16));
-    put32(out, bgr & 0xFFFFFF);
+    const uint32_t bgr = k < bgrColours.size() ? bgrColours[k] : (k | (k << 8) | (k << 16));
+    colours[k] = Rgb{uint8_t(bgr >> 16), uint8_t(bgr >> 8), uint8_t(bgr)};
   }
-  for (int row = height - 1; row >= 0; --row)
-    for (int col = 0; col < width; ++col) out.push_back(topDown[static_cast<size_t>(row * width + col)]);
-  return out;
+  return encodeBmp8(width, height, topDown, colours);
 }
 
 std::vector<uint8_t> makeImageSave(const std::vector<uint8_t>& data, uint16_t segment) {

@@ -10,7 +10,8 @@
 namespace qm::test {
 
 // An uncompressed 8-bit BMP with a 40-byte header and a 256-entry colour
-// table (entry k = (k, k, k) unless given), rows stored bottom-up.
+// table (entry k = (k, k, k) unless given), rows stored
+// bottom-up and padded to 4 bytes: the tools' own writer.
 std::vector<uint8_t> makeBmp8(int width, int height, const std::vector<uint8_t>& topDownPixels,
                               const std::vector<uint32_t>& bgrColours = {});
 // An image-save file: FD, segment, offset, length, then the bytes.

@@ -112,8 +112,33 @@ TEST_F(ArtTool, NamesTheFileAndLineOfAFault) {
   const ProgramResult r = art(std::string(kColours) + "picture p.bmp 4 1 clear\nimage x\nz\n\ndraw 0 0 x\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("src.art:10"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("no key for 'z'"), std::string::npos) << r.output;
-  EXPECT_EQ(art(std::string(kColours) + "picture p.bmp 6 1 clear\n").exitCode, 1) << "width must be a multiple of 4";
+  EXPECT_NE(r.output.find("no key for 'z' in row 1, column 1 of x"), std::string::npos) << r.output;
+}
+
+// Each fault names the source line and the row of the image it is in.
+TEST_F(ArtTool, NamesTheBadRowOfAnImage) {
+  const struct {
+    std::string source;
+    std::string expected;
+  } cases[] = {
+      {"image x\noo\no.\nooo\n", "src.art:6: line 9: row 3 of x is 3 wide, its first row 2"},
+      {"image x y\noo oo\no\n", "src.art:6: line 8: expected 2 pieces, found 1"},
+      {"image x\n.o\nzo\n\npicture p.bmp 4 2 clear\ndraw 0 0 x\n", "no key for 'z' in row 2, column 1 of x"},
+      {"image x\n.o\noz\n\npicture p.bmp 4 2 clear\ndraw 0 0 x/flip\n", "no key for 'z' in row 2, column 2 of x"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = art(std::string(kColours) + c.source);
+    EXPECT_EQ(r.exitCode, 1) << c.source;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(ArtTool, PadsRowsOfAWidthThatIsNoMultipleOfFour) {
+  const ProgramResult r = art(std::string(kColours) + "picture p.bmp 6 2 orange\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string b = output("p.bmp");
+  ASSERT_EQ(b.size(), 1078u + 2 * 8u);
+  EXPECT_EQ(b.substr(1078, 8), std::string("\5\5\5\5\5\5\0\0", 8));
 }
 
 TEST(MapBuilder, WritesEveryCellWithOverhangsAndWalls) {
@@ -144,6 +169,53 @@ TEST(MapBuilder, WritesEveryCellWithOverhangsAndWalls) {
   EXPECT_EQ(cell(10, 49, 2), " 21 ") << "the tree top grows into the cell above";
   EXPECT_EQ(cell(10, 50, 2), " 255 ");
   EXPECT_EQ(cell(0, 50, 3), " 0 ");
+}
+
+// A map smaller than 100 x 100: the rest is the fill kind; a row may be
+// shorter than the others.
+TEST(MapBuilder, FillsAroundASmallMap) {
+  TempGameDir dir;
+  writeText(dir.real("v.map"),
+            "tile grass 0\ntile hedge 19\ntile top 21\n"
+            "kind . grass - - open\nkind # hedge - - wall\nkind T grass - - wall top\nfill #\nmap\n"
+            "....\n.T\n...\n");
+  const ProgramResult r = runProgramToEnd({dir.real("v.map").string(), dir.real("m.dat").string()},
+                                          "tools/mapgen/quillmarsh-mapgen");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = readText(dir.real("m.dat"));
+  auto cell = [&](int x, int y, int layer) {
+    // Every cell before layer 3 is 3 or 4 bytes wide plus CR LF: walk the lines.
+    size_t pos = 0;
+    for (int k = 0; k < layer * 10000 + x * 100 + y; ++k) pos = text.find("\r\n", pos) + 2;
+    return text.substr(pos, text.find("\r\n", pos) - pos);
+  };
+  EXPECT_EQ(cell(3, 0, 0), " 0 ");
+  EXPECT_EQ(cell(4, 0, 0), " 19 ") << "right of the first row";
+  EXPECT_EQ(cell(2, 1, 3), " 1 ") << "right of the short second row";
+  EXPECT_EQ(cell(0, 3, 3), " 1 ") << "below the last row";
+  EXPECT_EQ(cell(99, 99, 0), " 19 ");
+  EXPECT_EQ(cell(1, 0, 2), " 21 ") << "the overhang still grows into the row above";
+}
+
+TEST(MapBuilder, NamesTheLineAndColumnOfAFault) {
+  const struct {
+    std::string source;
+    std::string expected;
+  } cases[] = {
+      {"kind . - - - open\nfill .\nmap\n...\n..x\n", "line 5, column 3 (cell x 2, y 1): no kind 'x'"},
+      {"kind . - - - open\nmap\n...\n", "the map is smaller than 100 x 100"},
+      {"kind . - - - open\nfill #\nmap\n...\n", "fill: no kind '#'"},
+      {"kind . - - - open\nfill .\nmap\n" + std::string(101, '.') + "\n", "line 4: a map row holds at most 100"},
+      {"tile grass 300\n", "line 1: a tile number is 0..255, not '300'"},
+  };
+  for (const auto& c : cases) {
+    TempGameDir dir;
+    writeText(dir.real("v.map"), c.source);
+    const ProgramResult r = runProgramToEnd({dir.real("v.map").string(), dir.real("m.dat").string()},
+                                            "tools/mapgen/quillmarsh-mapgen");
+    EXPECT_EQ(r.exitCode, 1) << c.source;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

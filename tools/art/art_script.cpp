@@ -115,13 +115,17 @@ void ArtScript::runLine(const std::vector<std::string>& lines, size_t& i, const 
     legend_[w[1][0]] = w[2] == "none" ? std::nullopt : std::optional<int>(colourIndex(w[2]));
   } else if (op == "image") {
     need(w, 2);
+    const size_t firstRowLine = i + 2;
     const auto rows = readBlock(lines, i, w.size() - 1);
     if (rows.empty()) throw std::runtime_error("image without rows");
     for (size_t k = 1; k < w.size(); ++k) {
       std::vector<std::string> img;
       for (const auto& r : rows) {
         if (r[k - 1].size() != rows[0][k - 1].size())
-          throw std::runtime_error("rows of " + w[k] + " differ in width");
+          throw std::runtime_error("line " + std::to_string(firstRowLine + img.size()) + ": row " +
+                                   std::to_string(img.size() + 1) + " of " + w[k] + " is " +
+                                   std::to_string(r[k - 1].size()) + " wide, its first row " +
+                                   std::to_string(rows[0][k - 1].size()));
         img.push_back(r[k - 1]);
       }
       images_[w[k]] = img;
@@ -198,7 +202,9 @@ void ArtScript::runLine(const std::vector<std::string>& lines, size_t& i, const 
       for (int u = 0; u < width; ++u) {
         const char ch = img[size_t(v % ih)][size_t(u % iw)];
         const auto it = legend_.find(ch);
-        if (it == legend_.end()) throw std::runtime_error(std::string("no key for '") + ch + "'");
+        if (it == legend_.end())
+          throw std::runtime_error(std::string("no key for '") + ch + "' in row " + std::to_string(v % ih + 1) +
+                                   ", column " + std::to_string(u % iw + 1) + " of " + w[5]);
         if (it->second) put(x + u, y + v, *it->second);
       }
   } else if (op == "pixel") {
@@ -257,9 +263,12 @@ void ArtScript::drawImage(int x, int y, const std::string& entry, int scale) {
   const int width = int(img[0].size());
   for (int v = 0; v < int(img.size()); ++v)
     for (int u = 0; u < width; ++u) {
-      const char ch = img[size_t(v)][size_t(flip ? width - 1 - u : u)];
+      const size_t column = size_t(flip ? width - 1 - u : u);
+      const char ch = img[size_t(v)][column];
       const auto it = legend_.find(ch);
-      if (it == legend_.end()) throw std::runtime_error(std::string("no key for '") + ch + "'");
+      if (it == legend_.end())
+        throw std::runtime_error(std::string("no key for '") + ch + "' in row " + std::to_string(v + 1) +
+                                 ", column " + std::to_string(column + 1) + " of " + entry.substr(0, slash));
       if (!it->second) continue;
       for (int b = 0; b < scale; ++b)
         for (int a = 0; a < scale; ++a) put(x + u * scale + a, y + v * scale + b, *it->second);

@@ -1,13 +1,13 @@
 #pragma once
 // The art language: colours, a legend of one character per colour, named
-// images drawn as text, and pictures composed from them. See art/README.txt.
+// images drawn as text, and pictures composed from them. See docs/authoring.md.
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bmp_writer.h"
+#include "bmp8_writer.h"
 
 namespace qm::art {
 

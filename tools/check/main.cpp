@@ -11,6 +11,7 @@
 #include "harness/command_line.h"
 #include "platform/game_files.h"
 #include "script_check.h"
+#include "script_traps.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ std::string scriptName(std::string arg) {
   const std::string lower = qm::lowerCased(arg);
   if (lower.starts_with("script\\") || lower.starts_with("script/")) arg = arg.substr(7);
   return arg;
+}
+
+qm::tools::SwitchedScriptReader switchedScriptReader(const qm::GameFiles& files) {
+  return [&files](const std::string& name) -> std::optional<std::vector<qm::tools::ScriptLine>> {
+    try {
+      return qm::tools::readScriptLines(files.readAll("script\\" + name));
+    } catch (const qm::FatalError&) {
+      return std::nullopt;  // a missing file is reported where it is named
+    }
+  };
 }
 
 }  // namespace
@@ -73,6 +84,15 @@ int main(int argc, char** argv) {
                         "the main script is missing: the game ends at its first script pass"});
   for (const std::string& s : scripts) {
     std::vector<qm::tools::Finding> more = qm::tools::checkScriptFile(gameDir, s);
+    const std::string name = "script\\" + s;
+    try {
+      const std::vector<qm::tools::Finding> traps =
+          qm::tools::checkScriptTraps(name, files.readAll(name), switchedScriptReader(files));
+      more.insert(more.end(), traps.begin(), traps.end());
+      std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    } catch (const qm::FatalError&) {
+      // A file that cannot be read is reported by the check above.
+    }
     findings.insert(findings.end(), more.begin(), more.end());
     checked.push_back("script\\" + s);
   }

@@ -5,8 +5,6 @@
 
 namespace qm::tools {
 
-namespace {
-
 size_t editDistance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);
   std::iota(row.begin(), row.end(), size_t{0});
@@ -21,8 +19,6 @@ size_t editDistance(std::string_view a, std::string_view b) {
   }
   return row[b.size()];
 }
-
-}  // namespace
 
 std::string_view nearestKeyword(std::string_view word, const std::vector<std::string_view>& keywords) {
   std::string_view best;

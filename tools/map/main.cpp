@@ -1,10 +1,13 @@
-// quillmarsh-map: the game's map to and from a Tiled TMX file.
+// quillmarsh-map: the game's map to and from a Tiled TMX file, and out as
+// the map builder's text source.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "core/fatal_error.h"
 #include "harness/command_line.h"
+#include "text_export.h"
+#include "text_file.h"
 #include "tmx_export.h"
 #include "tmx_import.h"
 #include "tool_game.h"
@@ -20,15 +23,27 @@ void printWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::cerr << kProgram << ": warning: " << w << "\n";
 }
 
-int exportMap(const std::string& gameDir, const std::string& out) {
+enum class ExportKind { Tmx, TilesetOnly, Text };
+
+qm::tools::ExportResult exportText(const qm::GameState& g, const std::string& out) {
+  qm::tools::TextExport text = qm::tools::mapSourceText(g.tileMap);
+  qm::tools::writeTextFile(out, text.text);
+  return {{out}, text.warnings};
+}
+
+int exportMap(const std::string& gameDir, const std::string& out, ExportKind kind) {
   qm::tools::ToolGame game(gameDir);
   qm::GameState& g = game.g();
-  qm::loadMap(g);
-  qm::loadTileSheets(g);
-  g.platform->setAllColourRegisters(g.basePalette);
+  if (kind != ExportKind::TilesetOnly) qm::loadMap(g);
+  if (kind != ExportKind::Text) {
+    qm::loadTileSheets(g);
+    g.platform->setAllColourRegisters(g.basePalette);
+  }
   qm::tools::ExportResult result;
   try {
-    result = qm::tools::exportTmx(g, out);
+    result = kind == ExportKind::Text          ? exportText(g, out)
+             : kind == ExportKind::TilesetOnly ? qm::tools::exportTilesets(g, out)
+                                               : qm::tools::exportTmx(g, out);
   } catch (const std::runtime_error& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;
@@ -66,7 +81,12 @@ int main(int argc, char** argv) {
 
   CLI::App* exporter = app.add_subcommand("export", "write the map as a TMX file with its two tileset pictures");
   exporter->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
-  exporter->add_option("OUT.tmx", file, "the TMX file to write")->required();
+  bool tilesetOnly = false, asText = false;
+  exporter->add_option("OUT", file, "the TMX file to write (with --text: the map source)")->required();
+  CLI::Option* tilesetFlag = exporter->add_flag(
+      "--tileset-only", tilesetOnly, "write only the two tileset pictures OUT names; leave OUT itself alone");
+  exporter->add_flag("--text", asText, "write the map as a map source for quillmarsh-mapgen instead")
+      ->excludes(tilesetFlag);
 
   CLI::App* importer = app.add_subcommand("import", "write maps\\rpgmap.dat from a TMX file");
   importer->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
@@ -79,7 +99,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    return exporter->parsed() ? exportMap(gameDir, file) : importMap(gameDir, file);
+    if (!exporter->parsed()) return importMap(gameDir, file);
+    return exportMap(gameDir, file, asText ? ExportKind::Text : tilesetOnly ? ExportKind::TilesetOnly : ExportKind::Tmx);
   } catch (const qm::FatalError& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;

@@ -1,7 +1,6 @@
 #include "tmx_export.h"
 
 #include <cstdio>
-#include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "rgba_png.h"
+#include "text_file.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {
@@ -57,6 +57,9 @@ std::vector<uint8_t> wallPicture() {
     }
   return rgba;
 }
+
+std::string tilesImageName(const fs::path& tmx) { return tmx.stem().string() + ".tiles.png"; }
+std::string wallImageName(const fs::path& tmx) { return tmx.stem().string() + ".walls.png"; }
 
 std::string backgroundColour(const GameState& g) {
   const Rgb6& c = g.platform->colourRegisters()[0];
@@ -118,29 +121,21 @@ void addTileset(pugi::xml_node map, uint32_t firstGid, const char* name, int til
   picture.append_attribute("height") = height;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-  fs::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot write the file");
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw std::runtime_error(path.string() + ": cannot write the file (" + ec.message() + ")");
-  }
-}
-
 }  // namespace
+
+ExportResult exportTilesets(const GameState& g, const fs::path& out) {
+  const fs::path folder = out.parent_path();
+  const fs::path tilesImage = folder / tilesImageName(out);
+  const fs::path wallImage = folder / wallImageName(out);
+  writeRgbaPng(tilesImage, kSheetWidth, kSheetHeight, tilesetPicture(g));
+  writeRgbaPng(wallImage, kTilePixels, kTilePixels, wallPicture());
+  return {{tilesImage, wallImage}, {}};
+}
 
 ExportResult exportTmx(const GameState& g, const fs::path& out) {
   ExportResult result;
-  const fs::path folder = out.parent_path();
-  const std::string tilesImage = out.stem().string() + ".tiles.png";
-  const std::string wallImage = out.stem().string() + ".walls.png";
+  const std::string tilesImage = tilesImageName(out);
+  const std::string wallImage = wallImageName(out);
 
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
@@ -176,10 +171,10 @@ ExportResult exportTmx(const GameState& g, const fs::path& out) {
 
   std::ostringstream text;
   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-  writeRgbaPng(folder / tilesImage, kSheetWidth, kSheetHeight, tilesetPicture(g));
-  writeRgbaPng(folder / wallImage, kTilePixels, kTilePixels, wallPicture());
-  writeText(out, text.str());
-  result.written = {out, folder / tilesImage, folder / wallImage};
+  const ExportResult pictures = exportTilesets(g, out);
+  writeTextFile(out, text.str());
+  result.written = {out};
+  result.written.insert(result.written.end(), pictures.written.begin(), pictures.written.end());
   return result;
 }
 

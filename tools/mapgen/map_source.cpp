@@ -40,12 +40,15 @@ MapCells buildMap(const std::filesystem::path& source) {
   std::map<std::string, uint8_t> tiles{{"-", 255}};
   std::map<char, Kind> kinds;
   std::vector<std::string> rows;
+  std::vector<int> rowLines;  // the source line of each map row
+  std::optional<char> fill;
   bool inMap = false;
   int lineNo = 0;
+  auto fault = [&](const std::string& what) { return std::runtime_error("line " + std::to_string(lineNo) + ": " + what); };
 
   auto tileValue = [&](const std::string& name) -> uint8_t {
     if (const auto it = tiles.find(name); it != tiles.end()) return it->second;
-    throw std::runtime_error("line " + std::to_string(lineNo) + ": unknown tile '" + name + "'");
+    throw fault("unknown tile '" + name + "'");
   };
   auto choices = [&](const std::string& alternatives) {
     Choices c;
@@ -59,47 +62,68 @@ MapCells buildMap(const std::filesystem::path& source) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (inMap) {
       if (line.empty()) continue;
-      if (line.size() != size_t(mapSize))
-        throw std::runtime_error("line " + std::to_string(lineNo) + ": a map row holds 100 characters, not " +
-                                 std::to_string(line.size()));
+      if (line.size() > size_t(mapSize))
+        throw fault("a map row holds at most 100 characters, not " + std::to_string(line.size()));
+      if (rows.size() == size_t(mapSize)) throw fault("the map holds at most 100 rows");
       rows.push_back(line);
+      rowLines.push_back(lineNo);
       continue;
     }
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (w[0] == "tile" && w.size() == 3) {
-      tiles[w[1]] = uint8_t(std::stoi(w[2]));
+      size_t used = 0;
+      int value = -1;
+      try {
+        value = std::stoi(w[2], &used);
+      } catch (const std::exception&) {
+      }
+      if (value < 0 || value > 255 || used != w[2].size()) throw fault("a tile number is 0..255, not '" + w[2] + "'");
+      tiles[w[1]] = uint8_t(value);
     } else if (w[0] == "kind" && (w.size() == 6 || w.size() == 7) && w[1].size() == 1) {
       Kind k;
       for (int l = 0; l < 3; ++l) k.layers[size_t(l)] = choices(w[size_t(2 + l)]);
       k.wall = w[5] == "wall";
-      if (!k.wall && w[5] != "open") throw std::runtime_error("line " + std::to_string(lineNo) + ": wall or open");
+      if (!k.wall && w[5] != "open") throw fault("wall or open");
       if (w.size() == 7) k.above = tileValue(w[6]);
       kinds[w[1][0]] = k;
+    } else if (w[0] == "fill" && w.size() == 2 && w[1].size() == 1) {
+      fill = w[1][0];
     } else if (w[0] == "map") {
       inMap = true;
     } else {
-      throw std::runtime_error("line " + std::to_string(lineNo) + ": cannot read '" + line + "'");
+      throw fault("cannot read '" + line + "'");
     }
   }
-  if (rows.size() != size_t(mapSize))
-    throw std::runtime_error("the map needs 100 rows, found " + std::to_string(rows.size()));
+  if (rows.empty()) throw std::runtime_error("the map has no rows (a \"map\" line, then one line per row)");
+  bool full = rows.size() == size_t(mapSize);
+  for (const std::string& row : rows) full = full && row.size() == size_t(mapSize);
+  if (!full && !fill)
+    throw std::runtime_error("the map is smaller than 100 x 100: name the kind of the cells outside it with a "
+                             "\"fill CHAR\" line");
+  if (fill && !kinds.count(*fill)) throw std::runtime_error(std::string("fill: no kind '") + *fill + "'");
 
+  // Cells outside the drawing take the fill kind.
+  auto kindAt = [&](int x, int y) -> const Kind& {
+    if (size_t(y) >= rows.size() || size_t(x) >= rows[size_t(y)].size()) return kinds.at(*fill);
+    const char ch = rows[size_t(y)][size_t(x)];
+    const auto it = kinds.find(ch);
+    if (it == kinds.end())
+      throw std::runtime_error("line " + std::to_string(rowLines[size_t(y)]) + ", column " + std::to_string(x + 1) +
+                               " (cell x " + std::to_string(x) + ", y " + std::to_string(y) + "): no kind '" + ch + "'");
+    return it->second;
+  };
   MapCells cells{};
   for (int y = 0; y < mapSize; ++y)
     for (int x = 0; x < mapSize; ++x) {
-      const char ch = rows[size_t(y)][size_t(x)];
-      const auto it = kinds.find(ch);
-      if (it == kinds.end())
-        throw std::runtime_error(std::string("row ") + std::to_string(y) + ": no kind '" + ch + "'");
-      for (int l = 0; l < 3; ++l) cells[size_t(l)][size_t(x)][size_t(y)] = pick(it->second.layers[size_t(l)], x, y);
-      cells[3][size_t(x)][size_t(y)] = it->second.wall ? 1 : 0;
+      const Kind& kind = kindAt(x, y);
+      for (int l = 0; l < 3; ++l) cells[size_t(l)][size_t(x)][size_t(y)] = pick(kind.layers[size_t(l)], x, y);
+      cells[3][size_t(x)][size_t(y)] = kind.wall ? 1 : 0;
     }
   // Overhangs go on after every cell has its own tiles, so they win.
   for (int y = 1; y < mapSize; ++y)
     for (int x = 0; x < mapSize; ++x)
-      if (const auto& above = kinds[rows[size_t(y)][size_t(x)]].above)
-        cells[2][size_t(x)][size_t(y - 1)] = *above;
+      if (const auto& above = kindAt(x, y).above) cells[2][size_t(x)][size_t(y - 1)] = *above;
   return cells;
 }
 

@@ -1,8 +1,8 @@
-#include "bmp_writer.h"
+#include "bmp8_writer.h"
 
 #include <stdexcept>
 
-namespace qm::art {
+namespace qm {
 
 namespace {
 
@@ -20,12 +20,12 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 std::vector<uint8_t> encodeBmp8(int width, int height, const std::vector<uint8_t>& pixels,
                                 const ColourTable& colours) {
-  if (width <= 0 || height <= 0 || width % 4 != 0)
-    throw std::runtime_error("picture width must be a positive multiple of 4");
+  if (width <= 0 || height <= 0) throw std::runtime_error("a picture needs a positive width and height");
   if (pixels.size() != size_t(width) * size_t(height))
     throw std::runtime_error("pixel count does not match the picture size");
   const uint32_t dataOffset = 14 + 40 + 1024;
-  const uint32_t dataSize = uint32_t(width) * uint32_t(height);
+  const uint32_t stride = (uint32_t(width) + 3) / 4 * 4;
+  const uint32_t dataSize = stride * uint32_t(height);
   std::vector<uint8_t> out;
   out.reserve(dataOffset + dataSize);
   out.push_back('B');
@@ -50,10 +50,11 @@ std::vector<uint8_t> encodeBmp8(int width, int height, const std::vector<uint8_t
     out.push_back(c.r);
     out.push_back(0);
   }
-  for (int row = height - 1; row >= 0; --row)
-    out.insert(out.end(), pixels.begin() + ptrdiff_t(row) * width,
-               pixels.begin() + ptrdiff_t(row + 1) * width);
+  for (int row = height - 1; row >= 0; --row) {
+    out.insert(out.end(), pixels.begin() + ptrdiff_t(row) * width, pixels.begin() + ptrdiff_t(row + 1) * width);
+    out.resize(out.size() + (stride - uint32_t(width)), 0);
+  }
   return out;
 }
 
-}  // namespace qm::art
+}  // namespace qm

@@ -1,0 +1,182 @@
+// The manual: every relative link leads to a file (and heading) that
+// exists, and every program and option shown in a code block is one the
+// program's --help lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/run_tool.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QM_SOURCE_DIR;
+
+std::vector<fs::path> manualPages() {
+  std::vector<fs::path> pages = {kSource / "README.md", kSource / "HACKING.md"};
+  for (const fs::directory_entry& e : fs::directory_iterator(kSource / "docs"))
+    if (e.path().extension() == ".md") pages.push_back(e.path());
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+std::vector<std::string> linesOf(const fs::path& page) {
+  std::istringstream in(readText(page));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The anchor a heading gets: lower case, blanks to hyphens, punctuation gone.
+std::string anchorOf(const std::string& heading) {
+  std::string out;
+  for (unsigned char c : heading) {
+    if (std::isalnum(c)) out += char(std::tolower(c));
+    else if (c == ' ' || c == '-') out += '-';
+    else if (c == '_' || c >= 0x80) out += char(c);
+  }
+  return out;
+}
+
+std::set<std::string> anchorsOf(const fs::path& page) {
+  std::set<std::string> anchors;
+  for (const std::string& line : linesOf(page))
+    if (line.starts_with("#")) anchors.insert(anchorOf(line.substr(line.find_first_not_of('#') + 1)));
+  return anchors;
+}
+
+// The lines of fenced blocks and of blocks indented by four blanks.
+std::vector<std::string> codeLines(const fs::path& page) {
+  std::vector<std::string> code;
+  bool fenced = false, previousBlank = true, indented = false;
+  for (const std::string& line : linesOf(page)) {
+    if (line.starts_with("```")) {
+      fenced = !fenced;
+      continue;
+    }
+    const bool blank = line.find_first_not_of(' ') == std::string::npos;
+    if (!fenced) indented = line.starts_with("    ") && (indented || previousBlank);
+    if (fenced || (indented && !blank)) code.push_back(line);
+    previousBlank = blank;
+  }
+  return code;
+}
+
+std::optional<fs::path> builtProgramNamed(const std::string& name) {
+  const fs::path binary = QM_BINARY_DIR;
+  if (fs::exists(binary / name)) return binary / name;
+  for (const fs::directory_entry& e : fs::directory_iterator(binary / "tools"))
+    if (fs::exists(e.path() / name)) return e.path() / name;
+  return std::nullopt;
+}
+
+// Whether a CMakeLists.txt of the project makes a program of that name.
+bool definedInSource(const std::string& name) {
+  std::vector<fs::path> lists = {kSource / "CMakeLists.txt"};
+  for (const fs::directory_entry& e : fs::directory_iterator(kSource / "tools"))
+    if (fs::exists(e.path() / "CMakeLists.txt")) lists.push_back(e.path() / "CMakeLists.txt");
+  for (const fs::path& list : lists) {
+    const std::string text = readText(list);
+    if (text.find("(" + name + " ") != std::string::npos || text.find("(" + name + "\n") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// The targets of "[text](target)" links and "![text](target)" pictures.
+std::vector<std::string> linkTargets(const std::string& text) {
+  std::vector<std::string> targets;
+  for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+    const size_t end = text.find_first_of(") \n", at + 2);
+    if (end != std::string::npos && text[end] == ')') targets.push_back(text.substr(at + 2, end - at - 2));
+  }
+  return targets;
+}
+
+// "quillmarsh" or "quillmarsh-NAME", also as the last part of a path.
+std::optional<std::string> programOf(const std::string& word) {
+  const std::string name = word.substr(word.rfind('/') == std::string::npos ? 0 : word.rfind('/') + 1);
+  if (name == "quillmarsh") return name;
+  if (!name.starts_with("quillmarsh-") || name.size() == 11) return std::nullopt;
+  for (char c : name.substr(11))
+    if (c < 'a' || c > 'z') return std::nullopt;
+  return name;
+}
+
+TEST(Docs, EveryRelativeLinkLeadsToAFileAndHeadingThatExist) {
+  size_t links = 0;
+  for (const fs::path& page : manualPages()) {
+    for (const std::string& target : linkTargets(readText(page))) {
+      if (target.starts_with("http://") || target.starts_with("https://") || target.starts_with("mailto:")) continue;
+      ++links;
+      const size_t hash = target.find('#');
+      const fs::path file = hash == 0 ? page : page.parent_path() / target.substr(0, hash);
+      EXPECT_TRUE(fs::exists(file)) << page.filename() << ": " << target;
+      if (hash != std::string::npos && fs::exists(file)) {
+        EXPECT_EQ(anchorsOf(file).count(target.substr(hash + 1)), 1u) << page.filename() << ": " << target;
+      }
+    }
+  }
+  EXPECT_GT(links, 0u);
+}
+
+TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
+  std::map<std::string, std::string> helpTexts;
+  auto help = [&](const fs::path& path, const std::string& subcommand) -> const std::string& {
+    const std::string key = path.string() + " " + subcommand;
+    if (!helpTexts.count(key)) {
+      std::vector<std::string> args;
+      if (!subcommand.empty()) args.push_back(subcommand);
+      args.push_back("--help");
+      const ToolRun run = runTool(path, args);
+      helpTexts[key] = run.exitCode == 0 ? run.out : "";
+    }
+    return helpTexts[key];
+  };
+  size_t commands = 0;
+  for (const fs::path& page : manualPages())
+    for (const std::string& line : codeLines(page)) {
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string w; in >> w;) words.push_back(w);
+      for (size_t k = 0; k < words.size(); ++k) {
+        const std::optional<std::string> name = programOf(words[k]);
+        if (!name) continue;
+        ++commands;
+        const std::optional<fs::path> path = builtProgramNamed(*name);
+        if (!path) {
+          // A build may leave a program out (the sanitizer build has no benchmarks).
+          EXPECT_TRUE(definedInSource(*name)) << page.filename() << ": no program " << *name << " in: " << line;
+          continue;
+        }
+        std::vector<std::string> options;
+        std::string subcommand;
+        for (size_t j = k + 1; j < words.size(); ++j) {
+          const std::string& word = words[j];
+          if (word == "|" || word == "&&" || word == "&" || word == ";" || word.starts_with("#")) break;
+          if (word.starts_with("--")) {
+            options.push_back(word.substr(0, word.find('=')));
+          } else if (j == k + 1 && word.find_first_of("/.") == std::string::npos) {
+            subcommand = word;
+          }
+        }
+        if (options.empty()) continue;
+        std::string text = help(*path, subcommand);
+        if (text.empty()) text = help(*path, "");
+        for (const std::string& option : options)
+          EXPECT_NE(text.find(option), std::string::npos)
+              << page.filename() << ": " << *name << " " << subcommand << " has no " << option << " in: " << line;
+      }
+    }
+  EXPECT_GT(commands, 0u);
+}
+
+}  // namespace
+}  // namespace qm::test

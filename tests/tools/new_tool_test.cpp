@@ -1,0 +1,98 @@
+// quillmarsh-new: the game it writes plays at once, passes the checker, and
+// its build.sh remakes every game file from the sources it came with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/child_process.h"
+#include "support/run_tool.h"
+#include "support/temp_game.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files quillmarsh-new and build.sh make, as opposed to sources.
+bool isGenerated(const std::string& name) {
+  return name.starts_with("tiles/") || name.starts_with("font/") || name.starts_with("maps/");
+}
+
+std::vector<std::string> filesBelow(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) names.push_back(fs::relative(e.path(), dir).generic_string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class NewTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ProgramResult r = runProgramToEnd({game.string()}, "tools/new/quillmarsh-new");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  TempGameDir dir;
+  fs::path game = dir.path() / "my game";
+};
+
+TEST_F(NewTool, WritesEveryFileTheEngineReadsWithTheirSources) {
+  const std::vector<std::string> files = filesBelow(game);
+  for (const char* name : {"build.sh", "README.txt", "art/main.art", "art/palette.art", "art/tiles.art",
+                           "art/title.art", "art/stats.art", "maps-src/world.map", "script/mainscr.txt",
+                           "data/date/date.txt", "tiles/tiles.bmp", "tiles/stats.bmp", "tiles/title.bmp",
+                           "tiles/tiles1.bsp", "tiles/tiles2.bsp", "tiles/stats.bsp", "tiles/tiles.pal",
+                           "tiles/stats.pal", "tiles/Charhd01.bsp", "tiles/Charhd03.bsp", "font/type02.bmp",
+                           "font/type02.txt", "maps/rpgmap.dat"})
+    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+  const std::string script = readText(game / "script" / "mainscr.txt");
+  EXPECT_NE(script.find("\r\n"), std::string::npos);
+  EXPECT_EQ(script.find('\n'), script.find("\r\n") + 1) << "every line ends in CR LF";
+  EXPECT_NE(script.find("rem   character 3 - sheet 2 - x 26 y 18 - mode circle"), std::string::npos);
+}
+
+TEST_F(NewTool, TheCheckerFindsNothing) {
+  const ToolRun run = runTool(fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check", {"--game-dir", game.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+// The opening text box closes, the player walks right along the road and
+// nothing fails on the way.
+TEST_F(NewTool, PlaysAtOnce) {
+  writeText(dir.path() / "walk.keys",
+            "seed 3\n500 down down\n1500 up down\n1700 down ctrl\n1800 up ctrl\n2500 down right\n3500 up right\n"
+            "4000 down esc\n");
+  const fs::path dump = dir.path() / "end.json";
+  const ProgramResult r = runProgramToEnd({"--headless", "--game-dir", game.string(), "--keys",
+                                           (dir.path() / "walk.keys").string(), "--dump-state", dump.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json state = nlohmann::json::parse(readText(dump))["state"];
+  EXPECT_EQ(state["textBoxOpen"], 0);
+  EXPECT_EQ(state["actors"][0]["tileY"], 4) << "the script put the player on the road";
+  EXPECT_GT(state["actors"][0]["tileX"].get<int>(), 7) << "and the player walked east";
+  EXPECT_EQ(state["actors"][2]["mode"], "circle");
+}
+
+TEST_F(NewTool, BuildShRemakesEveryGameFileFromItsSources) {
+  const fs::path copy = dir.path() / "copy";
+  fs::copy(game, copy, fs::copy_options::recursive);
+  for (const std::string& name : filesBelow(copy))
+    if (isGenerated(name)) fs::remove(copy / name);
+  // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
+  const ToolRun run = runTool("sh", {(copy / "build.sh").string()}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ASSERT_EQ(filesBelow(copy), filesBelow(game));
+  for (const std::string& name : filesBelow(game))
+    EXPECT_EQ(readText(copy / name), readText(game / name)) << name;
+}
+
+TEST_F(NewTool, RefusesAFolderThatIsNotEmpty) {
+  const ProgramResult again = runProgramToEnd({game.string()}, "tools/new/quillmarsh-new");
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.output.find("is not empty"), std::string::npos) << again.output;
+}
+
+}  // namespace
+}  // namespace qm::test
