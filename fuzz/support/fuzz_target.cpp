@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "platform/atomic_writer.h"
+
 namespace qm::fuzz {
 
 namespace fs = std::filesystem;
@@ -89,10 +91,20 @@ void writeSeeds(const std::vector<std::vector<uint8_t>>& seeds) {
 
 std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// Game folders live in memory where the machine has a memory file system;
+// the writer's sync, which only a power cut would need, is left out.
+fs::path fastTemporaryFolder() {
+  std::error_code ec;
+  if (std::getenv("TMPDIR") == nullptr && fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 void initialise(const test::ReaderFeed& feed, const std::vector<std::vector<uint8_t>>& seeds) {
   Folders& f = folders();
   f.feed = &feed;
-  std::string pattern = (fs::temp_directory_path() / "quillmarsh-fuzz-XXXXXX").string();
+  writeCalls().fsync = [](int) { return 0; };
+  std::string pattern = (fastTemporaryFolder() / "quillmarsh-fuzz-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     std::perror("mkdtemp");
     std::abort();

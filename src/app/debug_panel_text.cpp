@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/printable_text.h"
+#include "core/printable_text.h"
 #include "script/script_problems.h"
 #include "script/script_trace.h"
 

@@ -16,6 +16,8 @@ namespace qm {
 namespace {
 
 constexpr const char* kClockFile = "data\\date\\date.txt";
+// Two numbers and a line per hour, with room to spare.
+constexpr size_t kClockFileLimit = 64 * 1024;
 
 int16_t readClockValue(NumberFile& file) {
   const int64_t v = file.require();
@@ -29,7 +31,7 @@ int16_t readClockValue(NumberFile& file) {
 }  // namespace
 
 void readClockFile(GameState& g) {
-  NumberFile file(g.platform->files().readAll(kClockFile), kClockFile);
+  NumberFile file(g.platform->files().readAll(kClockFile, kClockFileLimit), kClockFile);
   g.minutesPerHour = readClockValue(file);
   g.hoursPerDay = readClockValue(file);
   if (g.hoursPerDay > static_cast<int16_t>(g.dayMinutes.size()))

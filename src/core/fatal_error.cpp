@@ -1,5 +1,7 @@
 #include "core/fatal_error.h"
 
+#include "core/printable_text.h"
+
 namespace qm {
 
 const char* errorKindText(ErrorKind kind) {
@@ -15,8 +17,8 @@ const char* errorKindText(ErrorKind kind) {
 namespace {
 std::string compose(ErrorKind kind, const std::string& file, const std::string& detail) {
   std::string text = errorKindText(kind);
-  if (!file.empty()) text += ": " + file;
-  if (!detail.empty()) text += " (" + detail + ")";
+  if (!file.empty()) text += ": " + printableName(file);
+  if (!detail.empty()) text += " (" + printableText(detail) + ")";
   return text;
 }
 }  // namespace

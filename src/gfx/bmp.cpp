@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "platform/platform.h"
+#include "core/printable_text.h"
 
 namespace qm {
 
@@ -108,10 +109,10 @@ void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l
 }  // namespace
 
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(file);
+  const std::vector<uint8_t> bytes = g.platform->files().readAll(file, kBmpFileLimit);
   const BmpLayout l = readLayout(bytes, file);
   if (l.bitDepth != 8) {
-    std::cerr << "warning: " << file << " has " << l.bitDepth
+    std::cerr << "warning: " << printableName(file) << " has " << l.bitDepth
               << " bits per pixel; only 8-bit pictures are drawn, so it is left undrawn\n";
     return;
   }
@@ -124,6 +125,10 @@ void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
            "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " needs " +
                std::to_string(needed) + " bytes, the file holds " + std::to_string(bytes.size()));
   }
+  if (l.width > kLargestBmpWidth || l.height > kLargestBmpHeight)
+    fail(ErrorKind::IllegalFunctionCall, file,
+         "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + "; at most " +
+             std::to_string(kLargestBmpWidth) + " x " + std::to_string(kLargestBmpHeight) + " is drawn");
   takeColourTable(g, bytes, l);
   if (l.width > 0 && l.height > 0) drawPixels(g, bytes, l, x, y);
 }

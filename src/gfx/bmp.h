@@ -7,6 +7,11 @@
 
 namespace qm {
 
+// The largest picture drawn: a screen wide, two screens high (the sheets).
+constexpr int kLargestBmpWidth = 320, kLargestBmpHeight = 400;
+// Room for such a picture even at 32 bits a pixel; larger files are refused unread.
+constexpr size_t kBmpFileLimit = 1 << 20;
+
 // Sets basePalette from the file's colour table and draws its pixels into the
 // FrameBuffer with the picture's top-left pixel at (x, y). Pictures of another
 // bit depth are opened and left undrawn, the palette untouched.

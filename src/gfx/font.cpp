@@ -16,7 +16,7 @@ constexpr int16_t kInkCell = 2;
 }  // namespace
 
 void loadFont(GameState& g) {
-  const std::vector<std::string> fields = readFontListFields(g.platform->files().readAll("font\\type02.txt"));
+  const std::vector<std::string> fields = readFontListFields(g.platform->files().readAll("font\\type02.txt", kFontListLimit));
   for (size_t k = 0; k < fields.size() && k < g.glyphChars.size(); ++k) g.glyphChars[k] = fields[k];
 
   loadBmp(g, "font\\type02.bmp", 0, 0);

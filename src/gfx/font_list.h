@@ -7,6 +7,9 @@
 
 namespace qm {
 
+// 75 fields with room to spare; a larger list is refused unread.
+constexpr size_t kFontListLimit = 64 * 1024;
+
 // Splits the list into fields, in file order. A field ends at a comma or at
 // CR (an LF right after it is consumed); an LF anywhere is dropped; blanks
 // around an unquoted field are removed; "..." gives the text between the

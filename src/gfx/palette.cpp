@@ -23,7 +23,7 @@ void applyPalette(GameState& g) {
 void showPalette(GameState& g, const Palette& palette) { g.platform->setAllColourRegisters(palette); }
 
 void readPaletteFile(GameState& g, std::string_view name, Palette& target) {
-  NumberFile file(g.platform->files().readAll(name), std::string(name));
+  NumberFile file(g.platform->files().readAll(name, kPaletteFileLimit), std::string(name));
   Palette read{};
   for (int32_t& entry : read) {
     int64_t v = file.require();
@@ -35,7 +35,7 @@ void readPaletteFile(GameState& g, std::string_view name, Palette& target) {
   target = read;
 }
 
-void writePaletteFile(GameState& g, std::string_view name, const Palette& source) {
+std::vector<uint8_t> paletteFileBytes(const Palette& source) {
   std::string text;
   text.reserve(256 * 12);
   for (int32_t v : source) {
@@ -43,7 +43,11 @@ void writePaletteFile(GameState& g, std::string_view name, const Palette& source
     text += std::to_string(v < 0 ? -static_cast<int64_t>(v) : v);
     text += " \r\n";
   }
-  g.platform->files().writeAtomically(name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  return {text.begin(), text.end()};
+}
+
+void writePaletteFile(GameState& g, std::string_view name, const Palette& source) {
+  g.platform->files().writeAtomically(name, paletteFileBytes(source));
 }
 
 }  // namespace qm

@@ -2,10 +2,14 @@
 // The two palettes, the hardware colour registers and the .pal files.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/game_state.h"
 
 namespace qm {
+
+// 256 numbers with room to spare; a larger palette file is refused unread.
+constexpr size_t kPaletteFileLimit = 64 * 1024;
 
 struct Components {
   int32_t red = 0, green = 0, blue = 0;
@@ -21,5 +25,7 @@ void applyPalette(GameState& g);
 void showPalette(GameState& g, const Palette& palette);
 void readPaletteFile(GameState& g, std::string_view name, Palette& target);
 void writePaletteFile(GameState& g, std::string_view name, const Palette& source);
+// What writePaletteFile writes: a line " <value> " CR LF per entry.
+std::vector<uint8_t> paletteFileBytes(const Palette& source);
 
 }  // namespace qm

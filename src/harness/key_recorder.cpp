@@ -1,38 +1,58 @@
 #include "harness/key_recorder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 #include "harness/keys_file.h"
+#include "platform/atomic_writer.h"
 
 namespace qm {
 
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed) : path_(path), out_(path, std::ios::binary) {
-  if (!out_) throw std::runtime_error(path.string() + ": cannot write the recording (" + std::strerror(errno) + ")");
-  out_ << "# key bytes as delivered, at the virtual time of their sync point (ms)\n";
-  out_ << "seed " << seed << "\n";
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now)
+    : path_(path), now_(std::move(now)) {
+  if (const std::string problem = outputProblem(path_, SpecialTargets::WriteInto); !problem.empty())
+    throw std::runtime_error(path_.string() + ": cannot write the recording (" + problem + ")");
+  if (isStreamTarget(path_)) {
+    stream_.open(path_, std::ios::binary);
+    if (!stream_) throw std::runtime_error(path_.string() + ": cannot write the recording");
+  }
+  text_ = "# key bytes as delivered, at the virtual time of their sync point (ms)\n";
+  text_ += "seed " + std::to_string(seed) + "\n";
+  publish();
+  if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
 }
 
 void KeyRecorder::record(int64_t units, uint8_t byte) {
-  out_ << keysLine(units, byte) << "\n";
-  unflushed_ = true;
+  text_ += keysLine(units, byte) + "\n";
   flushIfDue();
 }
 
 void KeyRecorder::flushIfDue() {
-  if (!unflushed_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastFlush_ < std::chrono::seconds(1)) return;
-  out_.flush();
-  lastFlush_ = now;
-  unflushed_ = false;
+  if (published_ < text_.size() && now_() - lastPublished_ >= kPublishEvery) publish();
+}
+
+// A failure mid-run is kept for finish() to report: the run itself goes on.
+void KeyRecorder::publish() {
+  lastPublished_ = now_();
+  try {
+    if (stream_.is_open()) {
+      stream_.write(text_.data() + published_, static_cast<std::streamsize>(text_.size() - published_));
+      if (!stream_.flush()) throw WriteError("the stream refused the bytes");
+    } else {
+      writeFileAtomically(path_, {reinterpret_cast<const uint8_t*>(text_.data()), text_.size()},
+                          SpecialTargets::WriteInto);
+    }
+    published_ = text_.size();
+    failure_.clear();
+  } catch (const WriteError& e) {
+    failure_ = e.what();
+  }
 }
 
 void KeyRecorder::finish(const std::string& howItEnded) {
-  out_ << "# " << howItEnded << "\n";
-  out_.close();
-  if (!out_) throw std::runtime_error(path_.string() + ": cannot write the recording");
+  text_ += "# " + howItEnded + "\n";
+  publish();
+  if (stream_.is_open()) stream_.close();
+  if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
 }
 
 }  // namespace qm

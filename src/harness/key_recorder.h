@@ -1,31 +1,47 @@
 #pragma once
 // Writes every key byte a run delivers, with the virtual time of the sync
 // point that delivered it, as a keys file that replays the run.
+//
+// The file is published as the run goes: at most a second after an event,
+// the whole recording so far replaces the file through the atomic writer, so
+// a killed run leaves every event up to then and a full disk never leaves a
+// cut file (the previous version stays). Keys files are small; rewriting
+// one once a second costs little. A FIFO or device (/dev/stdout) gets each
+// new line instead.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace qm {
 
 class KeyRecorder {
  public:
-  // Throws std::runtime_error when the file cannot be written.
-  KeyRecorder(const std::filesystem::path& path, uint64_t seed);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kPublishEvery{1000};
+
+  // Publishes the header at once; throws std::runtime_error when the file
+  // cannot be written.
+  KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
   void record(int64_t units, uint8_t byte);
-  // Hands what was recorded to the file once a second of real time has
-  // passed since the last time, so a run that is killed keeps all but its
-  // last second. Called with each record and each paced frame.
+  // Publishes what is new when the last publication is a second old.
   void flushIfDue();
-  // Ends the file with a comment saying how the run ended.
+  // Ends the file with a comment saying how the run ended; throws
+  // std::runtime_error when the recording could not be written.
   void finish(const std::string& howItEnded);
 
  private:
+  void publish();
+
   std::filesystem::path path_;
-  std::ofstream out_;
-  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
-  bool unflushed_ = false;
+  Clock now_;
+  std::string text_;
+  size_t published_ = 0;
+  std::chrono::steady_clock::time_point lastPublished_;
+  std::ofstream stream_;  // open for a FIFO or device only
+  std::string failure_;   // why the last publication failed, empty when it did not
 };
 
 }  // namespace qm

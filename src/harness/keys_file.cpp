@@ -115,63 +115,107 @@ std::string keysLine(int64_t units, uint8_t byte) {
   return msText(units) + ((byte & 0x80) ? " up " : " down ") + keyWord(static_cast<uint8_t>(byte & 0x7F));
 }
 
+namespace {
+
+// Takes the file line by line, as it is read.
+class KeysParser {
+ public:
+  explicit KeysParser(const std::string& fileName) : fileName_(fileName) {}
+
+  void line(std::string_view line) {
+    ++lineNumber_;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    try {
+      take(words(line));
+    } catch (const LineError& e) {
+      throw KeysFileError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + e.what());
+    }
+  }
+  KeysScript& script() { return script_; }
+
+ private:
+  void take(const std::vector<std::string_view>& w) {
+    if (w.empty()) return;
+    if (lowerCased(w[0]) == "seed") {
+      if (w.size() != 2) throw LineError("expected \"seed N\"");
+      uint64_t seed = 0;
+      auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
+      if (!allDigits(w[1]) || ec != std::errc() || p != w[1].data() + w[1].size())
+        throw LineError("the seed \"" + std::string(w[1]) + "\" is not a whole number 0..18446744073709551615");
+      if (seedLine_ != 0) throw LineError("a second seed (the first is on line " + std::to_string(seedLine_) + ")");
+      seedLine_ = lineNumber_;
+      script_.seed = seed;
+      return;
+    }
+    if (w.size() != 3) throw LineError("expected \"seed N\", \"T down KEY\" or \"T up KEY\"");
+    std::optional<double> ms = decimalMs(w[0]);
+    if (!ms) throw LineError("the time \"" + std::string(w[0]) + "\" is not a decimal number of milliseconds");
+    const std::string edge = lowerCased(w[1]);
+    if (edge != "down" && edge != "up")
+      throw LineError("expected \"down\" or \"up\" after the time, found \"" + std::string(w[1]) + "\"");
+    std::optional<uint8_t> make = keyCode(w[2]);
+    if (!make && allDigits(w[2]) && w[2].size() > 1)
+      throw LineError("the make code " + std::string(w[2]) + " is outside 1..127");
+    if (!make)
+      throw LineError("unknown key \"" + std::string(w[2]) +
+                      "\" (a make code 1..127 or a name such as esc, ctrl, up, a, 5)");
+    script_.keys.push_back({*ms, static_cast<uint8_t>(edge == "up" ? (*make | 0x80) : *make)});
+  }
+
+  std::string fileName_;
+  KeysScript script_;
+  size_t seedLine_ = 0;
+  size_t lineNumber_ = 0;
+};
+
+}  // namespace
+
 KeysScript parseKeysText(std::string_view text, const std::string& fileName) {
-  KeysScript script;
-  size_t seedLine = 0;
-  size_t lineNumber = 0;
+  KeysParser parser(fileName);
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
+    parser.line(text.substr(pos, end - pos));
     pos = end + 1;
-    ++lineNumber;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    try {
-      const std::vector<std::string_view> w = words(line);
-      if (w.empty()) continue;
-      if (lowerCased(w[0]) == "seed") {
-        if (w.size() != 2) throw LineError("expected \"seed N\"");
-        uint64_t seed = 0;
-        auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
-        if (!allDigits(w[1]) || ec != std::errc() || p != w[1].data() + w[1].size())
-          throw LineError("the seed \"" + std::string(w[1]) + "\" is not a whole number 0..18446744073709551615");
-        if (seedLine != 0) throw LineError("a second seed (the first is on line " + std::to_string(seedLine) + ")");
-        seedLine = lineNumber;
-        script.seed = seed;
-        continue;
-      }
-      if (w.size() != 3) throw LineError("expected \"seed N\", \"T down KEY\" or \"T up KEY\"");
-      std::optional<double> ms = decimalMs(w[0]);
-      if (!ms) throw LineError("the time \"" + std::string(w[0]) + "\" is not a decimal number of milliseconds");
-      const std::string edge = lowerCased(w[1]);
-      if (edge != "down" && edge != "up")
-        throw LineError("expected \"down\" or \"up\" after the time, found \"" + std::string(w[1]) + "\"");
-      std::optional<uint8_t> make = keyCode(w[2]);
-      if (!make && allDigits(w[2]) && w[2].size() > 1)
-        throw LineError("the make code " + std::string(w[2]) + " is outside 1..127");
-      if (!make)
-        throw LineError("unknown key \"" + std::string(w[2]) +
-                        "\" (a make code 1..127 or a name such as esc, ctrl, up, a, 5)");
-      script.keys.push_back({*ms, static_cast<uint8_t>(edge == "up" ? (*make | 0x80) : *make)});
-    } catch (const LineError& e) {
-      throw KeysFileError(fileName + ":" + std::to_string(lineNumber) + ": " + e.what());
-    }
   }
-  return script;
+  return std::move(parser.script());
 }
 
 KeysScript readKeysFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw KeysFileError(path.string() + ": cannot read the keys file (" + std::strerror(errno) + ")");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  KeysParser parser(path.string());
+  std::string pending;  // the start of a line not yet ended
+  char chunk[65536];
+  size_t lines = 0;
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    std::string_view piece(chunk, static_cast<size_t>(in.gcount()));
+    for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+      ++lines;
+      if (pending.empty()) {
+        parser.line(piece.substr(0, end));
+      } else {
+        pending.append(piece.substr(0, end));
+        parser.line(pending);
+        pending.clear();
+      }
+    }
+    pending.append(piece);
+    if (pending.size() > kLongestKeysLine)
+      throw KeysFileError(path.string() + ":" + std::to_string(lines + 1) + ": a line longer than " +
+                          std::to_string(kLongestKeysLine) + " bytes");
+  }
   if (in.bad()) throw KeysFileError(path.string() + ": cannot read the keys file");
-  return parseKeysText(text, path.string());
+  if (!pending.empty()) parser.line(pending);
+  return std::move(parser.script());
 }
 
 bool pressesEsc(const KeysScript& script) {
-  return std::any_of(script.keys.begin(), script.keys.end(), [](const TimedKey& k) { return k.byte == 1; });
+  for (size_t i = 0; i < script.keys.size(); ++i)
+    if (script.keys.byte(i) == 1) return true;
+  return false;
 }
 
 }  // namespace qm

@@ -16,7 +16,7 @@ namespace qm {
 
 struct KeysScript {
   std::optional<uint64_t> seed;
-  std::vector<TimedKey> keys;  // in file order
+  KeyEvents keys;  // in file order
 };
 
 // "FILE:LINE: what is wrong" (the line is left out when the file cannot be read).
@@ -26,7 +26,10 @@ class KeysFileError : public std::runtime_error {
 };
 
 KeysScript parseKeysText(std::string_view text, const std::string& fileName);
+// Read piece by piece: memory grows with the events, not with the text.
 KeysScript readKeysFile(const std::filesystem::path& path);
+// A line longer than this is refused (the longest sensible one is a comment).
+constexpr size_t kLongestKeysLine = 64 * 1024;
 
 // Times beyond any run are refused; this keeps the unit count exact.
 constexpr double kLongestMs = 1e12;

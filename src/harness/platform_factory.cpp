@@ -8,7 +8,7 @@
 
 namespace qm {
 
-std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed, const char* programName) {
+std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, const char* programName) {
   GameFiles files(options.gameDir);
   std::unique_ptr<Platform> platform;
   if (options.headless) {
@@ -31,7 +31,7 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options, uint64_t seed,
   limits.untilMs = options.untilMs;
   platform->setLimits(limits);
   if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
-  platform->queueKeys(options.keys.keys);
+  platform->queueKeys(std::move(options.keys.keys));
   return platform;
 }
 

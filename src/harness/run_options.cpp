@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <vector>
 
 #include "harness/command_line.h"
 #include "harness/run_keys.h"
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -37,6 +39,27 @@ CLI::Validator decimalMsValidator() {
       "");
 }
 
+struct OutputOption {
+  const CLI::Option* option;
+  const std::string& path;
+  const char* what;
+};
+
+// Output paths are checked before anything starts: an empty name, a folder
+// or a socket would otherwise surface only after the whole run.
+std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
+  if (o.option->count() == 0) return std::nullopt;
+  if (o.path.empty()) {
+    std::cerr << programName << ": " << o.option->get_name() << ": the file name is empty\n";
+    return 2;
+  }
+  if (const std::string problem = outputProblem(o.path, SpecialTargets::WriteInto); !problem.empty()) {
+    std::cerr << programName << ": " << o.path << ": cannot write " << o.what << " (" << problem << ")\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
@@ -50,7 +73,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile.description(""));
-  app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
+  CLI::Option* record = app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
       ->type_name("FILE");
   app.add_option("--seed", out.seed, "seed of the random generator instead of the time of day")->type_name("N")->check(wholeNumber(0));
   app.add_option("--frames", out.frames, "end the run after the N-th retrace wait")
@@ -59,8 +82,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("--until-ms", out.untilMs, "end the run at the first sync point at or after T ms")
       ->type_name("T")
       ->check(decimalMsValidator());
-  app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")->type_name("FILE");
-  app.add_option("--screenshot", out.screenshotFile, "when the run ends, write the screen as a PNG")
+  CLI::Option* dump = app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")->type_name("FILE");
+  CLI::Option* screenshot = app.add_option("--screenshot", out.screenshotFile, "when the run ends, write the screen as a PNG")
       ->type_name("FILE");
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
@@ -72,12 +95,19 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--mute", out.mute, "the bell stays silent");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
-  app.add_option("--trace", out.traceFile,
+  CLI::Option* trace = app.add_option("--trace", out.traceFile,
                  "write every change the scripts make, with its file and line, to FILE (- for standard error)")
       ->type_name("FILE");
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   out.errorBox = !noErrorBox;
+  std::vector<OutputOption> outputs = {{record, out.recordFile, "the recording"},
+                                       {dump, out.dumpStateFile, "the state dump"},
+                                       {screenshot, out.screenshotFile, "the screenshot"}};
+  // "-" is standard error, not a file.
+  if (out.traceFile != "-") outputs.push_back({trace, out.traceFile, "the trace"});
+  for (const OutputOption& o : outputs)
+    if (std::optional<int> code = checkOutput(o, programName)) return *code;
   return takeRunKeys(out, programName, endsByItself);
 }
 

@@ -1,12 +1,11 @@
 #include "harness/state_dump.h"
 
-#include <cstdio>
-#include <fstream>
 #include <span>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -231,19 +230,10 @@ std::string stateDumpText(const GameState& g, const RunEnd& end) { return stateD
 
 void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end) {
   const std::string text = stateDumpText(g, end) + "\n";
-  std::filesystem::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) {
-      std::remove(temp.c_str());
-      throw std::runtime_error(path.string() + ": cannot write the state dump");
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw std::runtime_error(path.string() + ": cannot write the state dump");
+  try {
+    writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, SpecialTargets::WriteInto);
+  } catch (const WriteError& e) {
+    throw std::runtime_error(path.string() + ": cannot write the state dump (" + e.what() + ")");
   }
 }
 

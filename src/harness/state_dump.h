@@ -17,7 +17,7 @@ struct RunEnd {
 // characterFrames, portraits) are lowercase hex strings, two digits a byte;
 // texts are Latin-1. Needs g.platform for the frame count, virtual time, seed and registers.
 std::string stateDumpText(const GameState& g, const RunEnd& end);
-// Writes the text and a line end (temp file, then rename); throws std::runtime_error.
+// Writes the text and a line end through the atomic writer; throws std::runtime_error.
 void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end);
 
 }  // namespace qm

@@ -1,7 +1,9 @@
 #include "platform/game_files.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
+#endif
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "core/fatal_error.h"
 #include "core/lower_case.h"
@@ -35,11 +36,11 @@ bool mayLeadElsewhere(fs::file_type type) {
 // Opens the path for reading only if none of its parts is a link; -1 when
 // that fails or the system cannot tell.
 int openWithoutLinks(const fs::path& path) {
-#ifdef SYS_openat2
+#if defined(SYS_openat2) && defined(RESOLVE_NO_SYMLINKS)
   static std::atomic<bool> unsupported{false};
   if (unsupported.load(std::memory_order_relaxed)) return -1;
   open_how how{};
-  how.flags = O_RDONLY | O_CLOEXEC;
+  how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
   how.resolve = RESOLVE_NO_SYMLINKS;
   const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
   if (fd >= 0) return static_cast<int>(fd);
@@ -50,19 +51,30 @@ int openWithoutLinks(const fs::path& path) {
   return -1;
 }
 
+// Why a path could not be followed, in the words a game author needs.
+std::string pathProblem(const std::error_code& ec) {
+  if (ec == std::errc::too_many_symbolic_link_levels) return "link loop";
+  if (ec == std::errc::permission_denied) return "a folder on the way cannot be searched (" + ec.message() + ")";
+  return ec.message();
+}
+
+// Open descriptors must name regular files: a FIFO would block every read,
+// a device would never end.
+void checkRegular(int fd, std::string_view name, size_t limit, size_t* size) {
+  struct stat st {};
+  std::string problem;
+  if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) problem = notRegular(st.st_mode);
+  else if (static_cast<uint64_t>(st.st_size) > limit)
+    problem = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " this file may hold";
+  if (!problem.empty()) {
+    ::close(fd);
+    throw FatalError(ErrorKind::FileAccess, std::string(name), problem);
+  }
+  *size = static_cast<size_t>(st.st_size);
+}
+
 }  // namespace
-
-WriteCalls realWriteCalls() {
-  return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-          [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
-          [](int fd) { return ::fsync(fd); },
-          [](const char* from, const char* to) { return ::rename(from, to); }};
-}
-
-WriteCalls& writeCalls() {
-  static WriteCalls calls = realWriteCalls();
-  return calls;
-}
 
 GameFiles::GameFiles(fs::path root) : root_(std::move(root)) {
   std::error_code ec;
@@ -81,6 +93,7 @@ std::vector<std::string> GameFiles::splitName(std::string_view name) {
     if (i == name.size() || name[i] == '\\' || name[i] == '/') {
       if (part.empty()) refuse(i == 0 ? "absolute name refused" : "empty name part refused");
       if (part == "." || part == "..") refuse("name leaving the game folder refused");
+      if (isWriterTemporary(part)) refuse("name of a temporary file refused");
       parts.push_back(part);
       part.clear();
     } else if (name[i] == ':' || name[i] == '\0') {
@@ -103,7 +116,7 @@ fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part,
   const std::string wanted = lowerCased(part);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (lowerCased(entry) == wanted) {
+    if (lowerCased(entry) == wanted && !isWriterTemporary(entry)) {
       std::error_code typeError;
       const fs::file_type found = it->symlink_status(typeError).type();
       if (isLink) *isLink = typeError || mayLeadElsewhere(found);
@@ -116,7 +129,8 @@ fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part,
 void GameFiles::checkInside(const fs::path& real, std::string_view name) const {
   std::error_code ec;
   fs::path canon = fs::weakly_canonical(real, ec);
-  if (ec || !isInside(canon, canonicalRoot_))
+  if (ec) throw FatalError(ErrorKind::FileAccess, std::string(name), pathProblem(ec));
+  if (!isInside(canon, canonicalRoot_))
     throw FatalError(ErrorKind::FileAccess, std::string(name), "link leading outside the game folder refused");
 }
 
@@ -178,66 +192,67 @@ int GameFiles::openForReading(std::string_view name) const {
     plain = !at.empty() && !isLink;
   }
   if (plain) {
-    const int fd = ::open((at / parts.back()).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open((at / parts.back()).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) return fd;
   }
+  // Links below the root were checked to stay inside: they may be followed.
   const fs::path path = resolveExisting(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
   return fd;
 }
 
-std::vector<uint8_t> GameFiles::readAll(std::string_view name) const {
+std::vector<uint8_t> GameFiles::readAll(std::string_view name, size_t limit) const {
   const int fd = openForReading(name);
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+  size_t size = 0;
+  checkRegular(fd, name, limit, &size);
+  // Read what fstat promised, and one byte more to see a file still growing.
+  std::vector<uint8_t> bytes(std::min(size, limit) + 1);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      int err = errno;
+      const int err = errno;
       ::close(fd);
-      throw FatalError(ErrorKind::FileAccess, std::string(name), err == EISDIR ? "is a folder" : std::strerror(err));
+      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    done += static_cast<size_t>(got);
   }
   ::close(fd);
+  if (done > limit)
+    throw FatalError(ErrorKind::FileAccess, std::string(name), "more than the " + std::to_string(limit) + " bytes this file may hold");
+  bytes.resize(done);
   return bytes;
 }
 
 void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const {
-  fs::path target = resolveForWrite(name);
-  fs::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid());
-  auto fail = [&](int err) {
-    ::unlink(temp.c_str());
-    throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
-  };
-  const WriteCalls& sys = writeCalls();
-  // A leftover entry under the temp name (a crashed run's file, or a link a
-  // hostile folder planted) is removed, never followed.
-  ::unlink(temp.c_str());
-  int fd = sys.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = sys.write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      int err = put < 0 ? errno : ENOSPC;
-      ::close(fd);
-      fail(err);
+  const fs::path target = resolveForWrite(name);
+  try {
+    writeFileAtomically(target, bytes, SpecialTargets::Refuse);
+  } catch (const WriteError& e) {
+    throw FatalError(ErrorKind::FileAccess, std::string(name), e.what());
+  }
+}
+
+void GameFiles::writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const {
+  StagedWrites writes(SpecialTargets::Refuse);
+  std::vector<fs::path> targets;
+  for (const auto& [name, bytes] : files) {
+    targets.push_back(resolveForWrite(name));
+    try {
+      writes.add(targets.back(), bytes);
+    } catch (const WriteError& e) {
+      throw FatalError(ErrorKind::FileAccess, name, e.what());
     }
-    done += static_cast<size_t>(put);
   }
-  if (sys.fsync(fd) != 0 && errno != EINVAL) {
-    int err = errno;
-    ::close(fd);
-    fail(err);
+  try {
+    writes.commit();
+  } catch (const WriteError& e) {
+    const auto failed = std::find(targets.begin(), targets.end(), e.target());
+    throw FatalError(ErrorKind::FileAccess, failed == targets.end() ? std::string() : files[static_cast<size_t>(failed - targets.begin())].first, e.what());
   }
-  if (::close(fd) != 0) fail(errno);
-  if (sys.rename(temp.c_str(), target.c_str()) != 0) fail(errno);
 }
 
 }  // namespace qm

@@ -8,24 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include <sys/types.h>
+#include "platform/atomic_writer.h"
 
 namespace qm {
-
-// The system calls behind writeAtomically. Tests swap them to fail the way a
-// full or read-only disk does, which works even where permissions do not
-// stop the user (root).
-struct WriteCalls {
-  std::function<int(const char* path, int flags, mode_t mode)> open;
-  std::function<ssize_t(int fd, const void* data, size_t size)> write;
-  std::function<int(int fd)> fsync;
-  std::function<int(const char* from, const char* to)> rename;
-};
-// The calls in use (the real ones unless a test replaced them).
-WriteCalls& writeCalls();
-WriteCalls realWriteCalls();
 
 class GameFiles {
  public:
@@ -41,10 +29,14 @@ class GameFiles {
   std::filesystem::path resolveForWrite(std::string_view name) const;
   bool exists(std::string_view name) const;
 
-  std::vector<uint8_t> readAll(std::string_view name) const;
+  // The whole file, refused (FatalError FileAccess) when it is not a regular
+  // file or holds more than `limit` bytes; nothing is read then.
+  std::vector<uint8_t> readAll(std::string_view name, size_t limit) const;
   // Writes beside the target and renames over it, so a failure keeps the
   // old file whole. Throws FatalError(FileAccess) on any failure.
   void writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const;
+  // Several files, all replaced or none: the first failure keeps every old file.
+  void writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const;
 
   // Throws FatalError(FileAccess) unless the name is a plain relative name.
   static std::vector<std::string> splitName(std::string_view name);

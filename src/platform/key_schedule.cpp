@@ -5,10 +5,21 @@
 
 namespace qm {
 
-void Platform::queueKeys(std::vector<TimedKey> keys) {
-  for (const TimedKey& k : keys) {
-    if (!queued_.empty() && k.ms < queued_.back().ms) queuedSorted_ = false;
-    queued_.push_back(k);
+void Platform::queueKeys(KeyEvents&& keys) {
+  if (queued_.empty()) {
+    queued_ = std::move(keys);
+    for (size_t i = 1; i < queued_.size(); ++i)
+      if (queued_.units(i) < queued_.units(i - 1)) queuedSorted_ = false;
+    delivered_.assign(queued_.size(), false);
+    return;
+  }
+  queueKeys(static_cast<const KeyEvents&>(keys));
+}
+
+void Platform::queueKeys(const KeyEvents& keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!queued_.empty() && keys.units(i) < queued_.units(queued_.size() - 1)) queuedSorted_ = false;
+    queued_.push_back(keys.units(i), keys.byte(i));
     delivered_.push_back(false);
   }
 }
@@ -31,12 +42,12 @@ void Platform::syncPoint() {
   const int64_t now = clock_.units();
   for (size_t i = nextQueued_; i < queued_.size(); ++i) {
     if (delivered_[i]) continue;
-    if (VirtualClock::unitsForMs(queued_[i].ms) > now) {
+    if (queued_.units(i) > now) {
       if (queuedSorted_) break;
       continue;
     }
     delivered_[i] = true;
-    deliverByte(queued_[i].byte);
+    deliverByte(queued_.byte(i));
     lastProgressUnits_ = now;
   }
   while (nextQueued_ < queued_.size() && delivered_[nextQueued_]) ++nextQueued_;

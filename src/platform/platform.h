@@ -14,6 +14,7 @@
 
 #include "core/screen_types.h"
 #include "platform/game_files.h"
+#include "platform/key_events.h"
 #include "platform/real_key_queue.h"
 #include "platform/virtual_clock.h"
 
@@ -28,11 +29,6 @@ struct MemoryFigures {
   int64_t freeArraySpace = 0;
 };
 
-// A key byte to deliver once virtual time reaches `ms`.
-struct TimedKey {
-  double ms = 0;
-  uint8_t byte = 0;
-};
 
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
@@ -72,7 +68,8 @@ class Platform {
   // Keyboard port and hook.
   uint8_t keyboardPort() const { return port_; }
   void setKeyboardHook(std::function<void()> hook) { hook_ = std::move(hook); }
-  void queueKeys(std::vector<TimedKey> keys);
+  void queueKeys(const KeyEvents& keys);
+  void queueKeys(KeyEvents&& keys);
   bool keysPending() const;
   void setDeliveryObserver(std::function<void(double ms, uint8_t byte)> observer) { observer_ = std::move(observer); }
   // Called once per paced frame (each retrace wait and fade pass), after its wait.
@@ -139,7 +136,7 @@ class Platform {
   std::function<void(double, uint8_t)> observer_;
   std::function<void()> frameObserver_;
   std::function<std::vector<std::string>()> debugPanelSource_;
-  std::vector<TimedKey> queued_;
+  KeyEvents queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
   std::optional<double> stallMs_;

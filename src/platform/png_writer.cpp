@@ -2,12 +2,29 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <stdexcept>
 
 #include "core/fatal_error.h"
 #include "platform/game_files.h"
 
 namespace qm {
+
+std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vector<uint8_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const int stride = width * (alpha ? 4 : 3);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr))
+    throw std::runtime_error(image.message);
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), stride, nullptr))
+    throw std::runtime_error(image.message);
+  bytes.resize(size);
+  return bytes;
+}
 
 std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kScreenBytes) * 3);
@@ -17,31 +34,20 @@ std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6
     rgb[i * 3 + 1] = expandComponent(c.g);
     rgb[i * 3 + 2] = expandComponent(c.b);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), kScreenWidth * 3, nullptr))
-    throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + image.message);
-  std::vector<uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), kScreenWidth * 3, nullptr))
-    throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + image.message);
-  png.resize(size);
-  return png;
+  try {
+    return encodePng(kScreenWidth, kScreenHeight, false, rgb);
+  } catch (const std::runtime_error& e) {
+    throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + e.what());
+  }
 }
 
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers) {
+void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
+                    SpecialTargets special) {
   const std::vector<uint8_t> png = encodeScreenPng(screen, registers);
-  std::filesystem::path temp = path;
-  temp += ".part";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  bool ok = out && std::fwrite(png.data(), 1, png.size(), out) == png.size();
-  if (out && std::fclose(out) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw FatalError(ErrorKind::FileAccess, path.string(), ok ? "cannot rename" : "cannot write");
+  try {
+    writeFileAtomically(path, png, special);
+  } catch (const WriteError& e) {
+    throw FatalError(ErrorKind::FileAccess, path.string(), e.what());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/screen_types.h"
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -15,11 +16,17 @@ namespace qm {
 // 8-bit RGB of a 6-bit colour-register component.
 constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
 
+// A PNG file of 8-bit RGB (3 bytes a pixel) or RGBA (4) rows, top row first.
+// Throws std::runtime_error when the library refuses.
+std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vector<uint8_t>& pixels);
+
 // A 320x200 RGB PNG of the screen.
 std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers);
 
-// Writes a 320x200 RGB PNG; throws FatalError(FileAccess) on failure.
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers);
+// Writes a 320x200 RGB PNG through the atomic writer; throws
+// FatalError(FileAccess) on failure.
+void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
+                    SpecialTargets special = SpecialTargets::WriteInto);
 
 // The one writer for files the window makes on request (screenshots): a
 // plain `name` inside the existing folder `dir`, written beside and renamed

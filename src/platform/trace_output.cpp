@@ -20,12 +20,10 @@ TraceOutput::TraceOutput(const std::string& path) : path_(path) {
     fd_ = STDERR_FILENO;
     return;
   }
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     const int error = errno;
-    std::string why = error == ELOOP ? "it is a symbolic link"
-                      : error == ENXIO ? "it is a FIFO that nobody reads"
-                                       : std::strerror(error);
+    const std::string why = error == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(error);
     throw std::runtime_error("cannot create the trace file " + path + ": " + why);
   }
   ownsFd_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The file a run's trace goes to, written as the run goes: "-" is standard
-// error. A link in the path's last part is refused (a game folder may have
-// planted one under the name), and so is a FIFO nobody reads, which would
+// error. The path is the user's: a link leads to what it names, and a FIFO
+// is written into, but one that nobody reads is refused rather than left to
 // hold the game up.
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "script/script_problems.h"
 
+#include "core/printable_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -45,9 +47,9 @@ void reportScriptProblem(GameState& g, std::string_view what) {
     g.scriptCheck.problem(file, line, what);
     return;
   }
-  const std::string where = file + ":" + (line != 0 ? std::to_string(line) : std::string("?"));
-  if (!g.reportedScriptProblems.insert(where).second) return;
-  std::fprintf(stderr, "%s: %.*s\n", where.c_str(), static_cast<int>(what.size()), what.data());
+  const std::string lineText = line != 0 ? std::to_string(line) : std::string("?");
+  if (!g.reportedScriptProblems.insert(file + ":" + lineText).second) return;
+  std::fprintf(stderr, "%s:%s: %s\n", printableName(file).c_str(), lineText.c_str(), printableText(what).c_str());
 }
 
 }  // namespace qm

@@ -19,7 +19,7 @@ ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScrip
 void openSlot(GameState& g, ScriptFileSlot& slot) {
   const std::string gameName = "script\\" + g.scriptName;
   requireNameInsideGame(gameName);
-  slot.bytes = g.platform->files().readAll(gameName);
+  slot.bytes = g.platform->files().readAll(gameName, kScriptFileLimit);
   slot.name = g.scriptName;
   slot.position = 0;
   slot.lineStart = 0;

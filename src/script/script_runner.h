@@ -8,6 +8,9 @@
 
 namespace qm {
 
+// Scripts are text of a few thousand lines; a larger file is refused unread.
+constexpr size_t kScriptFileLimit = 4 << 20;
+
 // Runs "script\" + scriptName once from its first line, as script file 1.
 void runScript(GameState& g);
 // The same as script file 2, with inSwitchedScript 1 while it runs.

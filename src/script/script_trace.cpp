@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/lower_case.h"
-#include "platform/printable_text.h"
+#include "core/printable_text.h"
 #include "script/arguments.h"
 #include "script/script_problems.h"
 

@@ -10,7 +10,7 @@
 namespace qm {
 
 size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t> dest) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(name);
+  const std::vector<uint8_t> bytes = g.platform->files().readAll(name, kImageSaveFileLimit);
   if (bytes.size() < kImageSaveHeaderBytes)
     throw FatalError(ErrorKind::InputPastEnd, std::string(name),
                      "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");
@@ -27,8 +27,7 @@ size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t>
   return length;
 }
 
-void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, uint16_t offset,
-                        std::span<const uint8_t> data) {
+std::vector<uint8_t> imageSaveFileBytes(uint16_t segment, uint16_t offset, std::span<const uint8_t> data) {
   const auto length = static_cast<uint16_t>(data.size());
   std::vector<uint8_t> bytes = {0xFD,
                                 static_cast<uint8_t>(segment & 0xFF),
@@ -38,11 +37,20 @@ void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, u
                                 static_cast<uint8_t>(length & 0xFF),
                                 static_cast<uint8_t>(length >> 8)};
   bytes.insert(bytes.end(), data.begin(), data.begin() + length);
-  g.platform->files().writeAtomically(name, bytes);
+  return bytes;
+}
+
+std::vector<uint8_t> screenSaveFileBytes(const Screen& frame) {
+  return imageSaveFileBytes(kScreenSegment, 0, std::span<const uint8_t>(frame.data(), kScreenSaveLength));
+}
+
+void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, uint16_t offset,
+                        std::span<const uint8_t> data) {
+  g.platform->files().writeAtomically(name, imageSaveFileBytes(segment, offset, data));
 }
 
 void writeScreenSaveFile(GameState& g, std::string_view name, const Screen& frame) {
-  writeImageSaveFile(g, name, kScreenSegment, 0, std::span<const uint8_t>(frame.data(), kScreenSaveLength));
+  g.platform->files().writeAtomically(name, screenSaveFileBytes(frame));
 }
 
 }  // namespace qm

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/game_state.h"
 
 namespace qm {
 
 constexpr size_t kImageSaveHeaderBytes = 7;
+// The header and the most its 16-bit length can announce.
+constexpr size_t kImageSaveFileLimit = kImageSaveHeaderBytes + 65535;
 constexpr uint16_t kScreenSegment = 0xA000;
 constexpr uint16_t kScreenSaveLength = 63999;  // a whole frame but its last pixel
 
@@ -23,5 +26,8 @@ void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, u
                         std::span<const uint8_t> data);
 // A full-screen file of a 320x200 frame: segment A000h, offset 0, 63,999 bytes.
 void writeScreenSaveFile(GameState& g, std::string_view name, const Screen& frame);
+// The bytes of the two files above.
+std::vector<uint8_t> imageSaveFileBytes(uint16_t segment, uint16_t offset, std::span<const uint8_t> data);
+std::vector<uint8_t> screenSaveFileBytes(const Screen& frame);
 
 }  // namespace qm

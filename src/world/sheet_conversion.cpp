@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gfx/bmp.h"
 #include "gfx/frame_library.h"
@@ -22,19 +24,22 @@ void showFrame(GameState& g) {
 
 }  // namespace
 
+// The seven files are replaced together once all are made: a conversion
+// that fails part way leaves the old set, never a mix of old and new.
 void convertSheets(GameState& g) {
   Screen& shown = g.platform->videoMemory();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 
   loadBmp(g, "tiles\\tiles.bmp", 0, 0);
   showFrame(g);
   applyPalette(g);
   g.platform->presentPalettePass();
-  writePaletteFile(g, "tiles\\tiles.pal", g.basePalette);
-  writeScreenSaveFile(g, "tiles\\tiles1.bsp", shown);
+  files.emplace_back("tiles\\tiles.pal", paletteFileBytes(g.basePalette));
+  files.emplace_back("tiles\\tiles1.bsp", screenSaveFileBytes(shown));
 
   loadBmp(g, "tiles\\tiles.bmp", 0, -200);
   showFrame(g);
-  writeScreenSaveFile(g, "tiles\\tiles2.bsp", shown);
+  files.emplace_back("tiles\\tiles2.bsp", screenSaveFileBytes(shown));
 
   clearFrame(shown, 0);
 
@@ -42,7 +47,7 @@ void convertSheets(GameState& g) {
   showFrame(g);
   applyPalette(g);
   g.platform->presentPalettePass();
-  writeScreenSaveFile(g, "tiles\\stats.bsp", shown);
+  files.emplace_back("tiles\\stats.bsp", screenSaveFileBytes(shown));
 
   loadBmp(g, "tiles\\stats.bmp", 0, -200);
   showFrame(g);
@@ -51,10 +56,11 @@ void convertSheets(GameState& g) {
     const auto x = static_cast<int16_t>(97 * i);
     getImage(shown, portrait, x, 0, static_cast<int16_t>(x + 95), 63);
     // Segment and offset mean nothing in a portrait file; they are written as 0.
-    writeImageSaveFile(g, "tiles\\Charhd0" + std::to_string(i + 1) + ".bsp", 0, 0, portrait);
+    files.emplace_back("tiles\\Charhd0" + std::to_string(i + 1) + ".bsp", imageSaveFileBytes(0, 0, portrait));
   }
 
-  writePaletteFile(g, "tiles\\stats.pal", g.basePalette);
+  files.emplace_back("tiles\\stats.pal", paletteFileBytes(g.basePalette));
+  g.platform->files().writeTogether(files);
 }
 
 }  // namespace qm

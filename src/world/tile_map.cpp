@@ -22,7 +22,7 @@ bool editableCell(int x, int y) { return TileMap::inTable(x, y, 0); }
 }  // namespace
 
 void loadMap(GameState& g) {
-  NumberFile file(g.platform->files().readAll(kMapFileName), kMapFileName);
+  NumberFile file(g.platform->files().readAll(kMapFileName, kMapFileLimit), kMapFileName);
   int k = 0;
   file.describePositionWith([&k] { return cellText(k); });
   for (; k < kMapCells; ++k) {

@@ -9,6 +9,8 @@
 namespace qm {
 
 inline constexpr const char* kMapFileName = "maps\\rpgmap.dat";
+// 40,000 numbers with room for generous blanks; a larger file is refused unread.
+inline constexpr size_t kMapFileLimit = 4 << 20;
 inline constexpr int kMapSide = 100;
 inline constexpr int kMapCells = TileMap::kLayers * kMapSide * kMapSide;  // numbers in a full map file
 inline constexpr int kMapTerminator = -999;

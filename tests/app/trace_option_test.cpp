@@ -62,12 +62,12 @@ TEST_F(TraceOption, ADashWritesToStandardError) {
 }
 
 TEST_F(TraceOption, AFileThatCannotBeMadeStopsTheRunBeforeItStarts) {
-  std::filesystem::create_symlink(work.real("elsewhere.txt"), work.real("trace.txt"));
-  test::ProgramResult r = run({"--trace", out("trace.txt"), "--dump-state", out("d.json")});
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("cannot create the trace file"), std::string::npos) << r.output;
-  EXPECT_FALSE(std::filesystem::exists(work.real("elsewhere.txt")));
-  EXPECT_FALSE(std::filesystem::exists(work.real("d.json"))) << "the run started";
+  for (const std::string& path : {out("missing/trace.txt"), work.path().string(), std::string()}) {
+    test::ProgramResult r = run({"--trace", path, "--dump-state", out("d.json")});
+    EXPECT_EQ(r.exitCode, 2) << path << ": " << r.output;
+    EXPECT_NE(r.output.find("trace"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(work.real("d.json"))) << path << ": the run started";
+  }
 }
 
 }  // namespace

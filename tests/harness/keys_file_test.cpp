@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -19,8 +20,8 @@ TEST_P(KeysFileGoodLine, GivesItsTimeAndByte) {
   const GoodLine& c = GetParam();
   KeysScript s = parseKeysText(c.line, "keys.txt");
   ASSERT_EQ(s.keys.size(), 1u) << c.line;
-  EXPECT_DOUBLE_EQ(s.keys[0].ms, c.ms) << c.line;
-  EXPECT_EQ(s.keys[0].byte, c.byte) << c.line;
+  EXPECT_EQ(s.keys.units(0), VirtualClock::unitsForMs(c.ms)) << c.line;
+  EXPECT_EQ(s.keys.byte(0), c.byte) << c.line;
   EXPECT_FALSE(s.seed);
 }
 
@@ -86,10 +87,10 @@ TEST(KeysFile, KeepsFileOrderAndTheSeed) {
   ASSERT_TRUE(s.seed);
   EXPECT_EQ(*s.seed, 42u);
   ASSERT_EQ(s.keys.size(), 3u);
-  EXPECT_EQ(s.keys[0].ms, 30);
-  EXPECT_EQ(s.keys[1].ms, 10);
-  EXPECT_EQ(s.keys[1].byte, 0x9E);
-  EXPECT_EQ(s.keys[2].byte, 1);
+  EXPECT_EQ(s.keys.units(0), VirtualClock::unitsForMs(30));
+  EXPECT_EQ(s.keys.units(1), VirtualClock::unitsForMs(10));
+  EXPECT_EQ(s.keys.byte(1), 0x9E);
+  EXPECT_EQ(s.keys.byte(2), 1);
   EXPECT_TRUE(pressesEsc(s));
   EXPECT_FALSE(pressesEsc(parseKeysText("0 up esc\n0 down 2\n", "k")));
 }
@@ -104,7 +105,7 @@ TEST(KeysFile, EveryByteWrittenReadsBackTheSame) {
     const std::string line = keysLine(700, static_cast<uint8_t>(byte));
     KeysScript s = parseKeysText(line, "k");
     ASSERT_EQ(s.keys.size(), 1u) << line;
-    EXPECT_EQ(s.keys[0].byte, byte) << line;
+    EXPECT_EQ(s.keys.byte(0), byte) << line;
   }
   EXPECT_EQ(keysLine(700, 1), "100 down esc");
   EXPECT_EQ(keysLine(100, 0xCB), "14.285 up left");
@@ -135,6 +136,35 @@ TEST(KeysFile, ReadsFromDiskAndNamesAnUnreadableFile) {
     FAIL();
   } catch (const KeysFileError& e) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
+  }
+}
+
+TEST(KeysFile, ReadPieceByPieceAsParsedWhole) {
+  test::TempGameDir dir;
+  std::string text = "seed 9\r\n# a comment\n";
+  // Lines of every length cross the boundaries of the pieces read.
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7) + (i % 3 ? ".5 up " : " down ") + std::string(1, 'a' + i % 26) + (i % 5 ? "\n" : "   # x\r\n");
+  text += "999999 down esc";  // no line end
+  test::writeText(dir.real("k.keys"), text);
+  const KeysScript read = readKeysFile(dir.real("k.keys"));
+  const KeysScript parsed = parseKeysText(text, dir.real("k.keys").string());
+  ASSERT_EQ(read.keys.size(), parsed.keys.size());
+  EXPECT_EQ(read.keys.size(), 20001u);
+  EXPECT_EQ(read.seed, parsed.seed);
+  for (size_t i = 0; i < read.keys.size(); ++i) {
+    ASSERT_EQ(read.keys.units(i), parsed.keys.units(i)) << i;
+    ASSERT_EQ(read.keys.byte(i), parsed.keys.byte(i)) << i;
+  }
+}
+
+TEST(KeysFile, OverlongLineIsRefusedWithItsNumber) {
+  test::TempGameDir dir;
+  test::writeText(dir.real("k.keys"), "0 down a\n# " + std::string(kLongestKeysLine + 10, 'x'));
+  try {
+    readKeysFile(dir.real("k.keys"));
+    ADD_FAILURE() << "read";
+  } catch (const KeysFileError& e) {
+    EXPECT_EQ(std::string(e.what()), dir.real("k.keys").string() + ":2: a line longer than 65536 bytes");
   }
 }
 

@@ -100,18 +100,21 @@ TEST(GameFilesFaults, RealSmallDiskFillingMidWriteKeepsTheOldFile) {
   EXPECT_NE(failingSave(dir).find(std::strerror(ENOSPC)), std::string::npos);
 }
 
-TEST(GameFilesFaults, LinkPlantedUnderTheTemporaryNameIsNotFollowed) {
-  test::TempGameDir dir, outside;
-  outside.write("victim.txt", "untouched");
-  dir.write("maps\\rpgmap.dat", kOld);
-  fs::path temp = dir.path() / "maps" / ("rpgmap.dat.tmp-" + std::to_string(::getpid()));
-  fs::create_symlink(outside.path() / "victim.txt", temp);
+TEST(GameFilesFaults, TemporaryFilesAreNeverTakenForGameFiles) {
+  test::TempGameDir dir;
+  const std::string temp = ".rpgmap.dat.qmtmp-1-0123456789abcdef";
+  dir.write("maps\\" + temp, kOld);
   GameFiles files(dir.path());
-  const std::string text = "new";
-  files.writeAtomically("maps\\rpgmap.dat", {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-  EXPECT_EQ(dir.read("maps\\rpgmap.dat"), std::vector<uint8_t>(text.begin(), text.end()));
-  EXPECT_EQ(outside.read("victim.txt"), std::vector<uint8_t>({'u', 'n', 't', 'o', 'u', 'c', 'h', 'e', 'd'}));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+  EXPECT_FALSE(files.exists("maps\\rpgmap.dat"));
+  for (const std::string& name : {"maps\\" + temp, std::string("MAPS\\.RPGMAP.DAT.QMTMP-1-0123456789ABCDEF")}) {
+    SCOPED_TRACE(name);
+    try {
+      files.readAll(name, 1 << 20);
+      ADD_FAILURE() << "a temporary file was read as a game file";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::FileAccess);
+    }
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(GameFiles, ReadsWhateverTheLetterCase) {
   test::TempGameDir dir;
   dir.write("tiles/Charhd01.bsp", "portrait");
   GameFiles files(dir.path());
-  std::vector<uint8_t> got = files.readAll("Tiles\\charhd01.bsp");
+  std::vector<uint8_t> got = files.readAll("Tiles\\charhd01.bsp", 1 << 20);
   EXPECT_EQ(std::string(got.begin(), got.end()), "portrait");
   EXPECT_EQ(files.resolveExisting("TILES\\CHARHD01.BSP"), dir.path() / "tiles" / "Charhd01.bsp");
 }
@@ -46,11 +46,11 @@ TEST(GameFiles, WriteReplacesExistingEntryOrCreatesTheNameAsGiven) {
 TEST(GameFiles, MissingFileAndFolder) {
   test::TempGameDir dir;
   GameFiles files(dir.path());
-  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\title.bmp"); }), ErrorKind::FileNotFound);
+  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\title.bmp", 1 << 20); }), ErrorKind::FileNotFound);
   EXPECT_EQ(kindOf([&] { files.writeAtomically("nofolder\\x.dat", {}); }), ErrorKind::FileAccess);
   EXPECT_FALSE(files.exists("tiles\\title.bmp"));
   try {
-    files.readAll("tiles\\title.bmp");
+    files.readAll("tiles\\title.bmp", 1 << 20);
   } catch (const FatalError& e) {
     EXPECT_STREQ(e.what(), "file not found: tiles\\title.bmp");
   }
@@ -62,7 +62,7 @@ TEST(GameFiles, RefusesNamesThatLeaveTheFolder) {
   GameFiles files(dir.path());
   for (const char* name : {"", "\\etc\\passwd", "/etc/passwd", "script\\\\a.txt", "script\\", "..\\x", "script\\..\\..\\x",
                            "script/../../x", "c:\\x", "C:x", ".\\script\\a.txt", "script\\."}) {
-    EXPECT_EQ(kindOf([&] { files.readAll(name); }), ErrorKind::FileAccess) << name;
+    EXPECT_EQ(kindOf([&] { files.readAll(name, 1 << 20); }), ErrorKind::FileAccess) << name;
     EXPECT_EQ(kindOf([&] { files.writeAtomically(name, {}); }), ErrorKind::FileAccess) << name;
   }
 }
@@ -72,13 +72,13 @@ TEST(GameFiles, SlashAndBackslashMixesAreOneSeparator) {
   dir.write("script/sub/a.txt", "x");
   outside.write("x", "secret");
   GameFiles files(dir.path());
-  EXPECT_EQ(files.readAll("SCRIPT/sub\\A.txt").size(), 1u);
-  EXPECT_EQ(files.readAll("script\\Sub/a.txt").size(), 1u);
+  EXPECT_EQ(files.readAll("SCRIPT/sub\\A.txt", 1 << 20).size(), 1u);
+  EXPECT_EQ(files.readAll("script\\Sub/a.txt", 1 << 20).size(), 1u);
   const std::string up = "..\\" + outside.path().filename().string() + "/x";
   for (const std::string& name : {std::string("script/..\\..\\x"), std::string("script\\../sub\\a.txt"), up,
                                   std::string("script/\\sub/a.txt"), std::string("\\/script/sub/a.txt"),
                                   std::string("/\\script"), std::string("script\\sub/")}) {
-    EXPECT_EQ(kindOf([&] { files.readAll(name); }), ErrorKind::FileAccess) << name;
+    EXPECT_EQ(kindOf([&] { files.readAll(name, 1 << 20); }), ErrorKind::FileAccess) << name;
     EXPECT_EQ(kindOf([&] { files.writeAtomically(name, {}); }), ErrorKind::FileAccess) << name;
   }
   EXPECT_EQ(outside.read("x").size(), 6u);
@@ -91,8 +91,8 @@ TEST(GameFiles, RefusesLinksLeadingOutside) {
   fs::create_symlink(outside.path() / "secret.txt", dir.path() / "script" / "link.txt");
   fs::create_directory_symlink(outside.path(), dir.path() / "maps");
   GameFiles files(dir.path());
-  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt"); }), ErrorKind::FileAccess);
-  EXPECT_EQ(kindOf([&] { files.readAll("maps\\secret.txt"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt", 1 << 20); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("maps\\secret.txt", 1 << 20); }), ErrorKind::FileAccess);
   EXPECT_EQ(kindOf([&] { files.writeAtomically("maps\\rpgmap.dat", {}); }), ErrorKind::FileAccess);
   EXPECT_FALSE(fs::exists(outside.path() / "rpgmap.dat"));
 }
@@ -102,7 +102,7 @@ TEST(GameFiles, LinksInsideTheFolderAreFine) {
   dir.write("tiles/real.bmp", "pic");
   fs::create_symlink(dir.path() / "tiles" / "real.bmp", dir.path() / "tiles" / "alias.bmp");
   GameFiles files(dir.path());
-  EXPECT_EQ(files.readAll("tiles\\alias.bmp").size(), 3u);
+  EXPECT_EQ(files.readAll("tiles\\alias.bmp", 1 << 20).size(), 3u);
 }
 
 TEST(GameFiles, LinksAreCheckedWhateverTheLetterCaseOfTheirNames) {
@@ -112,9 +112,9 @@ TEST(GameFiles, LinksAreCheckedWhateverTheLetterCaseOfTheirNames) {
   fs::create_symlink(outside.path() / "secret.txt", dir.path() / "Script" / "Link.txt");
   fs::create_directory_symlink(outside.path(), dir.path() / "Maps");
   GameFiles files(dir.path());
-  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt"); }), ErrorKind::FileAccess);
-  EXPECT_EQ(kindOf([&] { files.readAll("SCRIPT\\LINK.TXT"); }), ErrorKind::FileAccess);
-  EXPECT_EQ(kindOf([&] { files.readAll("maps\\SECRET.txt"); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("script\\link.txt", 1 << 20); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("SCRIPT\\LINK.TXT", 1 << 20); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readAll("maps\\SECRET.txt", 1 << 20); }), ErrorKind::FileAccess);
 }
 
 TEST(GameFiles, AFolderIsNoFileToRead) {
@@ -123,7 +123,7 @@ TEST(GameFiles, AFolderIsNoFileToRead) {
   GameFiles files(dir.path());
   for (const char* name : {"tiles\\inner", "TILES\\Inner", "tiles"}) {
     try {
-      files.readAll(name);
+      files.readAll(name, 1 << 20);
       ADD_FAILURE() << name << " was read";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::FileAccess) << name;
@@ -131,7 +131,7 @@ TEST(GameFiles, AFolderIsNoFileToRead) {
     }
   }
   // A file where a folder is named is not found, as every other missing part.
-  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\inner\\pic.bmp\\more"); }), ErrorKind::FileNotFound);
+  EXPECT_EQ(kindOf([&] { files.readAll("tiles\\inner\\pic.bmp\\more", 1 << 20); }), ErrorKind::FileNotFound);
 }
 
 TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
@@ -139,8 +139,8 @@ TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
   dir.write("script/mainscr.txt", "rem");
   fs::create_directory_symlink(dir.path(), other.path() / "game");
   GameFiles files(other.path() / "game");
-  EXPECT_EQ(files.readAll("script\\mainscr.txt").size(), 3u);
-  EXPECT_EQ(files.readAll("SCRIPT\\MainScr.txt").size(), 3u);
+  EXPECT_EQ(files.readAll("script\\mainscr.txt", 1 << 20).size(), 3u);
+  EXPECT_EQ(files.readAll("SCRIPT\\MainScr.txt", 1 << 20).size(), 3u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The trace file: created or emptied, written in lines, and refused where
-// opening it could hurt another file or hold the game up.
+// opening it would hold the game up.
 #include "platform/trace_output.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,18 +35,32 @@ TEST(TraceOutput, EmptiesTheFileAndWritesEachLineWithItsEnd) {
   EXPECT_EQ(readText(path), "first\nsecond\nthird\n");
 }
 
-TEST(TraceOutput, ALinkUnderTheNameIsRefusedAndItsTargetKept) {
+TEST(TraceOutput, ALinkTheUserNamesLeadsToWhatItNames) {
   test::TempGameDir dir;
-  const fs::path target = dir.path() / "precious.txt";
-  writeText(target, "keep me\n");
+  const fs::path target = dir.path() / "kept-elsewhere.txt";
   fs::create_symlink(target, dir.path() / "trace.txt");
-  try {
+  {
     TraceOutput out((dir.path() / "trace.txt").string());
-    ADD_FAILURE() << "the link was followed";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("trace.txt: it is a symbolic link"), std::string::npos) << e.what();
+    out.line("through the link");
   }
-  EXPECT_EQ(readText(target), "keep me\n");
+  EXPECT_EQ(readText(target), "through the link\n");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "trace.txt"));
+}
+
+TEST(TraceOutput, AFifoWithAReaderIsWrittenInto) {
+  test::TempGameDir dir;
+  const fs::path fifo = dir.path() / "trace.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    TraceOutput out(fifo.string());
+    out.line("live");
+  }
+  char text[16] = {};
+  EXPECT_EQ(::read(reader, text, sizeof text), 5);
+  EXPECT_STREQ(text, "live\n");
+  ::close(reader);
 }
 
 TEST(TraceOutput, AFifoNobodyReadsIsRefusedAtOnce) {

@@ -1,7 +1,10 @@
 // F5 in the editor: the map is saved on every pass the key is held, the
 // author is told once per press.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "core/fatal_error.h"
 #include "play/action_keys.h"
 #include "play/dispatch.h"
 #include "support/minimal_game.h"
@@ -38,6 +41,57 @@ TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
     const std::vector<uint8_t> saved = game.dir.read("maps\\rpgmap.dat");
     EXPECT_TRUE(saved == mapFileBytes(g.tileMap)) << int{p.placed};
   }
+}
+
+// F5 as the editor's user presses it: one pass with the key newly down.
+void pressF5(GameState& g) {
+  g.scanCode = kKeyF5;
+  g.previousScanCode = 0;
+  testing::internal::CaptureStderr();
+  playKeys(g);
+  testing::internal::GetCapturedStderr();
+}
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+TEST(EditorSave, F5KeepsTheMapFilesMode) {
+  DeveloperSettings editor;
+  editor.editorMode = 1;
+  test::HeadlessGame game(editor);
+  test::writeMinimalGame(game.dir);
+  loadMap(game.g());
+  const std::filesystem::path map = game.dir.real("maps\\rpgmap.dat");
+  ASSERT_EQ(::chmod(map.c_str(), 0640), 0);
+  game.g().tileMap.at(3, 3, 0) = 42;
+  pressF5(game.g());
+  EXPECT_EQ(modeOf(map), 0640u);
+  EXPECT_EQ(game.dir.read("maps\\rpgmap.dat"), mapFileBytes(game.g().tileMap));
+}
+
+// Root may write anything; a map without write permission is refused all the
+// same, so the test holds wherever it runs.
+TEST(EditorSave, F5RefusesAWriteProtectedMap) {
+  DeveloperSettings editor;
+  editor.editorMode = 1;
+  test::HeadlessGame game(editor);
+  test::writeMinimalGame(game.dir);
+  loadMap(game.g());
+  const std::filesystem::path map = game.dir.real("maps\\rpgmap.dat");
+  const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
+  ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
+  game.g().tileMap.at(3, 3, 0) = 42;
+  try {
+    pressF5(game.g());
+    ADD_FAILURE() << "the protected map was replaced";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(std::string(e.what()), "file access error: maps\\rpgmap.dat (write-protected file refused)");
+  }
+  EXPECT_EQ(game.dir.read("maps\\rpgmap.dat"), before);
+  EXPECT_EQ(modeOf(map), 0444u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/game_files.h"
+#include "platform/atomic_writer.h"
 
 namespace qm::test {
 

@@ -1,5 +1,9 @@
 #include "support/reader_feeds.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -17,8 +21,10 @@
 #include "gfx/palette.h"
 #include "harness/keys_file.h"
 #include "input/keyboard.h"
+#include "platform/atomic_writer.h"
 #include "platform/game_files.h"
 #include "platform/platform.h"
+#include "platform/scaled_view.h"
 #include "script/field_reader.h"
 #include "script/script_runner.h"
 #include "script/script_trace.h"
@@ -35,14 +41,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // A game state with its start values on a headless platform in `game`.
+// The states are made once per process and put back to the start values
+// for each use: a fresh one costs more than most readers. Slot 1 is for a
+// second state alive at the same time (a round trip).
 struct GameOn {
-  explicit GameOn(const fs::path& game) : platform(GameFiles(game), 1), state(std::make_unique<GameState>()) {
-    state->platform = &platform;
-    setStartValues(*state, {});
+  explicit GameOn(const fs::path& game, size_t slot = 0) : platform(GameFiles(game), 1), state(reused(slot)) {
+    state = startValues();
+    state.platform = &platform;
   }
-  GameState& g() { return *state; }
+  GameState& g() { return state; }
   HeadlessPlatform platform;
-  std::unique_ptr<GameState> state;
+  GameState& state;
+
+ private:
+  static const GameState& startValues() {
+    static const std::unique_ptr<GameState> values = [] {
+      auto s = std::make_unique<GameState>();
+      setStartValues(*s, {});
+      return s;
+    }();
+    return *values;
+  }
+  static GameState& reused(size_t slot) {
+    static std::unique_ptr<GameState> states[2] = {std::make_unique<GameState>(), std::make_unique<GameState>()};
+    return *states[slot];
+  }
 };
 
 // Runs one step; the ways a bad file legitimately ends a run are swallowed.
@@ -120,7 +143,7 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
     fs::path real = files.resolveExisting(name);
     if (!inside(real, game)) fault("resolved outside the game folder: " + real.string());
   });
-  handled([&] { files.readAll(name); });
+  handled([&] { files.readAll(name, 1 << 20); });
   handled([&] {
     fs::path real = files.resolveForWrite(name);
     if (!inside(real.parent_path(), game)) fault("write target outside the game folder: " + real.string());
@@ -128,7 +151,7 @@ void feedGameFileName(const fs::path& game, std::span<const uint8_t> bytes) {
   handled([&] {
     const std::string text = "written";
     files.writeAtomically(name, bytesOf(text));
-    std::vector<uint8_t> back = files.readAll(name);
+    std::vector<uint8_t> back = files.readAll(name, 1 << 20);
     if (std::string(back.begin(), back.end()) != text) fault("a written file did not read back");
   });
   (void)files.exists(name);
@@ -141,7 +164,7 @@ void feedMap(const fs::path& game, std::span<const uint8_t> bytes) {
     loadMap(on.g());
     // The editor's save must give back the very map it was loaded as.
     saveMap(on.g());
-    GameOn again(game);
+    GameOn again(game, 1);
     loadMap(again.g());
     if (again.g().tileMap.cells != on.g().tileMap.cells) fault("map changed in a save and load round trip");
   });
@@ -306,10 +329,105 @@ void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
   GameOn on(game);
   handled([&] {
     convertSheets(on.g());
-    GameOn again(game);
+    GameOn again(game, 1);
     loadTileSheets(again.g());
     loadPortraits(again.g());
   });
+}
+
+// The window picture at a window size, pitch and sequence of screen and
+// colour changes from the input: nothing is written beyond a row's width or
+// the last row, and after every draw each pixel shows what it should.
+void feedScaledView(const fs::path&, std::span<const uint8_t> bytes) {
+  size_t at = 0;
+  auto next = [&]() -> uint32_t { return at < bytes.size() ? bytes[at++] : 0; };
+  auto next16 = [&] { return next() | next() << 8; };
+  const int width = 1 + static_cast<int>(next16() % 640), height = 1 + static_cast<int>(next16() % 480);
+  const int pitch = width + static_cast<int>(next() % 16);
+  constexpr uint32_t kPoison = 0x5A5A5A5Au, kBlack = 0xFF000000u;
+  std::vector<uint32_t> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(height), kPoison);
+  const PixelRows target{pixels.data(), width, height, pitch};
+  Screen video{};
+  std::array<uint32_t, 256> colours{};
+  for (uint32_t i = 0; i < 256; ++i) colours[i] = 0xFF000000u | i * 0x010203u;
+  ScaledView view;
+  int viewWidth = width, viewHeight = height;
+  if (int64_t{width} * 3 > int64_t{height} * 4) viewWidth = height * 4 / 3;
+  else viewHeight = width * 3 / 4;
+  const int viewX = (width - viewWidth) / 2, viewY = (height - viewHeight) / 2;
+  for (int draws = 0; draws < 6 && at < bytes.size(); ++draws) {
+    for (int change = next() % 32; change > 0; --change) {
+      const uint32_t op = next();
+      if (op == 0) view.invalidate();
+      else if (op == 1) colours[next()] = 0xFF000000u | next16();
+      else video[next16() % video.size()] = static_cast<uint8_t>(op);
+    }
+    const RowSpan span = view.draw(video, colours, kBlack, target);
+    if (span.first < 0 || span.end > height || (!span.empty() && span.first >= span.end)) fault("row span out of the window");
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < pitch; ++x) {
+        const uint32_t got = pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x)];
+        uint32_t want = kPoison;
+        if (x < width) {
+          const bool inView = x >= viewX && x < viewX + viewWidth && y >= viewY && y < viewY + viewHeight;
+          want = !inView ? kBlack
+                         : colours[video[static_cast<size_t>((y - viewY) * kScreenHeight / viewHeight * kScreenWidth +
+                                                              (x - viewX) * kScreenWidth / viewWidth)]];
+        }
+        if (got != want) fault("window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is wrong");
+      }
+  }
+}
+
+// Output paths inside a folder of every kind of entry: the check names a
+// problem exactly when the write fails, neither touches anything on a
+// refusal, and a write leaves the bytes and no temporary file.
+void prepareOutputs(const fs::path& game) {
+  putGameFile(game, "plain", bytesOf("old"));
+  putGameFile(game, "protected", bytesOf("old"));
+  fs::permissions(game / "protected", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  putGameFile(game, "folder/inner", bytesOf("old"));
+  fs::create_symlink("plain", game / "inlink");
+  fs::create_symlink("nothing", game / "dangling");
+  if (::geteuid() == 0) ::mknod((game / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+}
+
+void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return;
+  const SpecialTargets special = bytes[0] & 1 ? SpecialTargets::WriteInto : SpecialTargets::Refuse;
+  // Parts of a name below the folder; the link planted to lead out of it is
+  // one the writer may follow when the user names it, so it is left out.
+  fs::path path = game;
+  std::string part;
+  size_t parts = 0;
+  for (size_t i = 1; i <= bytes.size() && parts < 4; ++i) {
+    const char c = i < bytes.size() ? static_cast<char>(bytes[i]) : '/';
+    if (c != '/' && c != '\0') {
+      if (part.size() < 64) part += c;
+      continue;
+    }
+    if (!part.empty() && part != "." && part != ".." && part != "linkout") {
+      path /= part;
+      ++parts;
+    }
+    part.clear();
+  }
+  const std::string problem = outputProblem(path, special);
+  const std::string text = "written";
+  try {
+    writeFileAtomically(path, bytesOf(text), special);
+    if (!problem.empty()) fault("written although the check said: " + problem);
+  } catch (const WriteError& e) {
+    if (problem.empty()) fault(std::string("the check passed, the write failed: ") + e.what());
+    return;
+  }
+  if (!isStreamTarget(path)) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string back{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (back != text) fault("the written file does not hold the bytes");
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game))
+    if (isWriterTemporary(entry.path().filename().string())) fault("a temporary file was left: " + entry.path().string());
 }
 
 }  // namespace
@@ -338,6 +456,8 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"clock_file", prepareMinimalGame, feedClockFile},
       {"keys_file", noPreparation, feedKeysFile},
       {"converter", prepareMinimalGame, feedConverter},
+      {"scaled_view", noPreparation, feedScaledView},
+      {"output_paths", prepareOutputs, feedOutputPaths},
   };
   return feeds;
 }

@@ -1,5 +1,7 @@
 // quillmarsh-check against a fixture with one instance of every finding
 // (its report is the golden file), clean games, JSON and usage errors.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +89,17 @@ TEST(CheckTool, AnEmptyScriptEndsTheGame) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out,
             "script\\mainscr.txt:1: error: the file is empty: running it ends the game (input past end of file)\n");
+}
+
+TEST(CheckTool, AFifoAmongTheScriptsIsReportedWithoutWaiting) {
+  TempGameDir dir;
+  writeMinimalGame(dir);
+  ASSERT_EQ(::mkfifo(dir.real("script\\pipe.txt").c_str(), 0600), 0);
+  ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("script\\pipe.txt:1: error: file access error: script\\pipe.txt (not a regular file (a FIFO))\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(CheckTool, AMissingMainScriptEndsTheGame) {

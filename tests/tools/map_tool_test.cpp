@@ -353,6 +353,17 @@ TEST_F(MapTool, UsageErrorsExitWithTwo) {
   EXPECT_EQ(runTool(mapTool(), {}).exitCode, 2);
   EXPECT_EQ(runTool(mapTool(), {"export"}).exitCode, 2);
   EXPECT_EQ(runTool(mapTool(), {"import", "--game-dir", (out.path() / "none").string(), "x.tmx"}).exitCode, 2);
+  const ToolRun unknown = runTool(mapTool(), {"--game-dir", game.dir.path().string(), "expotr", "x.tmx"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.err, "quillmarsh-map: unknown subcommand \"expotr\" (export or import)\n");
+}
+
+TEST_F(MapTool, ExportToAFolderSaysSoAndWritesNothing) {
+  fs::create_directory(out.path() / "maps");
+  const ToolRun r = runTool(mapTool(), {"export", "--game-dir", game.dir.path().string(), (out.path() / "maps").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quillmarsh-map: " + (out.path() / "maps").string() + ": cannot write the file (is a folder)\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1) << "files beside the folder";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The converter on a disk that fills up: every file it writes is either
-// still the old one or the complete new one, never a part of one.
+// The converter on a disk that fills up: the files it writes stay the old
+// set, whole, never a mix of old and new files nor a part of one.
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
+#include "platform/atomic_writer.h"
 #include "support/disk_faults.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
@@ -38,7 +39,7 @@ void writeGame(const test::TempGameDir& dir) {
   dir.write("tiles\\tiles.bmp", test::makeBmp8(320, 400, picture));
 }
 
-TEST(ConverterFaults, DiskFillingMidConversionLeavesOnlyWholeFiles) {
+TEST(ConverterFaults, DiskFillingMidConversionLeavesTheOldSet) {
   test::HeadlessGame reference;
   writeGame(reference.dir);
   const Files before = filesOf(reference.dir);
@@ -63,10 +64,9 @@ TEST(ConverterFaults, DiskFillingMidConversionLeavesOnlyWholeFiles) {
         EXPECT_EQ(e.kind(), ErrorKind::FileAccess);
       }
     }
-    for (const auto& [name, bytes] : filesOf(game.dir))
-      EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name)) << name << " is half written";
+    for (const auto& [name, bytes] : filesOf(game.dir)) EXPECT_TRUE(bytes == before.at(name)) << name << " changed";
     for (const auto& entry : fs::directory_iterator(game.dir.path() / "tiles"))
-      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+      EXPECT_FALSE(isWriterTemporary(entry.path().filename().string())) << entry.path();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "support/other_user.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -195,12 +196,16 @@ void expectSaveRefusedKeepingOldMap(HeadlessGame& game) {
 }
 
 TEST(TileMap, SaveIntoReadOnlyFolderIsRefusedAndKeepsOldMap) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   HeadlessGame game;
   game.dir.write(kMapFileName, "old map");
   namespace fs = std::filesystem;
-  fs::permissions(game.dir.real("maps"), fs::perms::owner_read | fs::perms::owner_exec);
-  expectSaveRefusedKeepingOldMap(game);
+  // Readable and searchable for everyone, writable by nobody.
+  fs::permissions(game.dir.real("maps"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+  {
+    test::AsOrdinaryUser user(game.dir.path());  // root writes into read-only folders
+    expectSaveRefusedKeepingOldMap(game);
+  }
   fs::permissions(game.dir.real("maps"), fs::perms::owner_all);
   const std::vector<uint8_t> kept = game.dir.read(kMapFileName);
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old map");

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/atomic_writer.h"
+
 namespace qm::art {
 
 namespace {
@@ -327,9 +329,11 @@ void ArtScript::savePicture() {
 void ArtScript::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   const auto path = outputDir_ / name;
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  try {
+    writeFileAtomically(path, bytes, SpecialTargets::WriteInto);
+  } catch (const WriteError& e) {
+    throw std::runtime_error("cannot write " + path.string() + " (" + e.what() + ")");
+  }
   written_.push_back(path);
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/printable_text.h"
+
 namespace qm::tools {
 
 namespace {
@@ -10,7 +12,8 @@ const char* severityText(Severity s) { return s == Severity::Error ? "error" : "
 
 void printCompilerStyle(std::ostream& out, const std::vector<Finding>& findings) {
   for (const Finding& f : findings)
-    out << f.file << ":" << f.line << ": " << severityText(f.severity) << ": " << f.message << "\n";
+    out << qm::printableName(f.file) << ":" << f.line << ": " << severityText(f.severity) << ": "
+        << qm::printableText(f.message) << "\n";
 }
 
 void printJson(std::ostream& out, const std::vector<std::string>& files, const std::vector<Finding>& findings) {

@@ -10,6 +10,7 @@
 #include "findings.h"
 #include "harness/command_line.h"
 #include "platform/game_files.h"
+#include "script/script_runner.h"
 #include "script_check.h"
 #include "script_traps.h"
 
@@ -19,12 +20,16 @@ namespace fs = std::filesystem;
 constexpr const char* kProgram = "quillmarsh-check";
 constexpr const char* kMainScript = "script\\mainscr.txt";
 
-// Every file of script\, by its name in the folder.
+// Every entry of script\ but folders and the writer's temporary files, by
+// its name in the folder: a FIFO or device there is reported, not skipped.
 std::vector<std::string> allScripts(const qm::GameFiles& files) {
   std::vector<std::string> names;
   const fs::path folder = files.resolveExisting("script");
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code ec;
+    if (!entry.is_directory(ec) && !qm::isWriterTemporary(name)) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -39,7 +44,7 @@ std::string scriptName(std::string arg) {
 qm::tools::SwitchedScriptReader switchedScriptReader(const qm::GameFiles& files) {
   return [&files](const std::string& name) -> std::optional<std::vector<qm::tools::ScriptLine>> {
     try {
-      return qm::tools::readScriptLines(files.readAll("script\\" + name));
+      return qm::tools::readScriptLines(files.readAll("script\\" + name, qm::kScriptFileLimit));
     } catch (const qm::FatalError&) {
       return std::nullopt;  // a missing file is reported where it is named
     }
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
     const std::string name = "script\\" + s;
     try {
       const std::vector<qm::tools::Finding> traps =
-          qm::tools::checkScriptTraps(name, files.readAll(name), switchedScriptReader(files));
+          qm::tools::checkScriptTraps(name, files.readAll(name, qm::kScriptFileLimit), switchedScriptReader(files));
       more.insert(more.end(), traps.begin(), traps.end());
       std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
     } catch (const qm::FatalError&) {

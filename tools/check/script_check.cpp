@@ -45,7 +45,7 @@ class ScriptChecker {
   std::vector<Finding> run() {
     GameState& g = game_.g();
     try {
-      slot_->bytes = g.platform->files().readAll(file_);
+      slot_->bytes = g.platform->files().readAll(file_, kScriptFileLimit);
     } catch (const FatalError& e) {
       add(1, Severity::Error, e.what());
       return findings_;

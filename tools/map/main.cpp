@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "core/fatal_error.h"
 #include "harness/command_line.h"
@@ -69,6 +71,22 @@ int importMap(const std::string& gameDir, const std::string& in) {
   return 0;
 }
 
+// The first word that is no option must name a subcommand; the library
+// would only say that one is required.
+std::optional<std::string> unknownSubcommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--game-dir") {
+      ++i;
+      continue;
+    }
+    if (arg.starts_with("-")) continue;
+    if (arg == "export" || arg == "import") return std::nullopt;
+    return arg;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +110,10 @@ int main(int argc, char** argv) {
   importer->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
   importer->add_option("IN.tmx", file, "the TMX file to read")->required();
 
+  if (const std::optional<std::string> word = unknownSubcommand(argc, argv)) {
+    std::cerr << kProgram << ": unknown subcommand \"" << *word << "\" (export or import)\n";
+    return 2;
+  }
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   std::error_code ec;
   if (!std::filesystem::is_directory(gameDir, ec)) {

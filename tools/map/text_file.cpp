@@ -1,23 +1,16 @@
 #include "text_file.h"
 
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/atomic_writer.h"
 
 namespace qm::tools {
 
 void writeTextFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot write the file");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw std::runtime_error(path.string() + ": cannot write the file (" + ec.message() + ")");
+  try {
+    writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, SpecialTargets::WriteInto);
+  } catch (const WriteError& e) {
+    throw std::runtime_error(path.string() + ": cannot write the file (" + e.what() + ")");
   }
 }
 

@@ -4,11 +4,11 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "rgba_png.h"
-#include "text_file.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {
@@ -121,19 +121,36 @@ void addTileset(pugi::xml_node map, uint32_t firstGid, const char* name, int til
   picture.append_attribute("height") = height;
 }
 
+// The three files appear together or not at all.
+void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& files) {
+  StagedWrites writes(SpecialTargets::WriteInto);
+  const fs::path* current = nullptr;
+  try {
+    for (const auto& [path, bytes] : files) {
+      current = &path;
+      writes.add(path, bytes);
+    }
+    current = &files.front().first;
+    writes.commit();
+  } catch (const WriteError& e) {
+    throw std::runtime_error(current->string() + ": cannot write the file (" + e.what() + ")");
+  }
+}
+
 }  // namespace
 
 ExportResult exportTilesets(const GameState& g, const fs::path& out) {
   const fs::path folder = out.parent_path();
   const fs::path tilesImage = folder / tilesImageName(out);
   const fs::path wallImage = folder / wallImageName(out);
-  writeRgbaPng(tilesImage, kSheetWidth, kSheetHeight, tilesetPicture(g));
-  writeRgbaPng(wallImage, kTilePixels, kTilePixels, wallPicture());
+  writeAll({{tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
+            {wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
   return {{tilesImage, wallImage}, {}};
 }
 
 ExportResult exportTmx(const GameState& g, const fs::path& out) {
   ExportResult result;
+  const fs::path folder = out.parent_path();
   const std::string tilesImage = tilesImageName(out);
   const std::string wallImage = wallImageName(out);
 
@@ -171,10 +188,11 @@ ExportResult exportTmx(const GameState& g, const fs::path& out) {
 
   std::ostringstream text;
   doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-  const ExportResult pictures = exportTilesets(g, out);
-  writeTextFile(out, text.str());
-  result.written = {out};
-  result.written.insert(result.written.end(), pictures.written.begin(), pictures.written.end());
+  const std::string tmx = text.str();
+  writeAll({{out, std::vector<uint8_t>(tmx.begin(), tmx.end())},
+            {folder / tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
+            {folder / wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
+  result.written = {out, folder / tilesImage, folder / wallImage};
   return result;
 }
 

@@ -34,7 +34,7 @@ uint8_t pick(const Choices& c, int x, int y) {
 
 }  // namespace
 
-MapCells buildMap(const std::filesystem::path& source) {
+TileMap buildMap(const std::filesystem::path& source) {
   std::ifstream in(source);
   if (!in) throw std::runtime_error("cannot open " + source.string());
   std::map<std::string, uint8_t> tiles{{"-", 255}};
@@ -113,31 +113,18 @@ MapCells buildMap(const std::filesystem::path& source) {
                                " (cell x " + std::to_string(x) + ", y " + std::to_string(y) + "): no kind '" + ch + "'");
     return it->second;
   };
-  MapCells cells{};
+  TileMap map{};
   for (int y = 0; y < mapSize; ++y)
     for (int x = 0; x < mapSize; ++x) {
       const Kind& kind = kindAt(x, y);
-      for (int l = 0; l < 3; ++l) cells[size_t(l)][size_t(x)][size_t(y)] = pick(kind.layers[size_t(l)], x, y);
-      cells[3][size_t(x)][size_t(y)] = kind.wall ? 1 : 0;
+      for (int l = 0; l < 3; ++l) map.at(x, y, l) = pick(kind.layers[size_t(l)], x, y);
+      map.at(x, y, 3) = kind.wall ? 1 : 0;
     }
   // Overhangs go on after every cell has its own tiles, so they win.
   for (int y = 1; y < mapSize; ++y)
     for (int x = 0; x < mapSize; ++x)
-      if (const auto& above = kindAt(x, y).above) cells[2][size_t(x)][size_t(y - 1)] = *above;
-  return cells;
-}
-
-std::string mapFileText(const MapCells& cells) {
-  std::string out;
-  out.reserve(40000 * 7);
-  for (int l = 0; l < 4; ++l)
-    for (int x = 0; x < mapSize; ++x)
-      for (int y = 0; y < mapSize; ++y) {
-        out += ' ';
-        out += std::to_string(cells[size_t(l)][size_t(x)][size_t(y)]);
-        out += " \r\n";
-      }
-  return out;
+      if (const auto& above = kindAt(x, y).above) map.at(x, y - 1, 2) = *above;
+  return map;
 }
 
 }  // namespace qm::mapgen

@@ -9,19 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+
 namespace qm::mapgen {
 
 constexpr int mapSize = 100;
 
-// cells[layer][x][y], 255 = no tile.
-using MapCells = std::array<std::array<std::array<uint8_t, mapSize>, mapSize>, 4>;
-
+// The map's cells, 255 = no tile; the engine's map writer makes the file.
 // Throws std::runtime_error naming the line (and for a map character its
 // column and cell) of the first fault.
-MapCells buildMap(const std::filesystem::path& source);
-
-// The map file: one line per cell (blank, digits, blank, CR LF), layer by
-// layer, column by column, row by row.
-std::string mapFileText(const MapCells& cells);
+TileMap buildMap(const std::filesystem::path& source);
 
 }  // namespace qm::mapgen

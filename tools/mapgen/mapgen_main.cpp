@@ -1,8 +1,9 @@
 // quillmarsh-mapgen SOURCE OUTPUT: builds the map file from a character map.
-#include <fstream>
 #include <iostream>
 
 #include "map_source.h"
+#include "platform/atomic_writer.h"
+#include "world/tile_map.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -10,10 +11,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::string text = qm::mapgen::mapFileText(qm::mapgen::buildMap(argv[1]));
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+    qm::writeFileAtomically(argv[2], qm::mapFileBytes(qm::mapgen::buildMap(argv[1])), qm::SpecialTargets::WriteInto);
+  } catch (const qm::WriteError& e) {
+    std::cerr << "quillmarsh-mapgen: " << argv[2] << ": cannot write the map (" << e.what() << ")\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-mapgen: " << e.what() << "\n";
     return 1;

@@ -1,15 +1,17 @@
 #include "new_game.h"
 
 #include <algorithm>
-#include <fstream>
+#include <span>
 #include <stdexcept>
 
 #include "art_script.h"
 #include "map_source.h"
 #include "core/fatal_error.h"
+#include "platform/atomic_writer.h"
 #include "template_files.h"
 #include "tool_game.h"
 #include "world/sheet_conversion.h"
+#include "world/tile_map.h"
 
 namespace qm::newgame {
 
@@ -43,11 +45,17 @@ std::string contentOf(const TemplateFile& file, const ToolPaths& tools) {
   return text;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
+void writeFile(const fs::path& path, std::span<const uint8_t> bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+  try {
+    writeFileAtomically(path, bytes, SpecialTargets::Refuse);
+  } catch (const WriteError& e) {
+    throw std::runtime_error("cannot write " + path.string() + " (" + e.what() + ")");
+  }
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  writeFile(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 void requireNewFolder(const fs::path& dir) {
@@ -80,7 +88,7 @@ std::vector<std::string> writeNewGame(const fs::path& dir, const ToolPaths& tool
   art::ArtScript pictures(dir);
   pictures.run(dir / "art" / "main.art");
   pictures.finish();
-  writeFile(dir / "maps" / "rpgmap.dat", mapgen::mapFileText(mapgen::buildMap(dir / "maps-src" / "world.map")));
+  writeFile(dir / "maps" / "rpgmap.dat", mapFileBytes(mapgen::buildMap(dir / "maps-src" / "world.map")));
   try {
     tools::ToolGame game(dir);
     convertSheets(game.g());

@@ -1,0 +1,71 @@
+// The recording is published as the run goes, and a failing disk never
+// leaves a cut file in place of the last good one.
+#include "harness/key_recorder.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "support/disk_faults.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string textOf(const test::TempGameDir& dir, const char* name) {
+  const std::vector<uint8_t> bytes = dir.read(name);
+  return {bytes.begin(), bytes.end()};
+}
+
+struct FakeClock {
+  std::chrono::steady_clock::time_point now{};
+  KeyRecorder::Clock clock() {
+    return [this] { return now; };
+  }
+};
+
+TEST(KeyRecorder, PublishesWhatItHasOnceASecond) {
+  test::TempGameDir dir;
+  FakeClock time;
+  KeyRecorder recorder(dir.real("r.keys"), 7, time.clock());
+  const std::string header = textOf(dir, "r.keys");
+  EXPECT_NE(header.find("seed 7\n"), std::string::npos) << header;
+  recorder.record(700, 30);
+  time.now += 500ms;
+  recorder.flushIfDue();
+  EXPECT_EQ(textOf(dir, "r.keys"), header) << "published again within a second";
+  time.now += 500ms;
+  recorder.flushIfDue();
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n");
+  time.now += 2s;
+  recorder.record(1400, 30 | 0x80);  // a second has passed: out at once
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n200 up a\n");
+  recorder.finish("run ended");
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n200 up a\n# run ended\n");
+}
+
+TEST(KeyRecorder, FullDiskKeepsTheOldFileWhole) {
+  test::TempGameDir dir;
+  dir.write("r.keys", "# the last run\n");
+  {
+    test::ScopedWriteCalls full(test::diskFullAfter(10));
+    EXPECT_THROW(KeyRecorder(dir.real("r.keys"), 7), std::runtime_error);
+  }
+  EXPECT_EQ(textOf(dir, "r.keys"), "# the last run\n");
+
+  FakeClock time;
+  KeyRecorder recorder(dir.real("r.keys"), 7, time.clock());
+  const std::string header = textOf(dir, "r.keys");
+  test::ScopedWriteCalls full(test::diskFullAfter(0));
+  recorder.record(700, 30);
+  time.now += 1s;
+  recorder.flushIfDue();
+  EXPECT_EQ(textOf(dir, "r.keys"), header);
+  EXPECT_THROW(recorder.finish("run ended"), std::runtime_error);
+  EXPECT_EQ(textOf(dir, "r.keys"), header);
+}
+
+}  // namespace
+}  // namespace qm
