@@ -90,6 +90,7 @@ screenshots: build
 bench: build
 	./$(BUILD_DIR)/bench/quillmarsh_bench
 	./$(BUILD_DIR)/tools/bench/quillmarsh-bench --game-dir game
+	tools/bench/time_day.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-*

@@ -3,7 +3,8 @@
 // its documented name, size, element width and start value.
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -100,23 +101,18 @@ struct ParticlePoint {
   int16_t y = 0;
 };
 
-// One of the two script file slots: the file read whole, and the read position.
+struct PreparedScript;  // script/prepared_script.h
+
+// One of the two script file slots: the file as prepared for running, and
+// the read position in it.
 struct ScriptFileSlot {
   bool open = false;
   std::string name;
-  std::vector<uint8_t> bytes;
-  size_t position = 0;
+  std::shared_ptr<const PreparedScript> script;
+  size_t nextLine = 0;   // the prepared line to read next
+  size_t position = 0;   // the byte where reading goes on
   size_t lineStart = 0;  // where the script line read last begins (for messages)
   size_t linesCountedTo = 0, lineAtCounted = 1;  // line numbers found so far in this reading
-};
-
-// Set only by the script checker: problems go to `problem` instead of
-// standard error, and the commands that would open another file or run a
-// loop of their own name the file to `opens` (if any) and stop there.
-struct ScriptCheckHooks {
-  std::function<void(const std::string& file, size_t line, std::string_view what)> problem;
-  std::function<void(std::string_view keyword, const std::string& gameName)> opens;
-  bool checking() const { return static_cast<bool>(problem); }
 };
 
 struct DeveloperSettings {
@@ -221,7 +217,9 @@ struct GameState {
   uint64_t passesCompleted = 0;
   // "script\NAME:LINE" of every faulty script line already reported.
   std::set<std::string> reportedScriptProblems;
-  ScriptCheckHooks scriptCheck;
+  // Script files prepared for running, by name: reused while their bytes are
+  // the ones the platform's checked files still give.
+  std::map<std::string, std::shared_ptr<const PreparedScript>> preparedScripts;
 };
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).

@@ -109,7 +109,10 @@ void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l
 }  // namespace
 
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(file, kBmpFileLimit);
+  drawBmp(g, g.platform->files().readAll(file, kBmpFileLimit), file, x, y);
+}
+
+void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view file, int16_t x, int16_t y) {
   const BmpLayout l = readLayout(bytes, file);
   if (l.bitDepth != 8) {
     std::cerr << "warning: " << printableName(file) << " has " << l.bitDepth

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/screen_types.h"
+#include "platform/checked_files.h"
 #include "platform/game_files.h"
 #include "platform/key_events.h"
 #include "platform/real_key_queue.h"
@@ -81,6 +82,8 @@ class Platform {
   virtual void bell();
   virtual MemoryFigures memoryFigures() const;
   const GameFiles& files() const { return files_; }
+  // The files read during play (scripts, pictures), kept while unchanged.
+  CheckedFiles& checkedFiles() { return checkedFiles_; }
   virtual void showFatalError(const std::string& /*message*/) {}
   virtual void restore() {}
 
@@ -125,6 +128,7 @@ class Platform {
   std::string stallMessage() const;
 
   GameFiles files_;
+  CheckedFiles checkedFiles_{files_};
   uint64_t seed_;
   std::mt19937_64 random_;
   Screen video_{};

@@ -11,7 +11,9 @@
 namespace qm {
 
 void displayImage(GameState& g, std::string_view name) {
-  loadBmp(g, "tiles\\" + std::string(name) + ".bmp", 0, 0);
+  // Shown again and again during play: read through the checked files.
+  const std::string file = "tiles\\" + std::string(name) + ".bmp";
+  drawBmp(g, *g.platform->checkedFiles().read(file, kBmpFileLimit), file, 0, 0);
   applyPalette(g);
   copyFrame(g.frameBuffer, g.platform->videoMemory());
   waitForVerticalRetrace(g);

@@ -1,134 +1,124 @@
-// Commands on the current character (setcharacter chooses it).
+// Commands on the current character (setcharacter chooses it). The table
+// applies them only once a character is chosen.
 #include <string>
 
 #include "script/arguments.h"
 #include "script/command_handlers.h"
 #include "script/command_support.h"
-#include "script/script_problems.h"
 
 namespace qm {
 
 namespace {
 
-struct FrameAndValue {
-  int16_t frame = 0;
-  double value = 0;
-};
-
 // "KEYWORD F at V": "at" must start within the last K characters, so the
-// value behind it is at most K - 2 characters long.
-std::optional<FrameAndValue> frameAt(GameState& g, const CommandLine& line, std::string_view keyword) {
+// value behind it is at most K - 2 characters long. Gives F in numbers[0]
+// and V in value.
+bool parseFrameAt(const KeywordLine& line, ParsedLine& p) {
+  const std::string_view keyword = line.keyword();
   const long k = static_cast<long>(line.keywordLength);
   const long l = static_cast<long>(line.length());
-  const size_t p = lastMatch(line.text, "at", l - k, l - 1);
-  if (p == 0) {
-    reportScriptProblem(g, std::string(keyword) + ": no \"at\" within the last " + std::to_string(k) +
-                               " characters; line ignored");
-    return std::nullopt;
+  const size_t at = lastMatch(line.text, "at", l - k, l - 1);
+  if (at == 0) {
+    p.refuse(std::string(keyword) + ": no \"at\" within the last " + std::to_string(k) + " characters; line ignored");
+    return false;
   }
-  std::optional<int16_t> frame = roundedArgument(g, keyword, leadingNumber(betweenPositions(line.text, k + 1, p - 1)));
-  if (!frame || !withinRange(g, keyword, "frame", *frame, 0, 255)) return std::nullopt;
-  return FrameAndValue{*frame, leadingNumber(fromPosition(line.text, p + 3))};
-}
-
-// The single-value commands: field = rounded value after the keyword.
-void setField(GameState& g, const CommandLine& line, std::string_view keyword, int16_t Actor::*field) {
-  Actor* actor = currentCharacter(g, keyword);
-  if (!actor) return;
-  std::optional<int16_t> v = roundedArgument(g, keyword, leadingNumber(line.afterKeyword()));
-  if (v) actor->*field = *v;
-}
-
-// Steps to a cell: (16 / speedFactor) * (cell - tile) - pixel offset.
-void setMoveTo(GameState& g, const CommandLine& line, std::string_view keyword, int16_t Actor::*move,
-               int16_t Actor::*tile, int16_t Actor::*pixel) {
-  Actor* actor = currentCharacter(g, keyword);
-  if (!actor) return;
-  const double target = leadingNumber(line.afterKeyword());
-  const double steps = (16.0 / g.speedFactor) * (target - actor->*tile) - actor->*pixel;
-  std::optional<int16_t> v = roundedArgument(g, keyword, steps);
-  if (v) actor->*move = *v;
+  std::optional<int16_t> frame = roundedArgument(p, keyword, leadingNumber(betweenPositions(line.text, k + 1, at - 1)));
+  if (!frame || !withinRange(p, keyword, "frame", *frame, 0, 255)) return false;
+  p.numbers[0] = *frame;
+  p.value = leadingNumber(fromPosition(line.text, at + 3));
+  return true;
 }
 
 size_t characterIndex(const GameState& g) { return static_cast<size_t>(g.currentActor - 1); }
 
+// Steps to a cell: (16 / speedFactor) * (cell - tile) - pixel offset.
+void setMoveTo(GameState& g, const ParsedLine& p, std::string_view keyword, int16_t Actor::*move,
+               int16_t Actor::*tile, int16_t Actor::*pixel) {
+  Actor& actor = currentCharacter(g);
+  const double steps = (16.0 / g.speedFactor) * (p.value - actor.*tile) - actor.*pixel;
+  std::optional<int16_t> v = roundedArgument(g, keyword, steps);
+  if (v) actor.*move = *v;
+}
+
 }  // namespace
 
-void setframeCommand(GameState& g, const CommandLine& line) {
-  Actor* actor = currentCharacter(g, "setframe");
-  if (!actor) return;
-  std::optional<FrameAndValue> fv = frameAt(g, line, "setframe");
-  if (!fv || !withinRange(g, "setframe", "clip step", actor->clipFrameCount, 0, 99)) return;
-  g.clipTable[static_cast<size_t>(actor->clipFrameCount)][characterIndex(g)] = {fv->value,
-                                                                              static_cast<uint8_t>(fv->frame)};
-  ++actor->clipFrameCount;
+void parseSetframe(const KeywordLine& line, ParsedLine& p) { parseFrameAt(line, p); }
+
+void setframeCommand(GameState& g, const ParsedLine& p) {
+  Actor& actor = currentCharacter(g);
+  if (!withinRange(g, "setframe", "clip step", actor.clipFrameCount, 0, 99)) return;
+  g.clipTable[static_cast<size_t>(actor.clipFrameCount)][characterIndex(g)] = {p.value,
+                                                                             static_cast<uint8_t>(p.numbers[0])};
+  ++actor.clipFrameCount;
 }
 
-void setwalkingframeCommand(GameState& g, const CommandLine& line) {
-  if (!currentCharacter(g, "setwalkingframe")) return;
-  std::optional<FrameAndValue> fv = frameAt(g, line, "setwalkingframe");
-  if (!fv) return;
-  std::optional<int16_t> slot = roundedArgument(g, "setwalkingframe", fv->value);
-  if (!slot || !withinRange(g, "setwalkingframe", "walking-frame slot", *slot, 0, 11)) return;
-  g.walkFrames[static_cast<size_t>(*slot)][characterIndex(g)] = static_cast<uint8_t>(fv->frame);
+void parseSetwalkingframe(const KeywordLine& line, ParsedLine& p) {
+  if (!parseFrameAt(line, p)) return;
+  std::optional<int16_t> slot = roundedArgument(p, "setwalkingframe", p.value);
+  if (slot && withinRange(p, "setwalkingframe", "walking-frame slot", *slot, 0, 11)) p.numbers[1] = *slot;
 }
 
-void clearframebufferCommand(GameState& g, const CommandLine&) {
-  Actor* actor = currentCharacter(g, "clearframebuffer");
-  if (!actor) return;
+void setwalkingframeCommand(GameState& g, const ParsedLine& p) {
+  g.walkFrames[static_cast<size_t>(p.numbers[1])][characterIndex(g)] = static_cast<uint8_t>(p.numbers[0]);
+}
+
+void clearframebufferCommand(GameState& g, const ParsedLine&) {
   for (auto& step : g.clipTable) step[characterIndex(g)] = {0.0, 255};
-  actor->clipFrameCount = 0;
+  currentCharacter(g).clipFrameCount = 0;
 }
 
-void setcharacterCommand(GameState& g, const CommandLine& line) {
-  std::optional<int16_t> c = roundedArgument(g, "setcharacter", leadingNumber(line.afterKeyword()));
-  if (c) g.currentActor = *c;
+void parseRoundedValue(const KeywordLine& line, ParsedLine& p) {
+  std::optional<int16_t> v = roundedArgument(p, line.keyword(), leadingNumber(line.afterKeyword()));
+  if (v) p.numbers[0] = *v;
 }
+
+void setcharacterCommand(GameState& g, const ParsedLine& p) { g.currentActor = p.numbers[0]; }
 
 constexpr int16_t kLongestStep = 16;  // pixels: one tile
 
 // The movement rules hold for steps of at most a tile: a longer one would
 // jump walls and leave the pixel offsets outside 0..15.
-void setspeedCommand(GameState& g, const CommandLine& line) {
-  Actor* actor = currentCharacter(g, "setspeed");
-  if (!actor) return;
-  std::optional<int16_t> v = roundedArgument(g, "setspeed", leadingNumber(line.afterKeyword()));
-  if (!v) return;
-  if (*v > kLongestStep)
-    return reportScriptProblem(g, "setspeed: speed " + std::to_string(*v) + " above " + std::to_string(kLongestStep) +
-                                      " (a step longer than a tile); line ignored");
-  actor->speed = *v;
+void parseSetspeed(const KeywordLine& line, ParsedLine& p) {
+  parseRoundedValue(line, p);
+  if (p.usable && p.numbers[0] > kLongestStep)
+    p.refuse("setspeed: speed " + std::to_string(p.numbers[0]) + " above " + std::to_string(kLongestStep) +
+             " (a step longer than a tile); line ignored");
 }
 
-void setdirectionCommand(GameState& g, const CommandLine& line) {
-  const std::string keyword(keywordOf(line.text));
-  Actor* actor = currentCharacter(g, keyword);
-  if (!actor) return;
-  std::optional<int16_t> v = roundedArgument(g, keyword, leadingNumber(line.afterKeyword()));
+void setspeedCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).speed = p.numbers[0]; }
+
+void parseSetdirection(const KeywordLine& line, ParsedLine& p) {
+  parseRoundedValue(line, p);
   // Only the four facings: a fifth would pick walking frames outside the table.
-  if (v && withinRange(g, keyword, "direction", *v, 0, 3)) actor->direction = *v;
+  if (p.usable) withinRange(p, line.keyword(), "direction", p.numbers[0], 0, 3);
 }
 
-void setymoveCommand(GameState& g, const CommandLine& line) { setField(g, line, "setymove", &Actor::moveY); }
-void setxmoveCommand(GameState& g, const CommandLine& line) { setField(g, line, "setxmove", &Actor::moveX); }
-void setxposCommand(GameState& g, const CommandLine& line) { setField(g, line, "setxpos", &Actor::tileX); }
-void setyposCommand(GameState& g, const CommandLine& line) { setField(g, line, "setypos", &Actor::tileY); }
+void setdirectionCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).direction = p.numbers[0]; }
+void setymoveCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).moveY = p.numbers[0]; }
+void setxmoveCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).moveX = p.numbers[0]; }
+void setxposCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).tileX = p.numbers[0]; }
+void setyposCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).tileY = p.numbers[0]; }
 
-void setymoveposCommand(GameState& g, const CommandLine& line) {
-  setMoveTo(g, line, "setymovepos", &Actor::moveY, &Actor::tileY, &Actor::pixelY);
+void parseRealValue(const KeywordLine& line, ParsedLine& p) { p.value = leadingNumber(line.afterKeyword()); }
+
+void setymoveposCommand(GameState& g, const ParsedLine& p) {
+  setMoveTo(g, p, "setymovepos", &Actor::moveY, &Actor::tileY, &Actor::pixelY);
 }
 
-void setxmoveposCommand(GameState& g, const CommandLine& line) {
-  setMoveTo(g, line, "setxmovepos", &Actor::moveX, &Actor::tileX, &Actor::pixelX);
+void setxmoveposCommand(GameState& g, const ParsedLine& p) {
+  setMoveTo(g, p, "setxmovepos", &Actor::moveX, &Actor::tileX, &Actor::pixelX);
 }
 
-void setnpcCommand(GameState& g, const CommandLine& line) {
-  Actor* actor = currentCharacter(g, "setnpc");
-  if (!actor) return;
-  actor->mode = fixedText<6>(fromPosition(line.text, line.keywordLength + 2));
+void parseSetnpc(const KeywordLine& line, ParsedLine& p) {
+  p.text = std::string(view(fixedText<6>(fromPosition(line.text, line.keywordLength + 2))));
+}
+
+void setnpcCommand(GameState& g, const ParsedLine& p) {
+  Actor& actor = currentCharacter(g);
+  actor.mode = fixedText<6>(p.text);
   // Keyed to the talk partner: a new behaviour given during or after a talk
   // is the one the closing text box puts back.
-  if (g.currentActor - 1 == g.talkPartner) g.savedMode = actor->mode;
+  if (g.currentActor - 1 == g.talkPartner) g.savedMode = actor.mode;
 }
 
 }  // namespace qm

@@ -8,27 +8,54 @@
 
 namespace qm {
 
+std::string outside16BitsText(std::string_view keyword, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  return std::string(keyword) + ": " + text + " lies outside the 16-bit range; line ignored";
+}
+
+std::string outsideRangeText(std::string_view keyword, std::string_view what, int value, int lo, int hi) {
+  return std::string(keyword) + ": " + std::string(what) + " " + std::to_string(value) + " outside " +
+         std::to_string(lo) + ".." + std::to_string(hi) + "; line ignored";
+}
+
+std::string noCharacterText(std::string_view keyword) {
+  return std::string(keyword) + ": no character chosen (setcharacter 1..16 first); line ignored";
+}
+
+std::string scriptFileName(std::string_view name) { return "script\\" + std::string(name); }
+std::string pictureName(std::string_view name) { return "tiles\\" + std::string(name) + ".bmp"; }
+
+std::optional<int16_t> roundedArgument(ParsedLine& p, std::string_view keyword, double value) {
+  std::optional<int16_t> r = rounded16(value);
+  if (!r) p.refuse(outside16BitsText(keyword, value));
+  return r;
+}
+
+bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return true;
+  p.refuse(outsideRangeText(keyword, what, value, lo, hi));
+  return false;
+}
+
 std::optional<int16_t> roundedArgument(GameState& g, std::string_view keyword, double value) {
   std::optional<int16_t> r = rounded16(value);
-  if (!r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    reportScriptProblem(g, std::string(keyword) + ": " + text + " lies outside the 16-bit range; line ignored");
-  }
+  if (!r) reportScriptProblem(g, outside16BitsText(keyword, value));
   return r;
 }
 
 bool withinRange(GameState& g, std::string_view keyword, std::string_view what, int value, int lo, int hi) {
   if (value >= lo && value <= hi) return true;
-  reportScriptProblem(g, std::string(keyword) + ": " + std::string(what) + " " + std::to_string(value) +
-                             " outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; line ignored");
+  reportScriptProblem(g, outsideRangeText(keyword, what, value, lo, hi));
   return false;
 }
 
-Actor* currentCharacter(GameState& g, std::string_view keyword) {
-  if (g.currentActor >= 1 && g.currentActor <= kActorSlots) return &g.actors[static_cast<size_t>(g.currentActor - 1)];
-  reportScriptProblem(g, std::string(keyword) + ": no character chosen (setcharacter 1..16 first); line ignored");
-  return nullptr;
+bool characterChosen(GameState& g, std::string_view keyword) {
+  if (g.currentActor >= 1 && g.currentActor <= kActorSlots) return true;
+  reportScriptProblem(g, noCharacterText(keyword));
+  return false;
 }
+
+Actor& currentCharacter(GameState& g) { return g.actors[static_cast<size_t>(g.currentActor - 1)]; }
 
 }  // namespace qm

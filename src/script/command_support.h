@@ -1,19 +1,38 @@
 #pragma once
-// Checks shared by the command and condition handlers: each reports the
-// faulty line and answers whether it may go on.
+// Checks shared by the command and condition handlers, and the texts of the
+// problems they find (the checker tells the same texts).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/game_state.h"
+#include "script/parsed_line.h"
 
 namespace qm {
 
-// The value rounded into 16 bits, or nothing (reported) when it does not fit.
+std::string outside16BitsText(std::string_view keyword, double value);
+std::string outsideRangeText(std::string_view keyword, std::string_view what, int value, int lo, int hi);
+std::string noCharacterText(std::string_view keyword);
+inline constexpr const char* kSwitchInsideSwitchedText =
+    "switchscript: not allowed inside a switched script; line ignored";
+
+// The game names of the files "switchscript" and "displayimage" open.
+std::string scriptFileName(std::string_view name);
+std::string pictureName(std::string_view name);
+
+// While parsing: the value rounded into 16 bits, or nothing (the line refused).
+std::optional<int16_t> roundedArgument(ParsedLine& p, std::string_view keyword, double value);
+// While parsing: whether lo <= value <= hi; refuses the line if not.
+bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what, int value, int lo, int hi);
+
+// While applying, where the state decides: each reports the faulty line at
+// once and answers whether it may go on.
 std::optional<int16_t> roundedArgument(GameState& g, std::string_view keyword, double value);
-// Whether lo <= value <= hi; reports "KEYWORD: WHAT V outside LO..HI" if not.
 bool withinRange(GameState& g, std::string_view keyword, std::string_view what, int value, int lo, int hi);
-// The actor of currentActor (1..16), or nullptr (reported) when none is chosen.
-Actor* currentCharacter(GameState& g, std::string_view keyword);
+// Whether currentActor chooses a character (1..16); reported if not.
+bool characterChosen(GameState& g, std::string_view keyword);
+// The actor of currentActor; only after characterChosen.
+Actor& currentCharacter(GameState& g);
 
 }  // namespace qm

@@ -2,6 +2,9 @@
 
 #include "script/arguments.h"
 #include "script/command_handlers.h"
+#include "script/command_support.h"
+#include "script/keyword_table.h"
+#include "script/script_problems.h"
 
 namespace qm {
 
@@ -9,53 +12,55 @@ namespace {
 
 struct CommandEntry {
   std::string_view keyword;
-  void (*handler)(GameState&, const CommandLine&);
+  void (*parse)(const KeywordLine&, ParsedLine&);  // nullptr: no arguments
+  void (*apply)(GameState&, const ParsedLine&);
+  bool onCharacter;  // needs a chosen character
 };
 
 // In the language's own order; a keyword must match in full.
 constexpr CommandEntry kCommands[] = {
-    {"settile", settileCommand},
-    {"lokal", lokalCommand},
-    {"switchoffkeyboard", switchOffKeyboardCommand},
-    {"switchonkeyboard", switchOnKeyboardCommand},
-    {"switchoffghostmode", switchOffGhostModeCommand},
-    {"switchonghostmode", switchOnGhostModeCommand},
-    {"switchscript", switchscriptCommand},
-    {"setframe", setframeCommand},
-    {"setwalkingframe", setwalkingframeCommand},
-    {"clearframebuffer", clearframebufferCommand},
-    {"setcharacter", setcharacterCommand},
-    {"setspeed", setspeedCommand},
-    {"startclip", startclipCommand},
-    {"setdirection", setdirectionCommand},
-    {"setdir", setdirectionCommand},
-    {"setymove", setymoveCommand},
-    {"setxmove", setxmoveCommand},
-    {"setxpos", setxposCommand},
-    {"setypos", setyposCommand},
-    {"setymovepos", setymoveposCommand},
-    {"setnpc", setnpcCommand},
-    {"setxmovepos", setxmoveposCommand},
-    {"textbox", textboxCommand},
-    {"displayimage", displayimageCommand},
+    {"settile", parseSettile, settileCommand, false},
+    {"lokal", parseLokal, lokalCommand, false},
+    {"switchoffkeyboard", nullptr, switchOffKeyboardCommand, false},
+    {"switchonkeyboard", nullptr, switchOnKeyboardCommand, false},
+    {"switchoffghostmode", nullptr, switchOffGhostModeCommand, false},
+    {"switchonghostmode", nullptr, switchOnGhostModeCommand, false},
+    {"switchscript", parseSwitchscript, switchscriptCommand, false},
+    {"setframe", parseSetframe, setframeCommand, true},
+    {"setwalkingframe", parseSetwalkingframe, setwalkingframeCommand, true},
+    {"clearframebuffer", nullptr, clearframebufferCommand, true},
+    {"setcharacter", parseRoundedValue, setcharacterCommand, false},
+    {"setspeed", parseSetspeed, setspeedCommand, true},
+    {"startclip", parseStartclip, startclipCommand, false},
+    {"setdirection", parseSetdirection, setdirectionCommand, true},
+    {"setdir", parseSetdirection, setdirectionCommand, true},
+    {"setymove", parseRoundedValue, setymoveCommand, true},
+    {"setxmove", parseRoundedValue, setxmoveCommand, true},
+    {"setxpos", parseRoundedValue, setxposCommand, true},
+    {"setypos", parseRoundedValue, setyposCommand, true},
+    {"setymovepos", parseRealValue, setymoveposCommand, true},
+    {"setnpc", parseSetnpc, setnpcCommand, true},
+    {"setxmovepos", parseRealValue, setxmoveposCommand, true},
+    {"textbox", nullptr, textboxCommand, false},
+    {"displayimage", parseDisplayimage, displayimageCommand, false},
 };
 
 }  // namespace
 
-std::vector<std::string_view> commandKeywords() {
-  std::vector<std::string_view> keywords;
-  for (const CommandEntry& entry : kCommands) keywords.push_back(entry.keyword);
-  return keywords;
+ParsedLine parseCommand(std::string_view line) { return parseKeywordLine(kCommands, line); }
+
+void applyCommand(GameState& g, const ParsedLine& p) {
+  if (p.entry < 0) return;
+  const CommandEntry& entry = kCommands[p.entry];
+  if (entry.onCharacter && !characterChosen(g, entry.keyword)) return;
+  if (!p.problems.empty()) reportScriptProblems(g, p.problems);
+  if (p.usable) entry.apply(g, p);
 }
 
-void executeCommand(GameState& g, std::string_view line) {
-  const std::string_view keyword = keywordOf(line);
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.keyword == keyword) {
-      entry.handler(g, CommandLine{line, keyword.size()});
-      return;
-    }
-  }
-}
+void executeCommand(GameState& g, std::string_view line) { applyCommand(g, parseCommand(line)); }
+
+std::string_view commandKeyword(const ParsedLine& p) { return p.entry < 0 ? std::string_view{} : kCommands[p.entry].keyword; }
+bool commandNeedsCharacter(const ParsedLine& p) { return p.entry >= 0 && kCommands[p.entry].onCharacter; }
+std::vector<std::string_view> commandKeywords() { return keywordsOf(kCommands); }
 
 }  // namespace qm

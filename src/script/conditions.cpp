@@ -2,44 +2,42 @@
 
 #include "script/arguments.h"
 #include "script/command_support.h"
+#include "script/keyword_table.h"
 #include "script/script_problems.h"
 
 namespace qm {
 
 namespace {
 
-struct ConditionLine {
-  std::string_view text;
-  size_t keywordLength = 0;
-  std::string_view afterKeyword() const { return text.substr(keywordLength); }
-};
-
-bool iflokalHolds(GameState& g, const ConditionLine& line) {
+void parseIflokal(const KeywordLine& line, ParsedLine& p) {
   const long k = static_cast<long>(line.keywordLength);
-  const size_t p = lastMatch(line.text, ")=", k, static_cast<long>(line.text.size()) - 2);
-  if (p == 0) {
-    reportScriptProblem(g, "iflokal: no \")=\" found; the condition fails");
-    return false;
+  const size_t at = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
+  if (at == 0) {
+    p.refuse("iflokal: no \")=\" found; the condition fails");
+    return;
   }
-  std::optional<int16_t> n = roundedArgument(g, "iflokal", leadingNumber(fromPosition(line.text, k + 3)));
-  std::optional<int16_t> v = roundedArgument(g, "iflokal", leadingNumber(fromPosition(line.text, p + 2)));
-  if (!n || !v || !withinRange(g, "iflokal", "index", *n, 0, 99) || !withinRange(g, "iflokal", "value", *v, 0, 255))
-    return false;
-  return g.lokal[static_cast<size_t>(*n)] == *v;
+  std::optional<int16_t> n = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, k + 3)));
+  std::optional<int16_t> v = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, at + 2)));
+  if (!n || !v || !withinRange(p, "iflokal", "index", *n, 0, 99) || !withinRange(p, "iflokal", "value", *v, 0, 255))
+    return;
+  p.numbers = {*n, *v, 0, 0};
 }
 
-bool ifkeycodeHolds(GameState& g, const ConditionLine& line) {
-  return g.scanCode == leadingNumber(line.afterKeyword());
-}
+bool iflokalHolds(GameState& g, const ParsedLine& p) { return g.lokal[static_cast<size_t>(p.numbers[0])] == p.numbers[1]; }
 
-bool ifgamestartsHolds(GameState& g, const ConditionLine&) {
+// The value after the keyword, not rounded: ifkeycode, ifplayertalksto.
+void parseRealValue(const KeywordLine& line, ParsedLine& p) { p.value = leadingNumber(line.afterKeyword()); }
+
+bool ifkeycodeHolds(GameState& g, const ParsedLine& p) { return g.scanCode == p.value; }
+
+bool ifgamestartsHolds(GameState& g, const ParsedLine&) {
   if (g.gameJustStarted != 1) return false;
   g.gameJustStarted = 0;
   return true;
 }
 
-bool ifplayertalkstoHolds(GameState& g, const ConditionLine& line) {
-  if (leadingNumber(line.afterKeyword()) - 1 != g.talkTarget) return false;
+bool ifplayertalkstoHolds(GameState& g, const ParsedLine& p) {
+  if (p.value - 1 != g.talkTarget) return false;
   g.talkPartner = g.talkTarget;
   if (g.talkTarget >= 0 && g.talkTarget < kActorSlots) {
     Actor& partner = g.actors[static_cast<size_t>(g.talkTarget)];
@@ -51,7 +49,7 @@ bool ifplayertalkstoHolds(GameState& g, const ConditionLine& line) {
 }
 
 // "X1;Y1:X2;Y2", scanned up to its second-to-last character.
-bool ifplayerentersHolds(GameState& g, const ConditionLine& line) {
+void parseIfplayerenters(const KeywordLine& line, ParsedLine& p) {
   const std::string_view q = line.afterKeyword();
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   size_t afterFirstSemicolon = 0, afterLastColon = 0;
@@ -70,48 +68,47 @@ bool ifplayerentersHolds(GameState& g, const ConditionLine& line) {
       y2 = leadingNumber(q.substr(i + 1));
     }
   }
-  int16_t bounds[4];
   const double values[4] = {x1, y1, x2, y2};
-  for (int k = 0; k < 4; ++k) {
-    std::optional<int16_t> r = roundedArgument(g, "ifplayerenters", values[k]);
-    if (!r) return false;
-    bounds[k] = *r;
+  for (size_t k = 0; k < 4; ++k) {
+    std::optional<int16_t> r = roundedArgument(p, "ifplayerenters", values[k]);
+    if (!r) return;
+    p.numbers[k] = *r;
   }
+}
+
+bool ifplayerentersHolds(GameState& g, const ParsedLine& p) {
   const Actor& player = g.actors[0];
-  return bounds[0] <= player.tileX && player.tileX <= bounds[2] && bounds[1] <= player.tileY &&
-         player.tileY <= bounds[3];
+  return p.numbers[0] <= player.tileX && player.tileX <= p.numbers[2] && p.numbers[1] <= player.tileY &&
+         player.tileY <= p.numbers[3];
 }
 
 struct ConditionEntry {
   std::string_view keyword;
-  bool (*holds)(GameState&, const ConditionLine&);
+  void (*parse)(const KeywordLine&, ParsedLine&);  // nullptr: no arguments
+  bool (*holds)(GameState&, const ParsedLine&);
 };
 
 constexpr ConditionEntry kConditions[] = {
-    {"iflokal", iflokalHolds},
-    {"ifkeycode", ifkeycodeHolds},
-    {"ifgamestarts", ifgamestartsHolds},
-    {"ifplayertalksto", ifplayertalkstoHolds},
-    {"ifplayerenters", ifplayerentersHolds},
+    {"iflokal", parseIflokal, iflokalHolds},
+    {"ifkeycode", parseRealValue, ifkeycodeHolds},
+    {"ifgamestarts", nullptr, ifgamestartsHolds},
+    {"ifplayertalksto", parseRealValue, ifplayertalkstoHolds},
+    {"ifplayerenters", parseIfplayerenters, ifplayerentersHolds},
 };
 
 }  // namespace
 
-std::vector<std::string_view> conditionKeywords() {
-  std::vector<std::string_view> keywords;
-  for (const ConditionEntry& entry : kConditions) keywords.push_back(entry.keyword);
-  return keywords;
+ParsedLine parseCondition(std::string_view line) { return parseKeywordLine(kConditions, line); }
+
+void applyCondition(GameState& g, const ParsedLine& p) {
+  g.scriptExecuting = 0;
+  if (p.entry < 0) return;
+  if (!p.problems.empty()) reportScriptProblems(g, p.problems);
+  if (p.usable && kConditions[p.entry].holds(g, p)) g.scriptExecuting = 1;
 }
 
-void evaluateCondition(GameState& g, std::string_view line) {
-  const std::string_view keyword = keywordOf(line);
-  g.scriptExecuting = 0;
-  for (const ConditionEntry& entry : kConditions) {
-    if (entry.keyword == keyword) {
-      if (entry.holds(g, ConditionLine{line, keyword.size()})) g.scriptExecuting = 1;
-      return;
-    }
-  }
-}
+void evaluateCondition(GameState& g, std::string_view line) { applyCondition(g, parseCondition(line)); }
+
+std::vector<std::string_view> conditionKeywords() { return keywordsOf(kConditions); }
 
 }  // namespace qm

@@ -1,15 +1,21 @@
 #pragma once
-// Script if-line conditions.
-#include <cstdint>
+// Script if-line conditions: parsed from the line alone, then tested.
 #include <string_view>
 #include <vector>
 
 #include "core/game_state.h"
+#include "script/parsed_line.h"
 
 namespace qm {
 
-// Sets scriptExecuting to 1 when the lower-cased if-line holds, else to 0.
+// The keyword, arguments and problems of a lower-cased if-line.
+ParsedLine parseCondition(std::string_view line);
+// Tells the line's problems and sets scriptExecuting to 1 when the condition
+// holds, else to 0 (an unknown keyword or a refused line never holds).
+void applyCondition(GameState& g, const ParsedLine& p);
+// Both steps in one.
 void evaluateCondition(GameState& g, std::string_view line);
+
 // The keywords of the condition table, in its order.
 std::vector<std::string_view> conditionKeywords();
 

@@ -14,24 +14,23 @@
 
 namespace qm {
 
-void switchscriptCommand(GameState& g, const CommandLine& line) {
+void parseSwitchscript(const KeywordLine& line, ParsedLine& p) {
   if (line.length() < 16) {
-    reportScriptProblem(g, "switchscript: the line is shorter than 16 characters; line ignored");
-    return;
-  }
-  // Script file 2 is taken while a switched script runs: no deeper switching.
-  if (g.inSwitchedScript == 1) {
-    reportScriptProblem(g, "switchscript: not allowed inside a switched script; line ignored");
+    p.refuse("switchscript: the line is shorter than 16 characters; line ignored");
     return;
   }
   // Positions 1..14 are the keyword, its blank and the opening parenthesis;
   // the last character is the closing one.
-  g.scriptName = std::string(betweenPositions(line.text, 15, line.length() - 1));
-  if (g.scriptCheck.checking()) {
-    if (g.scriptCheck.opens) g.scriptCheck.opens("switchscript", "script\\" + g.scriptName);
-    g.scriptName = g.mainScriptName;
+  p.text = std::string(betweenPositions(line.text, 15, line.length() - 1));
+}
+
+void switchscriptCommand(GameState& g, const ParsedLine& p) {
+  // Script file 2 is taken while a switched script runs: no deeper switching.
+  if (g.inSwitchedScript == 1) {
+    reportScriptProblem(g, kSwitchInsideSwitchedText);
     return;
   }
+  g.scriptName = p.text;
   struct NameBack {
     GameState& g;
     ~NameBack() { g.scriptName = g.mainScriptName; }
@@ -39,17 +38,19 @@ void switchscriptCommand(GameState& g, const CommandLine& line) {
   runSwitchedScript(g);
 }
 
-void startclipCommand(GameState& g, const CommandLine& line) {
-  std::optional<int16_t> length = roundedArgument(g, "startclip", 10.0 * leadingNumber(fromPosition(line.text, 10)));
-  if (!length) return;
+void parseStartclip(const KeywordLine& line, ParsedLine& p) {
+  std::optional<int16_t> length = roundedArgument(p, "startclip", 10.0 * leadingNumber(fromPosition(line.text, 10)));
+  if (length) p.numbers[0] = *length;
+}
+
+void startclipCommand(GameState& g, const ParsedLine& p) {
   g.clipRunning = 1;
   g.clipTick = 0;
-  g.clipLength = *length;
-  if (g.scriptCheck.checking()) return;
+  g.clipLength = p.numbers[0];
   playClip(g);
 }
 
-void textboxCommand(GameState& g, const CommandLine&) {
+void textboxCommand(GameState& g, const ParsedLine&) {
   g.textBoxOpen = 1;
   g.textScroll = 0;
   g.textAtEnd = 0;
@@ -65,14 +66,13 @@ void textboxCommand(GameState& g, const CommandLine&) {
   }
 }
 
-void displayimageCommand(GameState& g, const CommandLine& line) {
-  const std::string_view name = fromPosition(line.text, line.keywordLength + 2);
-  if (g.scriptCheck.checking()) {
-    if (g.scriptCheck.opens) g.scriptCheck.opens("displayimage", "tiles\\" + std::string(name) + ".bmp");
-    return;
-  }
-  requireNameInsideGame("tiles\\" + std::string(name) + ".bmp");
-  displayImage(g, name);
+void parseDisplayimage(const KeywordLine& line, ParsedLine& p) {
+  p.text = std::string(fromPosition(line.text, line.keywordLength + 2));
+}
+
+void displayimageCommand(GameState& g, const ParsedLine& p) {
+  requireNameInsideGame(pictureName(p.text));
+  displayImage(g, p.text);
 }
 
 }  // namespace qm

@@ -4,13 +4,12 @@
 #include "script/arguments.h"
 #include "script/command_handlers.h"
 #include "script/command_support.h"
-#include "script/script_problems.h"
 
 namespace qm {
 
-void settileCommand(GameState& g, const CommandLine& line) {
+void parseSettile(const KeywordLine& line, ParsedLine& p) {
   if (line.length() < 9) {
-    reportScriptProblem(g, "settile: the line is shorter than 9 characters; line ignored");
+    p.refuse("settile: the line is shorter than 9 characters; line ignored");
     return;
   }
   // Positions 1..9 are the keyword, its blank and the opening parenthesis.
@@ -33,38 +32,48 @@ void settileCommand(GameState& g, const CommandLine& line) {
   }
   // Still carried out as written: the values behind a missing ";" are 0.
   if (separators < 3)
-    reportScriptProblem(g, "settile: " + std::to_string(separators) +
-                               " of the 3 \";\" separators; the values behind the missing ones are 0");
-  int16_t cell[4];
-  for (int k = 0; k < 4; ++k) {
-    std::optional<int16_t> r = roundedArgument(g, "settile", values[k]);
+    p.warn("settile: " + std::to_string(separators) +
+           " of the 3 \";\" separators; the values behind the missing ones are 0");
+  for (size_t k = 0; k < 4; ++k) {
+    std::optional<int16_t> r = roundedArgument(p, "settile", values[k]);
     if (!r) return;
-    cell[k] = *r;
+    p.numbers[k] = *r;
   }
-  if (!withinRange(g, "settile", "column", cell[0], -1, 100) || !withinRange(g, "settile", "row", cell[1], -1, 100) ||
-      !withinRange(g, "settile", "layer", cell[2], 0, 3) || !withinRange(g, "settile", "tile", cell[3], 0, 255))
-    return;
-  g.tileMap.at(cell[0], cell[1], cell[2]) = static_cast<uint8_t>(cell[3]);
+  struct Limit {
+    const char* what;
+    int lo, hi;
+  };
+  static constexpr Limit kLimits[] = {{"column", -1, 100}, {"row", -1, 100}, {"layer", 0, 3}, {"tile", 0, 255}};
+  for (size_t k = 0; k < 4; ++k)
+    if (!withinRange(p, "settile", kLimits[k].what, p.numbers[k], kLimits[k].lo, kLimits[k].hi)) return;
 }
 
-void lokalCommand(GameState& g, const CommandLine& line) {
+void settileCommand(GameState& g, const ParsedLine& p) {
+  g.tileMap.at(p.numbers[0], p.numbers[1], p.numbers[2]) = static_cast<uint8_t>(p.numbers[3]);
+}
+
+void parseLokal(const KeywordLine& line, ParsedLine& p) {
   const long k = static_cast<long>(line.keywordLength);
-  const size_t p = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
-  if (p == 0) {
-    reportScriptProblem(g, "lokal: no \")=\" found; line ignored");
+  const size_t at = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
+  if (at == 0) {
+    p.refuse("lokal: no \")=\" found; line ignored");
     return;
   }
-  std::optional<int16_t> n = roundedArgument(g, "lokal", leadingNumber(fromPosition(line.text, k + 3)));
+  std::optional<int16_t> n = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, k + 3)));
   if (!n) return;
-  std::optional<int16_t> v = roundedArgument(g, "lokal", leadingNumber(fromPosition(line.text, p + 2)));
+  std::optional<int16_t> v = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, at + 2)));
   if (!v) return;
-  if (!withinRange(g, "lokal", "index", *n, 0, 99) || !withinRange(g, "lokal", "value", *v, 0, 255)) return;
-  g.lokal[static_cast<size_t>(*n)] = static_cast<uint8_t>(*v);
+  if (!withinRange(p, "lokal", "index", *n, 0, 99) || !withinRange(p, "lokal", "value", *v, 0, 255)) return;
+  p.numbers = {*n, *v, 0, 0};
 }
 
-void switchOffKeyboardCommand(GameState& g, const CommandLine&) { g.keyboardEnabled = 0; }
-void switchOnKeyboardCommand(GameState& g, const CommandLine&) { g.keyboardEnabled = 1; }
-void switchOffGhostModeCommand(GameState& g, const CommandLine&) { g.ghostMode = 0; }
-void switchOnGhostModeCommand(GameState& g, const CommandLine&) { g.ghostMode = 1; }
+void lokalCommand(GameState& g, const ParsedLine& p) {
+  g.lokal[static_cast<size_t>(p.numbers[0])] = static_cast<uint8_t>(p.numbers[1]);
+}
+
+void switchOffKeyboardCommand(GameState& g, const ParsedLine&) { g.keyboardEnabled = 0; }
+void switchOnKeyboardCommand(GameState& g, const ParsedLine&) { g.keyboardEnabled = 1; }
+void switchOffGhostModeCommand(GameState& g, const ParsedLine&) { g.ghostMode = 0; }
+void switchOnGhostModeCommand(GameState& g, const ParsedLine&) { g.ghostMode = 1; }
 
 }  // namespace qm

@@ -1,10 +1,11 @@
 #include "script/script_problems.h"
 
-#include "core/printable_text.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "core/printable_text.h"
+#include "script/prepared_script.h"
 
 namespace qm {
 
@@ -25,15 +26,19 @@ size_t lineNumberAt(const std::vector<uint8_t>& bytes, size_t position) {
   return 1 + lineEndsBetween(bytes, 0, std::min(position, bytes.size()));
 }
 
-size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
-  const size_t end = std::min(position, slot.bytes.size());
-  if (end < slot.linesCountedTo) {
-    slot.linesCountedTo = 0;
-    slot.lineAtCounted = 1;
+size_t lineNumberFrom(const std::vector<uint8_t>& bytes, size_t position, size_t& countedTo, size_t& lineAt) {
+  const size_t end = std::min(position, bytes.size());
+  if (end < countedTo) {
+    countedTo = 0;
+    lineAt = 1;
   }
-  slot.lineAtCounted += lineEndsBetween(slot.bytes, slot.linesCountedTo, end);
-  slot.linesCountedTo = end;
-  return slot.lineAtCounted;
+  lineAt += lineEndsBetween(bytes, countedTo, end);
+  countedTo = end;
+  return lineAt;
+}
+
+size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
+  return lineNumberFrom(*slot.script->bytes, position, slot.linesCountedTo, slot.lineAtCounted);
 }
 
 ScriptPlace placeOfLastLine(GameState& g) {
@@ -43,13 +48,13 @@ ScriptPlace placeOfLastLine(GameState& g) {
 
 void reportScriptProblem(GameState& g, std::string_view what) {
   const auto [file, line] = placeOfLastLine(g);
-  if (g.scriptCheck.checking()) {
-    g.scriptCheck.problem(file, line, what);
-    return;
-  }
-  const std::string lineText = line != 0 ? std::to_string(line) : std::string("?");
-  if (!g.reportedScriptProblems.insert(file + ":" + lineText).second) return;
-  std::fprintf(stderr, "%s:%s: %s\n", printableName(file).c_str(), lineText.c_str(), printableText(what).c_str());
+  const std::string where = file + ":" + (line != 0 ? std::to_string(line) : std::string("?"));
+  if (!g.reportedScriptProblems.insert(where).second) return;
+  std::fprintf(stderr, "%s: %s\n", printableName(where).c_str(), printableText(what).c_str());
+}
+
+void reportScriptProblems(GameState& g, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) reportScriptProblem(g, problem);
 }
 
 }  // namespace qm

@@ -8,19 +8,42 @@
 #include "script/field_reader.h"
 #include "script/line_kind.h"
 #include "script/name_check.h"
+#include "script/prepared_script.h"
 #include "script/script_trace.h"
 
 namespace qm {
 
 namespace {
 
+// Bounds the prepared scripts a game keeps, whatever names its scripts
+// switch to: each may take a few times its bytes (at most 1 MiB of them).
+constexpr size_t kMaxPreparedScripts = 8;
+
 ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0]; }
 
+// The file prepared for running: the kept preparation while the platform
+// gives the same bytes, else prepared afresh.
+std::shared_ptr<const PreparedScript> preparedFile(GameState& g, const std::string& name) {
+  const std::string gameName = "script\\" + name;
+  auto kept = g.preparedScripts.find(name);
+  // A name kept has passed the check before; the check looks at the name only.
+  if (kept == g.preparedScripts.end()) requireNameInsideGame(gameName);
+  SharedBytes bytes = g.platform->checkedFiles().read(gameName, kScriptFileLimit);
+  if (kept != g.preparedScripts.end() && kept->second->bytes == bytes) return kept->second;
+  std::shared_ptr<const PreparedScript> script = prepareScript(std::move(bytes));
+  if (kept != g.preparedScripts.end()) {
+    kept->second = script;
+  } else {
+    if (g.preparedScripts.size() >= kMaxPreparedScripts) g.preparedScripts.clear();
+    g.preparedScripts.emplace(name, script);
+  }
+  return script;
+}
+
 void openSlot(GameState& g, ScriptFileSlot& slot) {
-  const std::string gameName = "script\\" + g.scriptName;
-  requireNameInsideGame(gameName);
-  slot.bytes = g.platform->files().readAll(gameName, kScriptFileLimit);
+  slot.script = preparedFile(g, g.scriptName);
   slot.name = g.scriptName;
+  slot.nextLine = 0;
   slot.position = 0;
   slot.lineStart = 0;
   slot.linesCountedTo = 0;
@@ -34,41 +57,38 @@ struct SlotCloser {
   ~SlotCloser() { slot.open = false; }
 };
 
-void readLineInto(GameState& g, ScriptFileSlot& slot, std::string& out) {
+bool atEnd(const ScriptFileSlot& slot) {
+  const PreparedScript& s = *slot.script;
+  return s.whole ? slot.nextLine >= s.lines.size() : atEndOfScript(*s.bytes, slot.position);
+}
+
+// The next line of the slot: a prepared one, or for a file too big to keep
+// prepared, `scratch` read from the bytes (prepared too when `prepare`).
+const PreparedLine& nextLine(GameState& g, ScriptFileSlot& slot, PreparedLine& scratch, bool prepare) {
   if (!slot.open) throw FatalError(ErrorKind::InputPastEnd, "script\\" + g.scriptName, "no script file is open");
-  if (!readField(slot.bytes, slot.position, out, slot.lineStart))
+  const PreparedScript& s = *slot.script;
+  if (s.whole) {
+    if (slot.nextLine >= s.lines.size()) throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
+    const PreparedLine& line = s.lines[slot.nextLine++];
+    slot.position = line.end;
+    slot.lineStart = line.start;
+    return line;
+  }
+  if (!readField(*s.bytes, slot.position, scratch.text, slot.lineStart))
     throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
+  if (prepare) prepareLine(scratch);
+  return scratch;
 }
 
-void runSlot(GameState& g, ScriptFileSlot& slot) {
-  openSlot(g, slot);
-  SlotCloser closer{slot};
-  g.scriptExecuting = 1;
-  std::string line;
-  line.reserve(128);
-  do {
-    readLineInto(g, slot, line);
-    // A line skipped in a failed block is only classified: its first three
-    // letters are all that is read of it.
-    if (g.scriptExecuting == 1)
-      lowerCaseInPlace(line);
-    else
-      lowerCasePrefix(line, 3);
-    processScriptLine(g, line);
-  } while (!atEndOfScript(slot.bytes, slot.position));
-}
-
-}  // namespace
-
-void processScriptLine(GameState& g, std::string_view line) {
-  switch (classifyLine(line)) {
+void processLine(GameState& g, const PreparedLine& line) {
+  switch (line.kind) {
     case LineKind::Comment:
       return;
     case LineKind::IfLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} + 1);
       if (g.scriptExecuting == 1) {
-        TracedLine traced(g, line);
-        evaluateCondition(g, line);
+        TracedLine traced(g, line.text);
+        applyCondition(g, line.parsed);
       }
       return;
     case LineKind::EndLine:
@@ -77,11 +97,41 @@ void processScriptLine(GameState& g, std::string_view line) {
       return;
     case LineKind::Command:
       if (g.scriptExecuting == 1) {
-        TracedLine traced(g, line);
-        executeCommand(g, line);
+        TracedLine traced(g, line.text);
+        applyCommand(g, line.parsed);
       }
       return;
   }
+}
+
+void runSlot(GameState& g, ScriptFileSlot& slot) {
+  openSlot(g, slot);
+  SlotCloser closer{slot};
+  g.scriptExecuting = 1;
+  const PreparedScript& script = *slot.script;
+  if (script.whole && !script.lines.empty()) {
+    // The common case, walked directly (a text box takes lines on the way).
+    do {
+      const PreparedLine& line = script.lines[slot.nextLine++];
+      slot.position = line.end;
+      slot.lineStart = line.start;
+      processLine(g, line);
+    } while (slot.nextLine < script.lines.size());
+    return;
+  }
+  PreparedLine scratch;
+  do {
+    processLine(g, nextLine(g, slot, scratch, true));
+  } while (!atEnd(slot));
+}
+
+}  // namespace
+
+void processScriptLine(GameState& g, std::string_view line) {
+  PreparedLine prepared;
+  prepared.text = line;
+  prepareLine(prepared);
+  processLine(g, prepared);
 }
 
 void runScript(GameState& g) { runSlot(g, g.scriptFiles[0]); }
@@ -97,9 +147,8 @@ void runSwitchedScript(GameState& g) {
 }
 
 std::string readScriptLine(GameState& g) {
-  std::string line;
-  readLineInto(g, slotInUse(g), line);
-  return line;
+  PreparedLine scratch;
+  return nextLine(g, slotInUse(g), scratch, false).text;
 }
 
 }  // namespace qm

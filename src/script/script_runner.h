@@ -19,7 +19,8 @@ void runSwitchedScript(GameState& g);
 // switched script runs). Reading at the end is a fatal input-past-end.
 std::string readScriptLine(GameState& g);
 
-// One script line, already lower-cased: comment, block line or command.
+// One script line as read: classified, parsed and carried out as a run
+// carries out its lines.
 void processScriptLine(GameState& g, std::string_view line);
 
 }  // namespace qm

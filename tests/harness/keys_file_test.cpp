@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/temp_game.h"
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"14.285 down right", 14.285, 77}, GoodLine{"1000000 up up", 1e6, 0xC8},
                       // Case, spacing, comments and line ends.
                       GoodLine{"  20\tDOWN   Esc  # leave", 20, 1}, GoodLine{"21 down x\r", 21, 45},
-                      GoodLine{"# note\n\n22 down y\r\n\r\n", 22, 21}));
+                      GoodLine{"# note\n\n22 down y\r\n\r\n", 22, 21}),
+    [](const auto& info) { return test::identifier(info.param.line); });
 
 struct BadLine {
   const char* text;
@@ -80,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"seed -1", 1, "seed \"-1\""}, BadLine{"seed 18446744073709551616", 1, "seed"},
                       BadLine{"seed 1\nseed 2", 2, "first is on line 1"},
                       BadLine{"# fine\n\n5 down esc\n6 down what", 4, "unknown key \"what\""},
-                      BadLine{"1 down a\r\n2 dwn a\r\n", 2, "\"dwn\""}));
+                      BadLine{"1 down a\r\n2 dwn a\r\n", 2, "\"dwn\""}),
+    // The texts alone are not unique ("-5", ".5" and "5." all give "5"): the case number tells them apart.
+    [](const auto& info) { return test::identifier(info.param.text) + "_" + std::to_string(info.index); });
 
 TEST(KeysFile, KeepsFileOrderAndTheSeed) {
   KeysScript s = parseKeysText("seed 42\n30 down a\n10 up a\n# end\n20 down esc\n", "k");

@@ -4,6 +4,7 @@
 
 #include "core/fatal_error.h"
 #include "input/keyboard.h"
+#include "support/case_names.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"editorMovesToo", State::Editor, {kKeyUp, kKeyLeft}, -1, -1},
                       MoveCase{"keyboardOff", State::KeyboardOff, {kKeyDown, kKeyRight}, 5, 5},
                       MoveCase{"textBoxOpen", State::TextBox, {kKeyDown, kKeyRight}, 5, 5}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 TEST(Dispatch, KeyPressedAndReleasedBetweenPassesIsOnlyItsBreakCode) {
   Keys k;
@@ -108,8 +109,14 @@ TEST_P(DispatchEsc, EndsTheProgramInEveryState) {
   EXPECT_EQ(k.g.keyDown[kKeyDown], 0);
 }
 
+std::string stateName(const ::testing::TestParamInfo<State>& info) {
+  constexpr const char* kNames[] = {"play", "editor", "keyboardOff", "textBox"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(States, DispatchEsc,
-                         ::testing::Values(State::Play, State::Editor, State::KeyboardOff, State::TextBox));
+                         ::testing::Values(State::Play, State::Editor, State::KeyboardOff, State::TextBox),
+                         stateName);
 
 TEST(Dispatch, EscAsLastByteEndsOnALaterPassToo) {
   Keys k;

@@ -2,6 +2,8 @@
 // author is told once per press.
 #include <sys/stat.h>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
@@ -13,6 +15,16 @@
 
 namespace qm {
 namespace {
+
+// The map file as its format describes it: a record " N \r\n" per cell,
+// layer by layer, column by column, row by row within a column.
+std::string expectedMapFile(const TileMap& map) {
+  std::string text;
+  for (int layer = 0; layer < 4; ++layer)
+    for (int x = 0; x < 100; ++x)
+      for (int y = 0; y < 100; ++y) text += " " + std::to_string(map.at(x, y, layer)) + " \r\n";
+  return text;
+}
 
 TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
   DeveloperSettings editor;
@@ -39,7 +51,12 @@ TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
     playKeys(g);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), p.said) << int{p.placed};
     const std::vector<uint8_t> saved = game.dir.read("maps\\rpgmap.dat");
-    EXPECT_TRUE(saved == mapFileBytes(g.tileMap)) << int{p.placed};
+    const std::string text(saved.begin(), saved.end());
+    // Cell (3, 3) of layer 0 is record 3 * 100 + 3.
+    size_t record = 0;
+    for (int k = 0; k < 303; ++k) record = text.find("\r\n", record) + 2;
+    EXPECT_EQ(text.substr(record, text.find("\r\n", record) - record), " " + std::to_string(p.placed) + " ");
+    EXPECT_TRUE(text == expectedMapFile(g.tileMap)) << int{p.placed};
   }
 }
 

@@ -14,7 +14,10 @@ struct Case {
   const char* line;
   std::function<void(GameState&)> given;
   std::function<void(const GameState&)> check;
+  bool reported = false;  // whether the line is told as faulty
 };
+
+constexpr bool kReported = true;
 
 void none(GameState&) {}
 
@@ -28,8 +31,9 @@ void runCases(const std::vector<Case>& cases) {
     c.given(g);
     testing::internal::CaptureStderr();
     executeCommand(g, c.line);
-    testing::internal::GetCapturedStderr();
+    const std::string told = testing::internal::GetCapturedStderr();
     c.check(g);
+    EXPECT_EQ(!told.empty(), c.reported) << told;
   }
 }
 
@@ -44,10 +48,11 @@ TEST(Commands, SingleValueArguments) {
       {"setspeed 3", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 3); }},
       {"setspeed 16", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 16); }},
       {"setspeed 17", [](GameState& g) { g.actors[1].speed = 2; },
-       [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 2) << "a step longer than a tile is refused"; }},
+       [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 2) << "a step longer than a tile is refused"; },
+       kReported},
       {"setdirection 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 2); }},
       {"setdir 3", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 3); }},
-      {"setdirection 4", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 0); }},
+      {"setdirection 4", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 0); }, kReported},
       {"setymove -4", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, -4); }},
       {"setxmove 5)", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveX, 5); }},
       {"setcharacter 3.5", none, [](const GameState& g) { EXPECT_EQ(g.currentActor, 4); }},
@@ -55,8 +60,8 @@ TEST(Commands, SingleValueArguments) {
       {"setxpos 7", [](GameState& g) { g.currentActor = 0; },
        [](const GameState& g) {
          for (const Actor& a : g.actors) EXPECT_NE(a.tileX, 7);
-       }},
-      {"setxpos 40000", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }},
+       }, kReported},
+      {"setxpos 40000", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }, kReported},
       {"unknown 1", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileX, 16); }},
   });
 }
@@ -73,7 +78,7 @@ TEST(Commands, MoveToACell) {
       {"setymovepos 9", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, -20); }},
       {"setymovepos 10.5", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 4); }},
       {"setxmovepos 5", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveX, 17); }},
-      {"setymovepos 9999", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 0); }},
+      {"setymovepos 9999", at, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveY, 0); }, kReported},
   });
 }
 
@@ -85,26 +90,26 @@ TEST(Commands, Settile) {
       {"settile (5;6;1)", nines, [](const GameState& g) {
          EXPECT_EQ(g.tileMap.at(5, 6, 0), 0);
          EXPECT_EQ(g.tileMap.at(5, 6, 1), 9);
-       }},
+       }, kReported},
       {"settile (1;2;3;4;9)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(1, 2, 3), 4); }},
       {"settile (-1;100;2;255)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(-1, 100, 2), 255); }},
       {"settile (5;6;2;7;)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 2), 7); }},
       {"settile (5;6;2;", nines, [](const GameState& g) {  // the last ";" is not scanned
          EXPECT_EQ(g.tileMap.at(5, 6, 0), 0);
          EXPECT_EQ(g.tileMap.at(5, 6, 2), 9);
-       }},
+       }, kReported},
       {"settile 1;2;3;4", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(0, 2, 3), 4); }},
-      {"settile (", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(0, 0, 0), 0); }},
-      {"settile (5;6;4;1)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 3), 9); }},
-      {"settile (5;101;0;1)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 100, 0), 0); }},
-      {"settile (5;6;0;256)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 0), 9); }},
+      {"settile (", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(0, 0, 0), 0); }, kReported},
+      {"settile (5;6;4;1)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 3), 9); }, kReported},
+      {"settile (5;101;0;1)", none, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 100, 0), 0); }, kReported},
+      {"settile (5;6;0;256)", nines, [](const GameState& g) { EXPECT_EQ(g.tileMap.at(5, 6, 0), 9); }, kReported},
   });
 }
 
 TEST(Commands, Lokal) {
   runCases({
       {"lokal (7)=12", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 12); }},
-      {"lokal (7) =12", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 0); }},
+      {"lokal (7) =12", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 0); }, kReported},
       {"lokal (7)=2.5", none, [](const GameState& g) { EXPECT_EQ(g.lokal[7], 2); }},
       {"lokal (1)=5(2)=6", none, [](const GameState& g) {
          EXPECT_EQ(g.lokal[1], 6);
@@ -113,8 +118,8 @@ TEST(Commands, Lokal) {
       {"lokal (99)=255", none, [](const GameState& g) { EXPECT_EQ(g.lokal[99], 255); }},
       {"lokal (100)=1", none, [](const GameState& g) {
          for (uint8_t v : g.lokal) EXPECT_EQ(v, 0);
-       }},
-      {"lokal (1)=-1", none, [](const GameState& g) { EXPECT_EQ(g.lokal[1], 0); }},
+       }, kReported},
+      {"lokal (1)=-1", none, [](const GameState& g) { EXPECT_EQ(g.lokal[1], 0); }, kReported},
   });
 }
 
@@ -137,25 +142,25 @@ TEST(Commands, FramesAndWalkingFrames) {
          EXPECT_EQ(g.actors[1].clipFrameCount, 1);
        }},
       {"setframe 3 at 99.125", none, [](const GameState& g) { EXPECT_EQ(g.clipTable[0][1].time, 99.125); }},
-      {"setframe 3 at 100.125", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
+      {"setframe 3 at 100.125", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
       {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 99; }, [](const GameState& g) {
          EXPECT_EQ(g.clipTable[99][1].frame, 7);
          EXPECT_EQ(g.actors[1].clipFrameCount, 100);
        }},
       {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 100; },
-       [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 100); }},
-      {"setframe 256 at 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
-      {"setframe", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }},
+       [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 100); }, kReported},
+      {"setframe 256 at 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
+      {"setframe", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
       {"setwalkingframe 20 at 11", none, [](const GameState& g) { EXPECT_EQ(g.walkFrames[11][1], 20); }},
       {"setwalkingframe 20 at 1234567890.12", none, [](const GameState& g) {
          for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
-       }},
+       }, kReported},
       {"setwalkingframe 20 at 12345678901.12", none, [](const GameState& g) {  // "at" outside the window
          for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
-       }},
+       }, kReported},
       {"setwalkingframe 20 at 12", none, [](const GameState& g) {
          for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
-       }},
+       }, kReported},
       {"clearframebuffer", [](GameState& g) { g.actors[1].clipFrameCount = 5; }, [](const GameState& g) {
          EXPECT_EQ(g.actors[1].clipFrameCount, 0);
          for (const auto& step : g.clipTable) {
@@ -191,7 +196,7 @@ TEST(Commands, StartclipRoundsTenTimesTheTime) {
          EXPECT_EQ(g.clipLength, -30);
          EXPECT_EQ(g.platform->clock().frames(), 1u);
        }},
-      {"startclip 4000", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 0u); }},
+      {"startclip 4000", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 0u); }, kReported},
   });
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qm {
 namespace {
 
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a file of NULs is empty", "\0\0"s, {"<past end>"}},
         Case{"blanks after the last line end make one more empty line", "a\r\n  ", {"a", ""}},
         Case{"a line of any length", std::string(100000, 'x') + "\r\n", {std::string(100000, 'x')}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return test::identifier(info.param.what); });
 
 TEST(FieldReaderPosition, ContentStartIsTheFirstKeptCharacter) {
   const std::string text = "ab,\n\n  cd\r\n";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "core/fatal_error.h"
 #include "script/script_expectations.h"
@@ -59,8 +60,10 @@ TEST_P(ScriptData, LeavesWhatItsRemLinesExpect) {
 
   EXPECT_EQ(fatal, want.fatal);
   for (const auto& [name, value] : want.expected) EXPECT_EQ(test::stateValue(g, name), value) << name;
-  for (const std::string& where : want.reported)
-    EXPECT_TRUE(g.reportedScriptProblems.count("script\\" + where)) << "no report for " << where;
+  // Every report expected, and none that was not.
+  std::set<std::string> wanted;
+  for (const std::string& where : want.reported) wanted.insert("script\\" + where);
+  EXPECT_EQ(g.reportedScriptProblems, wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptData, ::testing::ValuesIn(scriptTests()),

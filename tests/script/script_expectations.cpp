@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <optional>
+#include <type_traits>
+
+#include "core/state_fields.h"
 
 #include "script/field_reader.h"
 #include "script/line_kind.h"
@@ -48,33 +51,41 @@ Name parseName(const std::string& text) {
   return n;
 }
 
-using Field16 = int16_t Actor::*;
-const std::map<std::string, Field16>& actorFields() {
-  static const std::map<std::string, Field16> fields = {
-      {"tilex", &Actor::tileX},       {"tiley", &Actor::tileY},         {"pixelx", &Actor::pixelX},
-      {"pixely", &Actor::pixelY},     {"movex", &Actor::moveX},         {"movey", &Actor::moveY},
-      {"direction", &Actor::direction}, {"speed", &Actor::speed},       {"clipframecount", &Actor::clipFrameCount},
-      {"clipframe", &Actor::clipFrame}, {"sheet", &Actor::sheet},
-  };
-  return fields;
+// The field of the table named `name` (any letter case): its value as
+// text through `read`, or set from `value` through `write`.
+template <typename Record, typename ForEach>
+std::optional<std::string> fieldText(Record& record, const std::string& name, ForEach forEach) {
+  std::optional<std::string> found;
+  forEach(record, [&](std::string_view field, const auto& v, FieldForm = FieldForm::Plain) {
+    using T = std::decay_t<decltype(v)>;
+    if (!equalsIgnoringCase(field, name)) return;
+    if constexpr (std::is_same_v<T, int16_t>) found = std::to_string(v);
+    if constexpr (std::is_same_v<T, FixedText<6>>) found = std::string(view(v));
+    if constexpr (std::is_same_v<T, std::string>) found = v;
+  });
+  return found;
 }
 
-using Flag16 = int16_t GameState::*;
-const std::map<std::string, Flag16>& flags() {
-  static const std::map<std::string, Flag16> all = {
-      {"blockdepth", &GameState::blockDepth},         {"scriptexecuting", &GameState::scriptExecuting},
-      {"inswitchedscript", &GameState::inSwitchedScript}, {"keyboardenabled", &GameState::keyboardEnabled},
-      {"ghostmode", &GameState::ghostMode},           {"textboxopen", &GameState::textBoxOpen},
-      {"textscroll", &GameState::textScroll},         {"textatend", &GameState::textAtEnd},
-      {"talktarget", &GameState::talkTarget},         {"talkpartner", &GameState::talkPartner},
-      {"currentactor", &GameState::currentActor},     {"cliprunning", &GameState::clipRunning},
-      {"cliptick", &GameState::clipTick},             {"cliplength", &GameState::clipLength},
-      {"gamejuststarted", &GameState::gameJustStarted}, {"scancode", &GameState::scanCode},
-  };
-  return all;
+template <typename Record, typename ForEach>
+bool setField(Record& record, const std::string& name, const std::string& value, ForEach forEach) {
+  bool written = false;
+  forEach(record, [&](std::string_view field, auto& v, FieldForm = FieldForm::Plain) {
+    using T = std::decay_t<decltype(v)>;
+    if (!equalsIgnoringCase(field, name)) return;
+    if constexpr (std::is_same_v<T, int16_t>) {
+      v = static_cast<int16_t>(std::atoi(value.c_str()));
+      written = true;
+    }
+    if constexpr (std::is_same_v<T, FixedText<6>>) {
+      v = fixedText<6>(value);
+      written = true;
+    }
+  });
+  return written;
 }
 
-std::string text6(const FixedText<6>& t) { return std::string(view(t)); }
+constexpr auto kActorFields = [](auto& a, auto&& visit) { forEachActorField(a, visit); };
+constexpr auto kStateFields = [](auto& g, auto&& visit) { forEachStateField(g, visit); };
 
 std::string trimmedRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -129,9 +140,7 @@ std::string stateValue(const GameState& g, const std::string& text) {
     return std::to_string(g.tileMap.at(n.args[0], n.args[1], n.args[2]));
   if (n.base == "actor" && validCharacter(n.args, 0)) {
     const Actor& a = g.actors[static_cast<size_t>(n.args[0] - 1)];
-    if (n.field == "mode") return text6(a.mode);
-    auto f = actorFields().find(n.field);
-    if (f != actorFields().end()) return std::to_string(a.*(f->second));
+    if (std::optional<std::string> v = fieldText(a, n.field, kActorFields)) return *v;
   }
   if (n.base == "clip" && n.args.size() == 2 && n.args[0] >= 0 && n.args[0] < 100 && validCharacter(n.args, 1)) {
     const ClipEntry& e = g.clipTable[static_cast<size_t>(n.args[0])][static_cast<size_t>(n.args[1] - 1)];
@@ -142,10 +151,8 @@ std::string stateValue(const GameState& g, const std::string& text) {
     return std::to_string(g.walkFrames[static_cast<size_t>(n.args[0])][static_cast<size_t>(n.args[1] - 1)]);
   if (n.base == "textline" && n.args.size() == 1 && n.args[0] >= 0 && n.args[0] < 24)
     return trimmedRight(view(g.textLines[static_cast<size_t>(n.args[0])]));
-  if (n.base == "savedmode") return text6(g.savedMode);
-  if (n.base == "scriptname") return g.scriptName;
-  auto f = flags().find(n.base);
-  if (f != flags().end()) return std::to_string(g.*(f->second));
+  if (n.args.empty() && n.field.empty())
+    if (std::optional<std::string> v = fieldText(g, n.base, kStateFields)) return *v;
   return "?";
 }
 
@@ -157,20 +164,9 @@ bool setStateValue(GameState& g, const std::string& text, const std::string& val
     return true;
   }
   if (n.base == "actor" && validCharacter(n.args, 0)) {
-    Actor& a = g.actors[static_cast<size_t>(n.args[0] - 1)];
-    if (n.field == "mode") {
-      a.mode = fixedText<6>(value);
-      return true;
-    }
-    auto f = actorFields().find(n.field);
-    if (f == actorFields().end()) return false;
-    a.*(f->second) = static_cast<int16_t>(v);
-    return true;
+    return setField(g.actors[static_cast<size_t>(n.args[0] - 1)], n.field, value, kActorFields);
   }
-  auto f = flags().find(n.base);
-  if (f == flags().end()) return false;
-  g.*(f->second) = static_cast<int16_t>(v);
-  return true;
+  return n.args.empty() && n.field.empty() && setField(g, n.base, value, kStateFields);
 }
 
 }  // namespace qm::test

@@ -5,10 +5,13 @@
 //   rem runs N                run the script N times (default 1)
 //   rem expect NAME=VALUE     checked after the last run
 //   rem expect fatal=KIND     the run ends with this fatal error
-//   rem expect reported=NAME:LINE  a problem was reported for that line
+//   rem expect reported=NAME:LINE  a problem was reported for that line (and
+//                                  no line without such an expectation is)
 // NAME is lokal(N), tile(X;Y;L), actor(C).FIELD (C a 1-based character),
-// clip(S;C).frame, clip(S;C).time, walkframe(S;C), textline(K), or a flag
-// such as blockdepth. Text values are written in double quotes.
+// clip(S;C).frame, clip(S;C).time, walkframe(S;C), textline(K), or any
+// 16-bit or text field of the state by its name in any letter case
+// (blockdepth, savedmode); actor fields likewise. Text values are written in
+// double quotes.
 #include <string>
 #include <vector>
 

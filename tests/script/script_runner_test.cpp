@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
+#include "script/prepared_script.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -57,7 +58,7 @@ TEST_F(RunnerTest, ScriptExecutingIsOneAtTheStartOfEveryRunAndBlockDepthIsKept) 
 TEST_F(RunnerTest, ReadScriptLineGivesTheNextLineUnchanged) {
   script("textbox\r\nMiXeD, Case\r\n  Blanks  \r\nclosetextbox\r\n");
   // Drive the slot directly: the textbox command is the one real reader.
-  g.scriptFiles[0].bytes = game.platform->files().readAll("script\\mainscr.txt", 1 << 20);
+  g.scriptFiles[0].script = prepareScript(game.platform->checkedFiles().read("script\\mainscr.txt", 1 << 20));
   g.scriptFiles[0].name = "mainscr.txt";
   g.scriptFiles[0].open = true;
   EXPECT_EQ(readScriptLine(g), "textbox");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "support/case_names.h"
 #include "support/temp_game.h"
 #include "world/movement.h"
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowCase{"down", kDown, 200, 186, 200, 172, 0, 0, 0, 0},
                       FollowCase{"up", kUp, 205, 214, 200, 228, -4, 0, 0, 0},
                       FollowCase{"oddNegativeTruncatesTowardZero", kDown, 203, 189, 200, 172, -2, -2, 0, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 TEST(Behaviours, OnlyFollowersAreCounted) {
   Crowd w;
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Out of reach: the follower's own aim (player facing down, 14 above it).
                       AvoidCase{"threeAway", 1, 3, 0, -50, -18}, AvoidCase{"threeBelow", -1, 0, 3, -2, -66},
                       AvoidCase{"otherValuesDoNothing", 2, 1, 0, -18, -18}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 TEST(Behaviours, FleeingActorKeepsSteppingUntilThreeTilesAway) {
   Crowd w;
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TalkTarget,
                                            TalkCase{"down23", kDown, 0, 23, true, kUp},
                                            TalkCase{"up", kUp, -16, -20, true, kDown},
                                            TalkCase{"up24", kUp, 0, -24, false, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         test::ByLabel());
 
 TEST(Behaviours, EveryoneInFrontTurnsAndTheHighestIndexIsTarget) {
   Crowd w;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"counterAt30", 3, 3, 0, 1, 1, 1, 30, 10, 10, 3, 4, kDown, 31},
                       StepCase{"twoStepsOverLimit", 3, 3, 1, 1, 1, 1, 31, 10, 10, 4, 4, kRight, 0},
                       StepCase{"idle", 3, 3, 0, 0, 1, 1, 5, 10, 10, 3, 3, kDown, 5}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 struct BlockCase {
   const char* label;
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"zeroModeNotExempt", 1, 0, 10, 0, 3, 4, "", "", 0, true},
         BlockCase{"clipLetsAllThrough", 1, 0, 10, 0, 2, 1, "random", "", 1, false},
         BlockCase{"playerDuringClip", 0, 1, 0, 10, 0, 1, "", "", 1, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 TEST(Movement, ZeroByteModeIsNotExempt) {
   Field f;
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"sidewaysStepLeavesDepth", 5, 6, 0, 12, 1, 0, 1, 5, 7, 5, 6, 1, 12},
                       WallCase{"ringIsPassable", 99, 50, 0, 0, 1, 0, 40, 0, 0, 101, 50, 8, 0},
                       WallCase{"farOutsideIsPassable", -40, -40, 0, 0, -1, -1, 20, 0, 0, -42, -42, 12, 12}),
-    [](const auto& info) { return std::string(info.param.label); });
+    test::ByLabel());
 
 TEST(Movement, GhostModeLetsEveryonePassWalls) {
   Field f;

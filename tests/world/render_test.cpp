@@ -5,6 +5,7 @@
 #include <random>
 
 #include "oracles/literal_world.h"
+#include "support/case_names.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -37,6 +38,7 @@ void fillLayer(TileMap& map, int layer, uint8_t v) {
 }
 
 struct CameraCase {
+  const char* label;
   int cameraX, cameraY, pixelX, pixelY;
   int wantX, wantY, wantScrollX, wantScrollY;
 };
@@ -59,13 +61,14 @@ TEST_P(RenderCamera, ClampsAndScrolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderCamera,
-                         ::testing::Values(CameraCase{-7, 1, 0, 5, 0, 1, 0, 5},    // player at (2, 6)
-                                           CameraCase{86, 93, 3, 4, 80, 87, 0, 0},  // player at (95, 98)
-                                           CameraCase{0, 0, 7, 9, 0, 0, 7, 9},      // 0 keeps the scroll
-                                           CameraCase{80, 86, 7, 9, 80, 86, 0, 9},  // 80 forces it to 0
-                                           CameraCase{79, 87, 7, 9, 79, 87, 7, 0},
-                                           CameraCase{40, -1, 3, 3, 40, 0, 3, 0},
-                                           CameraCase{-300, 300, 1, 1, 0, 87, 0, 0}));
+                         ::testing::Values(CameraCase{"belowZeroClampsToZero", -7, 1, 0, 5, 0, 1, 0, 5},
+                                           CameraCase{"pastTheEndClampsTo80And87", 86, 93, 3, 4, 80, 87, 0, 0},
+                                           CameraCase{"zeroKeepsTheScroll", 0, 0, 7, 9, 0, 0, 7, 9},
+                                           CameraCase{"eightyZeroesTheScroll", 80, 86, 7, 9, 80, 86, 0, 9},
+                                           CameraCase{"eightySevenZeroesTheScroll", 79, 87, 7, 9, 79, 87, 7, 0},
+                                           CameraCase{"rowBelowZero", 40, -1, 3, 3, 40, 0, 3, 0},
+                                           CameraCase{"farOutsideBothWays", -300, 300, 1, 1, 0, 87, 0, 0}),
+                         test::ByLabel());
 
 // A small world: solid tiles, one holed tile, a roof tile and four characters.
 struct FixtureWorld {

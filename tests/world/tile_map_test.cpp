@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "support/case_names.h"
 #include "support/other_user.h"
 #include "support/temp_game.h"
 
@@ -76,7 +77,8 @@ TEST_P(TileMapTerminator, KeepsItsCellAndEmptiesEveryLaterOne) {
   EXPECT_EQ(map.at(-1, -1, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, TileMapTerminator, ::testing::Values(0, 1, 99, 100, 10000, 39999));
+INSTANTIATE_TEST_SUITE_P(Positions, TileMapTerminator, ::testing::Values(0, 1, 99, 100, 10000, 39999),
+                         [](const auto& info) { return "before" + std::to_string(info.param); });
 
 TEST(TileMap, FirstNumberTerminatorLeavesNoWalls) {
   HeadlessGame game;
@@ -129,11 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMapCase{"word", "tree\r\n", ErrorKind::FileAccess, "\"tree\""},
                       BadMapCase{"fraction", "1.5\r\n", ErrorKind::FileAccess, "\"1.5\""},
                       BadMapCase{"early end", "\r\n  ", ErrorKind::InputPastEnd, "-999"}),
-    [](const auto& info) {
-      std::string name = info.param.label;
-      std::erase(name, ' ');
-      return name;
-    });
+    test::ByLabel());
 
 TEST(TileMap, MissingFileIsFileNotFound) {
   HeadlessGame game;

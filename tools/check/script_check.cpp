@@ -1,10 +1,12 @@
 #include "script_check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/fatal_error.h"
 #include "nearest_keyword.h"
 #include "script/arguments.h"
+#include "script/command_support.h"
 #include "script/commands.h"
 #include "script/conditions.h"
 #include "script/field_reader.h"
@@ -26,46 +28,33 @@ class ScriptChecker {
  public:
   ScriptChecker(const std::filesystem::path& gameDir, const std::string& fileName)
       : game_(gameDir), file_("script\\" + fileName) {
-    GameState& g = game_.g();
     // Only the main script runs from the main loop; any other file runs as a switched script.
-    g.inSwitchedScript = equalsIgnoringCase(fileName, g.mainScriptName) ? 0 : 1;
-    g.scriptName = fileName;
+    switched_ = !equalsIgnoringCase(fileName, game_.g().mainScriptName);
     // A switched script works on the character its caller chose.
-    if (g.inSwitchedScript == 1) g.currentActor = 1;
-    slot_ = &g.scriptFiles[static_cast<size_t>(g.inSwitchedScript)];
-    slot_->name = fileName;
-    slot_->position = 0;
-    slot_->lineStart = 0;
-    g.scriptCheck.problem = [this](const std::string&, size_t line, std::string_view what) {
-      add(line, Severity::Warning, std::string(what));
-    };
-    g.scriptCheck.opens = [this](std::string_view keyword, const std::string& name) { checkOpened(keyword, name); };
+    if (switched_) currentActor_ = 1;
   }
 
   std::vector<Finding> run() {
-    GameState& g = game_.g();
     try {
-      slot_->bytes = g.platform->files().readAll(file_, kScriptFileLimit);
+      bytes_ = files().readAll(file_, kScriptFileLimit);
     } catch (const FatalError& e) {
       add(1, Severity::Error, e.what());
       return findings_;
     }
-    slot_->open = true;
-    const auto& bytes = slot_->bytes;
-    if (std::find(bytes.begin(), bytes.end(), '\n') != bytes.end() &&
-        std::find(bytes.begin(), bytes.end(), '\r') == bytes.end())
+    if (std::find(bytes_.begin(), bytes_.end(), '\n') != bytes_.end() &&
+        std::find(bytes_.begin(), bytes_.end(), '\r') == bytes_.end())
       add(1, Severity::Warning,
           "the lines end in LF alone: the engine reads the whole file as one line up to its first comma; "
           "save it with CR LF line ends");
-    if (atEndOfScript(bytes, 0)) {
+    if (atEndOfScript(bytes_, 0)) {
       add(1, Severity::Error, "the file is empty: running it ends the game (input past end of file)");
       return findings_;
     }
-    do {
-      std::string line = readScriptLine(g);
+    std::string line;
+    while (readLine(line)) {
       lowerCaseInPlace(line);
       checkLine(line);
-    } while (!atEndOfScript(slot_->bytes, slot_->position));
+    }
     for (size_t opened : openBlocks_)
       add(opened, Severity::Warning,
           "the block opened here is still open at the end of the file; blockDepth carries it into later runs");
@@ -75,15 +64,18 @@ class ScriptChecker {
   }
 
  private:
-  size_t lineNow() const { return lineNumberAt(slot_->bytes, slot_->lineStart); }
-  bool endedByComma() const { return slot_->position > 0 && slot_->bytes[slot_->position - 1] == ','; }
+  const GameFiles& files() { return game_.g().platform->files(); }
+  // The next script line as the engine cuts it; false at the end of the file.
+  bool readLine(std::string& out) { return readField(bytes_, position_, out, lineStart_); }
+  size_t lineNow() const { return lineNumberAt(bytes_, lineStart_); }
+  bool endedByComma() const { return position_ > 0 && bytes_[position_ - 1] == ','; }
 
   void add(size_t line, Severity severity, std::string message) {
     findings_.push_back({file_, line, severity, std::move(message)});
   }
+  void warn(std::string message) { add(lineNow(), Severity::Warning, std::move(message)); }
 
   void checkLine(const std::string& line) {
-    GameState& g = game_.g();
     const std::string_view keyword = keywordOf(line);
     switch (classifyLine(line)) {
       case LineKind::Comment:
@@ -91,19 +83,17 @@ class ScriptChecker {
       case LineKind::IfLine:
         openBlocks_.push_back(lineNow());
         if (!isKnown(keyword, conditionKeywords())) {
-          add(lineNow(), Severity::Warning,
-              "unknown condition " + inQuotes(keyword) + " (did you mean " +
-                  inQuotes(nearestKeyword(keyword, conditionKeywords())) + "?); the block is always skipped");
+          warn("unknown condition " + inQuotes(keyword) + " (did you mean " +
+               inQuotes(nearestKeyword(keyword, conditionKeywords())) + "?); the block is always skipped");
           return;
         }
-        evaluateCondition(g, line);
+        for (const std::string& problem : parseCondition(line).problems) warn(problem);
         return;
       case LineKind::EndLine:
         if (openBlocks_.empty()) {
-          add(lineNow(), Severity::Warning,
-              lastClosed_ == 0 ? std::string("end-line without an open block; blockDepth goes below 0")
-                               : "end-line without an open block: the block opened on line " +
-                                     std::to_string(lastClosed_) + " is closed twice; blockDepth goes below 0");
+          warn(lastClosed_ == 0 ? std::string("end-line without an open block; blockDepth goes below 0")
+                                : "end-line without an open block: the block opened on line " +
+                                      std::to_string(lastClosed_) + " is closed twice; blockDepth goes below 0");
           return;
         }
         lastClosed_ = openBlocks_.back();
@@ -115,13 +105,43 @@ class ScriptChecker {
     if (keyword == "textbox") {
       checkTextBox();
     } else if (keyword == "closetextbox") {
-      add(lineNow(), Severity::Warning, "closetextbox outside a text box; the line is ignored");
+      warn("closetextbox outside a text box; the line is ignored");
     } else if (!isKnown(keyword, commandKeywords())) {
-      add(lineNow(), Severity::Warning,
-          "unknown command " + inQuotes(keyword) + " (did you mean " +
-              inQuotes(nearestKeyword(keyword, commandKeywords())) + "?)");
+      warn("unknown command " + inQuotes(keyword) + " (did you mean " +
+           inQuotes(nearestKeyword(keyword, commandKeywords())) + "?)");
     } else {
-      executeCommand(g, line);
+      checkCommand(parseCommand(line));
+    }
+  }
+
+  // What applying the command would tell, as far as the script itself
+  // decides it: the chosen character and its clip steps are followed line
+  // by line, as a run that carried out every line would set them.
+  void checkCommand(const ParsedLine& p) {
+    const std::string_view keyword = commandKeyword(p);
+    if (commandNeedsCharacter(p) && (currentActor_ < 1 || currentActor_ > kActorSlots)) {
+      warn(noCharacterText(keyword));
+      return;
+    }
+    for (const std::string& problem : p.problems) warn(problem);
+    if (!p.usable) return;
+    if (keyword == "setcharacter") {
+      currentActor_ = p.numbers[0];
+    } else if (keyword == "setframe") {
+      int& steps = clipSteps_[static_cast<size_t>(currentActor_ - 1)];
+      if (steps > 99)
+        warn(outsideRangeText(keyword, "clip step", steps, 0, 99));
+      else
+        ++steps;
+    } else if (keyword == "clearframebuffer") {
+      clipSteps_[static_cast<size_t>(currentActor_ - 1)] = 0;
+    } else if (keyword == "switchscript") {
+      if (switched_)
+        warn(kSwitchInsideSwitchedText);
+      else
+        checkOpened(keyword, scriptFileName(p.text));
+    } else if (keyword == "displayimage") {
+      checkOpened(keyword, pictureName(p.text));
     }
   }
 
@@ -129,11 +149,9 @@ class ScriptChecker {
   void checkTextBox() {
     const size_t opened = lineNow();
     size_t count = 0;
+    std::string text;
     for (;;) {
-      std::string text;
-      try {
-        text = readScriptLine(game_.g());
-      } catch (const FatalError&) {
+      if (!readLine(text)) {
         add(opened, Severity::Error,
             "textbox without closetextbox: its text runs to the end of the file and the game ends there "
             "(input past end of file)");
@@ -141,12 +159,10 @@ class ScriptChecker {
       }
       if (equalsIgnoringCase(text, "closetextbox")) return;
       if (++count == kTextBoxLines + 1)
-        add(lineNow(), Severity::Warning,
-            "the textbox opened on line " + std::to_string(opened) +
-                " has more than 24 text lines; this line and those after it are left out");
+        warn("the textbox opened on line " + std::to_string(opened) +
+             " has more than 24 text lines; this line and those after it are left out");
       if (endedByComma())
-        add(lineNow(), Severity::Warning,
-            "an unquoted comma splits this text line in two; write the line in double quotes to keep the comma");
+        warn("an unquoted comma splits this text line in two; write the line in double quotes to keep the comma");
     }
   }
 
@@ -158,7 +174,7 @@ class ScriptChecker {
           std::string(keyword) + ": " + gameName + " would leave the game folder; the game ends here");
       return;
     }
-    if (!game_.g().platform->files().exists(gameName))
+    if (!files().exists(gameName))
       add(lineNow(), Severity::Error,
           std::string(keyword) + ": " + gameName + " is not in the game folder; the game ends here");
   }
@@ -169,7 +185,11 @@ class ScriptChecker {
 
   ToolGame game_;
   std::string file_;
-  ScriptFileSlot* slot_ = nullptr;
+  bool switched_ = false;
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0, lineStart_ = 0;
+  int16_t currentActor_ = 0;
+  std::array<int, kActorSlots> clipSteps_{};  // setframe lines per character since its last clearframebuffer
   std::vector<Finding> findings_;
   std::vector<size_t> openBlocks_;  // lines of the if-lines not yet closed
   size_t lastClosed_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Checks a script file of a game folder with the engine's own field reader,
-// line classifier, command and condition code, run on a scratch game state
-// so that nothing is drawn, played or written.
+// line classifier and the parse step of its commands and conditions, so
+// that nothing is carried out, drawn, played or written.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -8,15 +8,14 @@ namespace qm::tools {
 
 std::vector<ScriptLine> readScriptLines(const std::vector<uint8_t>& bytes) {
   std::vector<ScriptLine> lines;
-  ScriptFileSlot counter;  // counts line ends on from the last line, not from the top
-  counter.bytes = bytes;
+  size_t countedTo = 0, lineAt = 1;  // line ends counted on from the last line, not from the top
   size_t position = 0;
   while (!atEndOfScript(bytes, position)) {
     const size_t start = position;
     ScriptLine line;
     size_t contentStart = 0;
     if (!readField(bytes, position, line.text, contentStart) || position == start) break;
-    line.line = slotLineNumberAt(counter, start);
+    line.line = lineNumberFrom(bytes, start, countedTo, lineAt);
     line.lower = line.text;
     lowerCaseInPlace(line.lower);
     lines.push_back(std::move(line));

@@ -1,0 +1,96 @@
+// Runs from the prepared, checked script files: an unchanged file is run
+// from what was kept, an edited one takes effect on the next run, a removed
+// one ends the program as before, and a run sees what reading gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/fatal_error.h"
+#include "script/prepared_script.h"
+#include "script/script_runner.h"
+#include "support/file_edits.h"
+#include "support/temp_game.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScriptCacheTest : ::testing::Test {
+  test::HeadlessGame game;
+  GameState& g = game.g();
+  ScriptCacheTest() {
+    // Files written by the test count as settled: the kept bytes are used.
+    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), test::anHourLater());
+  }
+  fs::path real(const std::string& name) { return game.dir.real("script\\" + name); }
+};
+
+TEST_F(ScriptCacheTest, AnUnchangedScriptIsRunFromItsPreparedLines) {
+  game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
+  runScript(g);
+  const std::shared_ptr<const PreparedScript> kept = g.preparedScripts.at("mainscr.txt");
+  g.lokal[1] = 0;
+  runScript(g);
+  EXPECT_EQ(g.lokal[1], 1);
+  EXPECT_EQ(g.preparedScripts.at("mainscr.txt"), kept);
+}
+
+TEST_F(ScriptCacheTest, AnEditedScriptTakesEffectOnTheNextRunAlsoAtTheSameSize) {
+  game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[1], 1);
+  test::rewriteInPlace(real("mainscr.txt"), "lokal (1)=2\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[1], 2);
+  test::rewriteInPlace(real("mainscr.txt"), "lokal (2)=3\r\nlokal (1)=4\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[1], 4);
+  EXPECT_EQ(g.lokal[2], 3);
+}
+
+TEST_F(ScriptCacheTest, ARemovedScriptEndsTheProgramAsBefore) {
+  game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
+  runScript(g);
+  fs::remove(real("mainscr.txt"));
+  try {
+    runScript(g);
+    FAIL() << "ran a removed script";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::FileNotFound);
+    EXPECT_NE(std::string(e.what()).find("script\\mainscr.txt"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(g.scriptFiles[0].open);
+}
+
+TEST_F(ScriptCacheTest, ASwitchedScriptEditedMidGameIsReadAgain) {
+  game.dir.write("script\\mainscr.txt", "switchscript (inn.txt)\r\nlokal (3)=1\r\n");
+  game.dir.write("script\\inn.txt", "lokal (2)=1\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[2], 1);
+  runScript(g);
+  test::rewriteInPlace(real("inn.txt"), "lokal (2)=7\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[2], 7);
+  EXPECT_EQ(g.lokal[3], 1);
+  EXPECT_EQ(g.scriptName, "mainscr.txt");
+}
+
+TEST_F(ScriptCacheTest, AScriptTooLongToKeepPreparedRunsTheSameFromItsBytes) {
+  // More lines than a prepared list keeps: the same state, read line by line.
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += i % 3 == 0 ? "iflokal (1)=0\r\n" : i % 3 == 1 ? "lokal (5)=9\r\n" : "end\r\n";
+  text += "textbox\r\nFirst, Second\r\nclosetextbox\r\nsettile (1;2;0;5)\r\n";
+  game.dir.write("script\\mainscr.txt", text);
+  runScript(g);
+  EXPECT_FALSE(g.preparedScripts.at("mainscr.txt")->whole);
+  EXPECT_EQ(g.lokal[5], 9);
+  EXPECT_EQ(g.textBoxOpen, 1);
+  EXPECT_EQ(view(g.textLines[1]).substr(0, 6), "Second");
+  EXPECT_EQ(g.tileMap.at(1, 2, 0), 5);
+  EXPECT_EQ(g.scriptFiles[0].position, text.size());
+}
+
+}  // namespace
+}  // namespace qm
