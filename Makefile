@@ -9,15 +9,30 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 CI_FUZZ_SECONDS ?= 15
 # The tests that run a program in a real window under a virtual X server.
-WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|DemoWindowed|DebugPanelWindow)\.'
+WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|DemoWindowed|InstalledWindow|DebugPanelWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The browser build: `make web GAME=DIR` publishes another game folder.
+WEB_DIR ?= build-web
+GAME ?= game
+WEB_TITLE ?= $(if $(filter game game/,$(GAME)),The Key of the Golden Hen,)
+PORT ?= 8000
+# Debian's node needs this for emcc.
+EMSDK_ENV := NODE_PATH=/usr/share/nodejs
+# `make install PREFIX=... DESTDIR=...`
+PREFIX ?= /usr/local
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
                 libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev
+WEB_PACKAGES := emscripten chromium nodejs python3
+DEB_PACKAGES := dpkg-dev file
+# The install tests build the package, check it with lintian and run the
+# desktop-entry and metadata validators.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev \
+                 lintian appstream desktop-file-utils groff-base $(WEB_PACKAGES)
 
-.PHONY: all run test bench clean deps-run deps-test build fuzz fuzz-build art screenshots
+.PHONY: all run test bench clean deps-run deps-test deps-web deps-deb build install deb fuzz fuzz-build art \
+        screenshots web web-serve web-test
 
 all: build
 
@@ -37,10 +52,32 @@ deps-run:
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
+	$(call install_npm)
+
+# npm may come with node itself; Debian's own package only when it does not.
+define install_npm
+	@command -v npm >/dev/null || { if [ "$$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq npm; }
+endef
+
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+	$(call install_npm)
+
+deps-deb:
+	$(call install_missing,$(DEB_PACKAGES))
 
 build: deps-run
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The game into PREFIX/bin and PREFIX/share; DESTDIR=... stages it elsewhere.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# build/quillmarsh_VERSION_ARCH.deb
+deb: build deps-deb
+	cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -56,6 +93,7 @@ test: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
+	$(MAKE) --no-print-directory web-test
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -69,6 +107,7 @@ test: deps-test
 	@echo "== make test summary"
 	@echo "normal build:  $$(grep -h 'tests passed' $(BUILD_DIR)/ctest.log)"
 	@echo "ASan + UBSan:  $$(grep -h 'tests passed' $(ASAN_DIR)/ctest.log) (windowed: $$(grep -h 'tests passed' $(ASAN_DIR)/ctest-windowed.log))"
+	@echo "browser:       $$(grep -h '^# pass' $(WEB_DIR)/browser-test.log | cut -c3-), $$(grep -h '^# fail' $(WEB_DIR)/browser-test.log | cut -c3-)"
 	@echo "fuzz targets:  $$(grep -c ' ok$$' $(FUZZ_DIR)/fuzz-summary.txt) ran $(CI_FUZZ_SECONDS)s each without a failure"
 
 fuzz-build: deps-test
@@ -91,6 +130,25 @@ bench: build
 	./$(BUILD_DIR)/bench/quillmarsh_bench
 	./$(BUILD_DIR)/tools/bench/quillmarsh-bench --game-dir game
 	tools/bench/time_day.sh $(BUILD_DIR)
+
+# The engine in a page: build-web/ holds index.html, the engine's .js and
+# .wasm and the game's package (the demo game unless GAME= says otherwise).
+web: build deps-web
+	$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(EMSDK_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	./$(BUILD_DIR)/tools/web/quillmarsh-web $(GAME) $(WEB_DIR) --engine $(WEB_DIR)/engine --title "$(WEB_TITLE)"
+
+web-serve: web
+	@echo "Serving $(WEB_DIR)/ at http://127.0.0.1:$(PORT)/ (Ctrl+C ends it)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
+# The browser tests: Debian's chromium, headless, driven by puppeteer-core
+# from the lock file (it downloads no browser).
+web-test: web
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && QM_BUILD_DIR=$(abspath $(BUILD_DIR)) QM_WEB_DIR=$(abspath $(WEB_DIR)) \
+	  node --test --test-reporter=tap > $(abspath $(WEB_DIR))/browser-test.log 2>&1; \
+	  code=$$?; cat $(abspath $(WEB_DIR))/browser-test.log; exit $$code
 
 clean:
 	rm -rf $(BUILD_DIR) build-*

@@ -1,6 +1,7 @@
 // The entry point of all three programs; they differ only in the developer
 // settings fixed by the build.
 #include "app/program.h"
+#include "harness/platform_factory.h"
 
 int main(int argc, char** argv) {
   qm::DeveloperSettings settings;
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
   settings.overlayColour = QM_OVERLAY_COLOUR;
   settings.cameraLocked = QM_CAMERA_LOCKED;
   settings.speedFactor = QM_SPEED_FACTOR;
-  return qm::runProgram(argc, argv, settings, QM_PROGRAM_NAME);
+  return qm::runProgram(argc, argv, settings, QM_PROGRAM_NAME, qm::makePlatform);
 }

@@ -10,7 +10,6 @@
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"
-#include "harness/platform_factory.h"
 #include "harness/run_options.h"
 #include "harness/state_dump.h"
 #include "input/keyboard.h"
@@ -63,11 +62,12 @@ std::string endComment(const RunEnd& end, const Platform& p) {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName) {
+int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
+               PlatformMaker makePlatform) {
   RunOptions options;
-  if (std::optional<int> code =
-          parseRunOptions(argc, argv, programName, options, settings.convertTilesAtStart == 1))
-    return *code;
+  const bool converts = settings.convertTilesAtStart == 1;
+  const ProgramTraits traits{.endsByItself = converts, .playsInstalledDemo = !converts && settings.editorMode == 0};
+  if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
   const uint64_t seed = runSeed(options);
   std::unique_ptr<Platform> platform = makePlatform(options, seed, programName);
   if (!platform) return 1;

@@ -1,9 +1,18 @@
 #pragma once
 // One run of a program: options, platform, start-up, loop, and every way out.
+#include <memory>
+
 #include "core/game_state.h"
+#include "harness/run_options.h"
+#include "platform/platform.h"
 
 namespace qm {
 
-int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName);
+// Makes the run's platform from its options (nullptr, after saying why, when
+// it cannot be had): the window or headless natively, the page in a browser.
+using PlatformMaker = std::unique_ptr<Platform> (*)(RunOptions& options, uint64_t seed, const char* programName);
+
+int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
+               PlatformMaker makePlatform);
 
 }  // namespace qm

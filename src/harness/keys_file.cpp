@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/decimal_text.h"
 #include "core/lower_case.h"
 
 namespace qm {
@@ -55,10 +56,9 @@ std::optional<double> decimalMs(std::string_view word) {
   std::string_view whole = word.substr(0, dot);
   if (!allDigits(whole)) return std::nullopt;
   if (dot != std::string_view::npos && !allDigits(word.substr(dot + 1))) return std::nullopt;
-  double ms = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), ms, std::chars_format::fixed);
-  if (ec != std::errc() || end != word.data() + word.size() || !(ms <= kLongestMs)) return std::nullopt;
-  return ms;
+  const std::optional<DecimalValue> parsed = parsePlainDecimal(word);
+  if (!parsed || parsed->outOfRange || !(parsed->value <= kLongestMs)) return std::nullopt;
+  return parsed->value;
 }
 
 namespace {

@@ -26,12 +26,7 @@ std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, const
     window.debugPanel = options.debugOverlay;
     platform = std::make_unique<SdlPlatform>(files, seed, window);
   }
-  RunLimits limits;
-  limits.frames = options.frames;
-  limits.untilMs = options.untilMs;
-  platform->setLimits(limits);
-  if (options.headless && !options.untilMs) platform->setStallGuard(kStallMs);
-  platform->queueKeys(std::move(options.keys.keys));
+  applyRunOptions(*platform, options);
   return platform;
 }
 

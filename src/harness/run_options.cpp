@@ -3,9 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
+#include <iostream>
 #include <vector>
 
 #include "harness/command_line.h"
+#include "harness/game_folder.h"
 #include "harness/run_keys.h"
 #include "platform/atomic_writer.h"
 #include "platform/platform.h"
@@ -63,10 +66,18 @@ std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
 }  // namespace
 
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
-                                   bool endsByItself) {
+                                   ProgramTraits traits) {
   CLI::App app{std::string(programName) + ": a top-down tile role-playing game engine", programName};
   app.set_version_flag("--version", std::string(programName) + " " QM_VERSION);
-  app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
+  const DefaultGameFolder fallback = defaultGameFolder(traits.playsInstalledDemo);
+  std::error_code ec;
+  const std::filesystem::path shown = fallback.path == "." ? std::filesystem::current_path(ec) : fallback.path;
+  app.footer("Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
+  std::string positionalDir;
+  app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
+      ->type_name("")
+      ->check(CLI::ExistingDirectory.description(""));
+  CLI::Option* gameDirOption = app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
@@ -100,6 +111,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("FILE");
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  if (!positionalDir.empty() && gameDirOption->count() > 0) {
+    std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";
+    return 2;
+  }
+  if (!positionalDir.empty())
+    out.gameDir = positionalDir;
+  else if (gameDirOption->count() == 0)
+    out.gameDir = fallback.path.string();
   out.errorBox = !noErrorBox;
   std::vector<OutputOption> outputs = {{record, out.recordFile, "the recording"},
                                        {dump, out.dumpStateFile, "the state dump"},
@@ -108,13 +127,22 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   if (out.traceFile != "-") outputs.push_back({trace, out.traceFile, "the trace"});
   for (const OutputOption& o : outputs)
     if (std::optional<int> code = checkOutput(o, programName)) return *code;
-  return takeRunKeys(out, programName, endsByItself);
+  return takeRunKeys(out, programName, traits.endsByItself);
 }
 
 uint64_t runSeed(const RunOptions& options) {
   if (options.seed) return *options.seed;
   if (options.keys.seed) return *options.keys.seed;
   return Platform::seedFromTimeOfDay();
+}
+
+void applyRunOptions(Platform& platform, RunOptions& options) {
+  RunLimits limits;
+  limits.frames = options.frames;
+  limits.untilMs = options.untilMs;
+  platform.setLimits(limits);
+  if (options.headless && !options.untilMs) platform.setStallGuard(kStallMs);
+  platform.queueKeys(std::move(options.keys.keys));
 }
 
 }  // namespace qm

@@ -37,14 +37,26 @@ struct RunOptions {
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 
+// What sets one program apart when its command line is read.
+struct ProgramTraits {
+  bool endsByItself = false;        // the converter: a headless run needs no limit
+  bool playsInstalledDemo = false;  // the game: without a game folder, the installed demo
+};
+
 // Parses the command line and reads the keys file. Prints help, the version
 // or what is wrong and returns the exit code (0 or 2) when the program must
 // not run. A headless run that cannot end is refused unless the program
-// `endsByItself` (the converter).
+// ends by itself. Without GAME_DIR or --game-dir, `gameDir` becomes the
+// default game folder (game_folder.h).
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
-                                   bool endsByItself = false);
+                                   ProgramTraits traits = {});
 
 // --seed, else the keys file's seed line, else the time of day.
 uint64_t runSeed(const RunOptions& options);
+
+class Platform;
+
+// Sets the run limits, the stall guard of a headless run and the keys to deliver.
+void applyRunOptions(Platform& platform, RunOptions& options);
 
 }  // namespace qm

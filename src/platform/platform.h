@@ -120,6 +120,13 @@ class Platform {
   void framePaced() {
     if (frameObserver_) frameObserver_();
   }
+  // A fade pass of a platform that shows frames: shown and paced like a
+  // frame, though no game time passes.
+  void presentAndPacePass() {
+    presentFrame();
+    paceFrame();
+    framePaced();
+  }
 
  private:
   void syncPoint();

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "core/fatal_error.h"
-#include "platform/game_files.h"
 
 namespace qm {
 
@@ -27,32 +26,11 @@ std::vector<uint8_t> encodePng(int width, int height, bool alpha, const std::vec
 }
 
 std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6, 256>& registers) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenBytes) * 3);
-  for (size_t i = 0; i < screen.size(); ++i) {
-    const Rgb6& c = registers[screen[i]];
-    rgb[i * 3] = expandComponent(c.r);
-    rgb[i * 3 + 1] = expandComponent(c.g);
-    rgb[i * 3 + 2] = expandComponent(c.b);
-  }
   try {
-    return encodePng(kScreenWidth, kScreenHeight, false, rgb);
+    return encodePng(kScreenWidth, kScreenHeight, false, screenRgb(screen, registers));
   } catch (const std::runtime_error& e) {
     throw FatalError(ErrorKind::FileAccess, "", std::string("cannot encode the picture: ") + e.what());
   }
-}
-
-void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
-                    SpecialTargets special) {
-  const std::vector<uint8_t> png = encodeScreenPng(screen, registers);
-  try {
-    writeFileAtomically(path, png, special);
-  } catch (const WriteError& e) {
-    throw FatalError(ErrorKind::FileAccess, path.string(), e.what());
-  }
-}
-
-void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes) {
-  GameFiles(dir).writeAtomically(name, bytes);
 }
 
 }  // namespace qm

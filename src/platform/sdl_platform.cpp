@@ -19,7 +19,7 @@
 #include "platform/screenshot_folder.h"
 #include "platform/sdl_bell.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/sdl_key_table.h"
+#include "platform/key_table.h"
 #include "platform/x11_watch.h"
 
 namespace qm {
@@ -275,6 +275,8 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
     }
     return;
   }
+  // SDL's scancodes are the keys' USB HID usages.
+  static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230);
   const uint8_t make = setOneMakeCode(sc);
   if (e.type == SDL_KEYUP) {
     if (window_->x11) window_->x11->keyUpSeen();
@@ -378,10 +380,7 @@ void SdlPlatform::idlePoll() {
 }
 
 void SdlPlatform::presentPalettePass() {
-  if (!window_) return;
-  presentFrame();
-  paceFrame();
-  framePaced();
+  if (window_) presentAndPacePass();
 }
 
 }  // namespace qm

@@ -1,8 +1,8 @@
 #include "script/arguments.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "core/decimal_text.h"
 
 namespace qm {
 
@@ -32,7 +32,7 @@ double leadingNumber(std::string_view text) {
   }
   if (wholeDigits + fractionDigits == 0) return 0.0;
   // Up to 15 digits: the digits as an integer divided by a power of ten
-  // are exact and correctly rounded, as from_chars would give.
+  // are exact and correctly rounded, as the library's reading would give.
   if (wholeDigits + fractionDigits <= 15) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -42,10 +42,9 @@ double leadingNumber(std::string_view text) {
     const double value = static_cast<double>(digits) / kPowers[fractionDigits];
     return negative ? -value : value;
   }
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
-  (void)end;
-  if (error == std::errc::result_out_of_range) value = nonZeroWhole ? HUGE_VAL : 0.0;
+  const DecimalValue parsed = *parsePlainDecimal(text.substr(start, i - start));
+  double value = parsed.value;
+  if (parsed.outOfRange) value = nonZeroWhole ? HUGE_VAL : 0.0;
   return negative ? -value : value;
 }
 

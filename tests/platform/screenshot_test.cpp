@@ -2,13 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/stored_png.h"
 #include "support/temp_game.h"
 
 namespace qm {
 namespace {
+
+// Pixels that tell the rows, the ends of a row and the registers apart.
+struct Picture {
+  Screen screen{};
+  std::array<Rgb6, 256> registers{};
+  Picture() {
+    for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint8_t>((i * 7 + i / 320) & 0xFF);
+    for (int i = 0; i < 256; ++i)
+      registers[static_cast<size_t>(i)] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>((i * 3) & 63),
+                                           static_cast<uint8_t>(63 - (i & 63))};
+  }
+};
+
+std::vector<uint8_t> decodeRgb(const std::vector<uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size())) << image.message;
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 200u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  return rgb;
+}
+
+TEST(Screenshot, StoredEncoderGivesThePictureLibpngReadsBack) {
+  const Picture p;
+  const std::vector<uint8_t> file = encodeStoredScreenPng(p.screen, p.registers);
+  EXPECT_EQ(decodeRgb(file), screenRgb(p.screen, p.registers));
+  // Every byte of the rows is stored: 200 rows of a filter byte and 960 bytes.
+  EXPECT_GT(file.size(), 200u * 961u);
+}
+
+TEST(Screenshot, BothWritersGiveTheSamePixels) {
+  test::TempGameDir dir;
+  const Picture p;
+  writeScreenPng(dir.real("s.png"), p.screen, p.registers);
+  std::ifstream in(dir.real("s.png"), std::ios::binary);
+  const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(decodeRgb(written), decodeRgb(encodeStoredScreenPng(p.screen, p.registers)));
+}
 
 TEST(Screenshot, IsTheScreenThroughTheColourRegisters) {
   test::TempGameDir dir;

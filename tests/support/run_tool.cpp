@@ -26,9 +26,9 @@ std::string slurp(const std::filesystem::path& p) {
 }  // namespace
 
 ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env) {
+                const std::map<std::string, std::string>& env, const std::filesystem::path& cwd) {
   TempGameDir scratch;
-  std::string command;
+  std::string command = cwd.empty() ? "" : "cd " + shellQuoted(cwd.string()) + " && ";
   for (const auto& [name, value] : env) command += name + "=" + shellQuoted(value) + " ";
   command += shellQuoted(program.string());
   for (const std::string& a : args) command += " " + shellQuoted(a);

@@ -14,9 +14,9 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs `program args...` with extra environment settings; no shell quoting
-// is needed by the caller.
+// Runs `program args...` with extra environment settings, in `cwd` when one
+// is given; no shell quoting is needed by the caller.
 ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& args,
-                const std::map<std::string, std::string>& env = {});
+                const std::map<std::string, std::string>& env = {}, const std::filesystem::path& cwd = {});
 
 }  // namespace qm::test

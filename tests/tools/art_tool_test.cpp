@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/rgba_png_reader.h"
 #include "support/temp_game.h"
 
 namespace qm::test {
@@ -139,6 +140,45 @@ TEST_F(ArtTool, PadsRowsOfAWidthThatIsNoMultipleOfFour) {
   const std::string b = output("p.bmp");
   ASSERT_EQ(b.size(), 1078u + 2 * 8u);
   EXPECT_EQ(b.substr(1078, 8), std::string("\5\5\5\5\5\5\0\0", 8));
+}
+
+TEST_F(ArtTool, WritesAPngPictureWithColourZeroSeeThrough) {
+  // Any width, unlike a BMP; drawn at a scale, as the icon is.
+  const ProgramResult r = art(std::string(kColours) +
+                              "image dot\n"
+                              "o.\n"
+                              "\n"
+                              "picture icons/p.png 6 3 clear\n"
+                              "draw 0 0 dot 3\n"
+                              "pixel 5 2 ink\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(readRgba(dir.real("out/icons/p.png"), width, height, rgba));
+  ASSERT_EQ(width, 6);
+  ASSERT_EQ(height, 3);
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * 6 + size_t(x)) * 4;
+    return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  };
+  EXPECT_EQ(at(0, 0), (std::vector<int>{0xff, 0x80, 0x40, 255}));
+  EXPECT_EQ(at(2, 2), (std::vector<int>{0xff, 0x80, 0x40, 255}));
+  EXPECT_EQ(at(3, 0)[3], 0);
+  EXPECT_EQ(at(5, 1)[3], 0);
+  EXPECT_EQ(at(5, 2), (std::vector<int>{0x10, 0x20, 0x30, 255}));
+}
+
+TEST(ArtAndMapTools, HelpVersionAndUsageErrors) {
+  for (const std::string tool : {"tools/art/quillmarsh-art", "tools/mapgen/quillmarsh-mapgen"}) {
+    const ProgramResult help = runProgramToEnd({"--help"}, tool);
+    EXPECT_EQ(help.exitCode, 0) << tool;
+    EXPECT_NE(help.output.find("Usage: quillmarsh-"), std::string::npos) << help.output;
+    const ProgramResult version = runProgramToEnd({"--version"}, tool);
+    EXPECT_EQ(version.exitCode, 0) << tool;
+    EXPECT_NE(version.output.find(" " QM_VERSION), std::string::npos) << version.output;
+    EXPECT_EQ(runProgramToEnd({}, tool).exitCode, 2) << tool;
+    EXPECT_EQ(runProgramToEnd({"--no-such-option", "a", "b"}, tool).exitCode, 2) << tool;
+  }
 }
 
 TEST(MapBuilder, WritesEveryCellWithOverhangsAndWalls) {

@@ -1,7 +1,6 @@
 // quillmarsh-map: export to TMX, the real Tiled renderer against the
 // engine's drawing, the round trip, and the refusals of import.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "gfx/frame_library.h"
 #include "platform/png_writer.h"
 #include "support/minimal_game.h"
+#include "support/rgba_png_reader.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
 #include "world/render.h"
@@ -126,17 +126,6 @@ TEST_F(MapTool, LayersAreCsvWithEmptyAsZeroAndTheWallTileAfterTheSheet) {
   // Row 0 of layer 1: x = 0 holds tile 0 (gid 1), x = 1 and 2 are empty, x = 3 holds tile 0 again.
   EXPECT_NE(text.find("name=\"layer 1\" width=\"100\" height=\"100\">\n  <data encoding=\"csv\">\n1,0,0,1,"),
             std::string::npos);
-}
-
-bool readRgba(const fs::path& path, int& width, int& height, std::vector<uint8_t>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  rgba.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
 }
 
 // Layers 0..2 of the whole map as the engine draws them (tiles keyed on

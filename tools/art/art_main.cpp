@@ -1,17 +1,23 @@
 // quillmarsh-art OUTPUT_DIR SOURCE...: draws the pictures the sources
 // describe into OUTPUT_DIR (the game folder or a copy of it).
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "art_script.h"
+#include "harness/command_line.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: quillmarsh-art OUTPUT_DIR SOURCE...\n";
-    return 2;
-  }
+  CLI::App app{"Draws the pictures that text pixel-art sources describe", "quillmarsh-art"};
+  app.set_version_flag("--version", "quillmarsh-art " QM_VERSION);
+  std::string outputDir;
+  std::vector<std::string> sources;
+  app.add_option("OUTPUT_DIR", outputDir, "the folder the pictures are written below")->required();
+  app.add_option("SOURCE", sources, "art sources, run in order")->required();
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    qm::art::ArtScript script(argv[1]);
-    for (int i = 2; i < argc; ++i) script.run(argv[i]);
+    qm::art::ArtScript script(outputDir);
+    for (const std::string& source : sources) script.run(source);
     script.finish();
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-art: " << e.what() << "\n";

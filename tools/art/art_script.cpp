@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/atomic_writer.h"
+#include "platform/png_writer.h"
 
 namespace qm::art {
 
@@ -320,15 +321,33 @@ void ArtScript::writeFont(const std::string& bmpFile, const std::string& listFil
   writeFile(listFile, std::vector<uint8_t>(list.begin(), list.end()));
 }
 
+// A picture named *.png is written in true colour with colour 0 see-through,
+// as the engine treats it in tiles and frames; any other one as an 8-bit BMP.
 void ArtScript::savePicture() {
   const Picture p = picture();
   picture_.reset();
-  writeFile(p.file, encodeBmp8(p.width, p.height, p.pixels, colours_));
+  const std::string suffix = p.file.size() >= 4 ? p.file.substr(p.file.size() - 4) : "";
+  if (suffix != ".png") {
+    writeFile(p.file, encodeBmp8(p.width, p.height, p.pixels, colours_));
+    return;
+  }
+  std::vector<uint8_t> rgba;
+  rgba.reserve(p.pixels.size() * 4);
+  for (uint8_t index : p.pixels) {
+    const Rgb& c = colours_[index];
+    rgba.insert(rgba.end(), {c.r, c.g, c.b, uint8_t(index == 0 ? 0 : 255)});
+  }
+  writeFile(p.file, encodePng(p.width, p.height, true, rgba));
+}
+
+std::filesystem::path ArtScript::outputPath(const std::string& name) const {
+  const auto path = outputDir_ / name;
+  std::filesystem::create_directories(path.parent_path());
+  return path;
 }
 
 void ArtScript::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const auto path = outputDir_ / name;
-  std::filesystem::create_directories(path.parent_path());
+  const auto path = outputPath(name);
   try {
     writeFileAtomically(path, bytes, SpecialTargets::WriteInto);
   } catch (const WriteError& e) {

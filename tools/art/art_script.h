@@ -46,6 +46,8 @@ class ArtScript {
   void writeFont(const std::string& bmpFile, const std::string& listFile);
   void savePicture();
   void writeFile(const std::string& name, const std::vector<uint8_t>& bytes);
+  // The path of an output file, its folders made.
+  std::filesystem::path outputPath(const std::string& name) const;
 
   std::filesystem::path outputDir_;
   std::filesystem::path currentDir_;

@@ -1,19 +1,23 @@
 // quillmarsh-mapgen SOURCE OUTPUT: builds the map file from a character map.
 #include <iostream>
+#include <string>
 
 #include "map_source.h"
+#include "harness/command_line.h"
 #include "platform/atomic_writer.h"
 #include "world/tile_map.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: quillmarsh-mapgen SOURCE OUTPUT\n";
-    return 2;
-  }
+  CLI::App app{"Builds the map file maps\\rpgmap.dat from a readable character map", "quillmarsh-mapgen"};
+  app.set_version_flag("--version", "quillmarsh-mapgen " QM_VERSION);
+  std::string source, output;
+  app.add_option("SOURCE", source, "the character map to read")->required();
+  app.add_option("OUTPUT", output, "the map file to write")->required();
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    qm::writeFileAtomically(argv[2], qm::mapFileBytes(qm::mapgen::buildMap(argv[1])), qm::SpecialTargets::WriteInto);
+    qm::writeFileAtomically(output, qm::mapFileBytes(qm::mapgen::buildMap(source)), qm::SpecialTargets::WriteInto);
   } catch (const qm::WriteError& e) {
-    std::cerr << "quillmarsh-mapgen: " << argv[2] << ": cannot write the map (" << e.what() << ")\n";
+    std::cerr << "quillmarsh-mapgen: " << output << ": cannot write the map (" << e.what() << ")\n";
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-mapgen: " << e.what() << "\n";

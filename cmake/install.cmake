@@ -1,0 +1,69 @@
+# What `cmake --install` puts where. Component "game": the three programs,
+# the demo game, the documentation, the man pages, the desktop entry and
+# the icons. Component "tools": the authoring tools and their man pages.
+# The man pages and the icons are made by running the built programs.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+include(GNUInstallDirs)
+
+set(QM_APP_ID org.quillmarsh.Quillmarsh)
+set(QM_RELEASE_DATE 2026-12-24 CACHE STRING "release date of this version, for the desktop metadata")
+set(QM_DEMO_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/quillmarsh/game)
+set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen)
+
+# The game finds its demo from its own path, so the tree can be moved.
+file(RELATIVE_PATH QM_DEMO_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quillmarsh/game)
+target_compile_definitions(quillmarsh_harness PRIVATE QM_DEMO_FROM_BINDIR="${QM_DEMO_FROM_BINDIR}")
+
+install(TARGETS quillmarsh quillmarsh-editor quillmarsh-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT game)
+install(TARGETS ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
+install(FILES README.md HACKING.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+set(QM_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${QM_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${QM_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+install(FILES ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+
+# Man pages: section 6 for the game, 1 for the editor, the converter and the tools.
+set(QM_MAN_PAGES "")
+function(quillmarsh_man_page program section component)
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.${section}.gz)
+  set(template ${CMAKE_SOURCE_DIR}/man/${program}.${section}.in)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DTEMPLATE=${template} -DOUTPUT=${page}
+            -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    DEPENDS ${program} ${template} ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    COMMENT "Man page ${program}(${section})")
+  set(QM_MAN_PAGES ${QM_MAN_PAGES} ${page} PARENT_SCOPE)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
+endfunction()
+quillmarsh_man_page(quillmarsh 6 game)
+quillmarsh_man_page(quillmarsh-editor 1 game)
+quillmarsh_man_page(quillmarsh-convert 1 game)
+foreach(tool ${QM_SHIPPED_TOOLS})
+  quillmarsh_man_page(${tool} 1 tools)
+endforeach()
+
+# The icon at the usual sizes, drawn by the art tool from art/icon.art.
+set(QM_ICON_SIZES 16 32 48 64 128 256)
+set(QM_ICONS "")
+foreach(size ${QM_ICON_SIZES})
+  list(APPEND QM_ICONS ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/quillmarsh.png)
+endforeach()
+add_custom_command(OUTPUT ${QM_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:quillmarsh-art> ${CMAKE_BINARY_DIR}/icons/hicolor ${CMAKE_SOURCE_DIR}/art/icon.art
+  DEPENDS quillmarsh-art ${CMAKE_SOURCE_DIR}/art/icon.art ${CMAKE_SOURCE_DIR}/art/palette.art
+  COMMENT "Drawing the icon")
+add_custom_target(install_files ALL DEPENDS ${QM_MAN_PAGES} ${QM_ICONS} ${QM_CHANGELOG})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
+
+configure_file(packaging/${QM_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
+install(FILES packaging/${QM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        COMPONENT game)

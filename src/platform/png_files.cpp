@@ -1,0 +1,22 @@
+// The picture files, whichever encoder the build has.
+#include "core/fatal_error.h"
+#include "platform/game_files.h"
+#include "platform/png_writer.h"
+
+namespace qm {
+
+void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
+                    SpecialTargets special) {
+  const std::vector<uint8_t> png = encodeScreenPng(screen, registers);
+  try {
+    writeFileAtomically(path, png, special);
+  } catch (const WriteError& e) {
+    throw FatalError(ErrorKind::FileAccess, path.string(), e.what());
+  }
+}
+
+void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes) {
+  GameFiles(dir).writeAtomically(name, bytes);
+}
+
+}  // namespace qm

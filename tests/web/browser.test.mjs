@@ -1,0 +1,285 @@
+// The browser build in Debian's chromium, headless, against the native
+// engine on the same keys. Needs the native build (QM_BUILD_DIR, default
+// build/) and the browser build (QM_WEB_DIR, default build-web/); the
+// browser is `chromium` on the PATH unless CHROMIUM names it.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = path.resolve(process.env.QM_BUILD_DIR || path.join(source, 'build'));
+const webDir = path.resolve(process.env.QM_WEB_DIR || path.join(source, 'build-web'));
+const outputs = path.join(webDir, 'browser-test');
+const kDemoTitle = 'The Key of the Golden Hen';
+
+let scratch, site, server, origin, browser;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on the PATH (set CHROMIUM)');
+}
+
+function run(program, args) {
+  return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+function publish(gameDir, name, title) {
+  run(path.join(buildDir, 'tools/web/quillmarsh-web'),
+      [gameDir, path.join(site, name), '--title', title, '--engine', path.join(webDir, 'engine')]);
+}
+
+// The native headless run of the same game, keys and limits.
+function nativeRun(gameDir, args, name) {
+  const dump = path.join(site, name + '.json');
+  try {
+    run(path.join(buildDir, 'quillmarsh'),
+        ['--headless', '--game-dir', gameDir, ...args, '--dump-state', dump, '--screenshot',
+         path.join(site, name + '.png')]);
+  } catch (e) {
+    if (e.status !== 0 && e.status !== 1) throw e;
+  }
+  return fs.readFileSync(dump, 'utf8');
+}
+
+function startServer(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+                        { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    const timer = setTimeout(() => reject(new Error('the test server did not start: ' + said)), 20000);
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = /port (\d+)/.exec(said);
+      if (port) {
+        clearTimeout(timer);
+        resolve({ child, origin: 'http://127.0.0.1:' + port[1] });
+      }
+    });
+    child.stderr.resume();
+    child.on('exit', (code) => reject(new Error('the test server ended (' + code + '): ' + said)));
+  });
+}
+
+async function openPage(url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(m.text()));
+  page.on('pageerror', (e) => page.consoleLines.push('page error: ' + e.message));
+  await page.goto(origin + url);
+  return page;
+}
+
+async function runEnd(page, timeout = 120000) {
+  await page.waitForFunction(() => window.quillmarsh.exitCode !== null || window.quillmarsh.error !== null,
+                             { timeout });
+  return page.evaluate(() => ({ exitCode: window.quillmarsh.exitCode, dump: window.quillmarsh.dump,
+                                error: window.quillmarsh.error }));
+}
+
+// How many of the canvas's pixels differ from the PNG at `url`.
+function pixelsDifferingFrom(page, url) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = 320;
+    c.height = 200;
+    const x = c.getContext('2d');
+    x.drawImage(img, 0, 0);
+    const want = x.getImageData(0, 0, 320, 200).data;
+    const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data;
+    let differing = 0;
+    for (let i = 0; i < want.length; i += 4)
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++differing;
+    return differing;
+  }, url);
+}
+
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await new Promise((r) => setTimeout(r, ms));
+  await page.keyboard.up(key);
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A copy of the demo game to change.
+function gameCopy(name) {
+  const dir = path.join(scratch, 'games', name);
+  fs.cpSync(path.join(source, 'game'), dir, { recursive: true });
+  for (const f of fs.readdirSync(dir)) if (/^quillmarsh-.*\.png$/.test(f)) fs.rmSync(path.join(dir, f));
+  return dir;
+}
+
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmarsh-browser-'));
+  site = path.join(scratch, 'site');
+  fs.mkdirSync(site);
+  fs.mkdirSync(outputs, { recursive: true });
+  publish(path.join(source, 'game'), 'demo', kDemoTitle);
+  ({ child: server, origin } = await startServer(site));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args,
+                                     userDataDir: path.join(scratch, 'profile') });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('the walkthrough keys give the native dump and screen', async () => {
+  fs.copyFileSync(path.join(source, 'tests/demo/walkthrough.keys'), path.join(site, 'walkthrough.keys'));
+  const native = nativeRun(path.join(source, 'game'),
+                           ['--keys', path.join(source, 'tests/demo/walkthrough.keys'), '--until-ms', '60000'],
+                           'walkthrough');
+  const page = await openPage('/demo/index.html?keys=../walkthrough.keys&until=60000');
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  assert.equal(end.exitCode, 0);
+  assert.ok(end.dump === native, 'the state dump differs from the native one');
+  assert.equal(await pixelsDifferingFrom(page, '/walkthrough.png'), 0);
+  await page.close();
+});
+
+test('real key presses walk Ash to Wren and open her text box; F12 downloads the screen', async (t) => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  assert.equal(await page.title(), kDemoTitle);
+  await pause(1500);                       // the title screen, then the opening text box
+  await hold(page, 'ArrowDown', 1500);     // scroll it to its end
+  await page.keyboard.press('Control');    // a quick tap closes it
+  await pause(300);
+  await hold(page, 'ArrowRight', 10000);   // along the road until Wren stands in the way
+  await page.keyboard.press('Control');
+  await pause(800);
+  await page.screenshot({ path: path.join(outputs, 'page.png') });
+  // F12: a PNG of the screen to download.
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => window.downloads.length === 1, { timeout: 10000 });
+  const picture = await page.evaluate(async () => {
+    const img = new Image();
+    img.src = window.downloads[0].href;
+    await img.decode();
+    return { name: window.downloads[0].name, width: img.naturalWidth, height: img.naturalHeight };
+  });
+  assert.match(picture.name, /^quillmarsh-1\.png$/);
+  assert.deepEqual([picture.width, picture.height], [320, 200]);
+  const downloaded = await page.evaluate(() => window.downloads[0].href);
+  assert.ok(await pixelsDifferingFrom(page, downloaded) < 320 * 200 / 20, 'the picture is not the screen');
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  const figures = await page.evaluate(() => ({ firstFrameMs: window.quillmarsh.firstFrameMs,
+                                               work: window.quillmarsh.frameWork }));
+  const work = figures.work.slice().sort((a, b) => a - b);
+  const at = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
+  const summary = { firstFrameMs: figures.firstFrameMs, frames: work.length, workMedianMs: at(0.5),
+                    workP99Ms: at(0.99) };
+  fs.writeFileSync(path.join(outputs, 'figures.json'), JSON.stringify(summary, null, 2) + '\n');
+  t.diagnostic('browser: first_frame_ms=' + summary.firstFrameMs.toFixed(1) + ' frames=' + summary.frames +
+               ' work_median_ms=' + summary.workMedianMs.toFixed(3) + ' work_p99_ms=' + summary.workP99Ms.toFixed(3));
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const dump = JSON.parse(end.dump);
+  t.diagnostic('frames=' + dump.frames + ' virtualMs=' + dump.virtualMs);
+  const state = dump.state;
+  assert.ok(state.textBoxOpen, 'no text box is open');
+  assert.match(state.textLines.join('\n'), /Ash, there you are!/);
+  const [ash, wren] = state.actors;
+  assert.equal(ash.tileY, wren.tileY);
+  assert.ok(ash.tileX < wren.tileX && wren.tileX - ash.tileX <= 2, 'Ash is not next to Wren: ' + ash.tileX);
+
+  assert.ok(work.length > 100, 'too few frames measured: ' + work.length);
+  await page.close();
+});
+
+test('a game folder packed with quillmarsh-web plays its own title and first frame', async () => {
+  const game = gameCopy('mini');
+  // Its own title picture (the colours turned round), and names of another case.
+  const titlePath = path.join(game, 'tiles', 'title.bmp');
+  const bmp = fs.readFileSync(titlePath);
+  for (let i = 54; i < 54 + 1024; i += 4) [bmp[i], bmp[i + 2]] = [bmp[i + 2], bmp[i]];
+  fs.rmSync(titlePath);
+  fs.writeFileSync(path.join(game, 'tiles', 'Title.BMP'), bmp);
+  fs.renameSync(path.join(game, 'tiles'), path.join(game, 'TILES'));
+  publish(game, 'mini', 'Mini & Quest');
+  fs.writeFileSync(path.join(site, 'none.keys'), 'seed 3\n');
+  for (const frames of ['1', '2']) {
+    const native = nativeRun(game, ['--keys', path.join(site, 'none.keys'), '--frames', frames], 'mini-' + frames);
+    const page = await openPage('/mini/index.html?keys=../none.keys&frames=' + frames);
+    const end = await runEnd(page);
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    assert.equal(await page.title(), 'Mini & Quest');
+    assert.ok(end.dump === native, 'frame ' + frames + ': the state dump differs from the native one');
+    assert.equal(await pixelsDifferingFrom(page, '/mini-' + frames + '.png'), 0, 'frame ' + frames);
+    await page.close();
+  }
+  const demoTitle = nativeRun(path.join(source, 'game'), ['--keys', path.join(site, 'none.keys'), '--frames', '1'],
+                              'demo-1');
+  assert.ok(demoTitle.length > 0);
+  const page = await openPage('/mini/index.html?keys=../none.keys&frames=1');
+  await runEnd(page);
+  assert.ok(await pixelsDifferingFrom(page, '/demo-1.png') > 1000, 'the title is the demo game\'s');
+  await page.close();
+});
+
+test('a fatal error in a game folder shows its message in the page', async () => {
+  const game = gameCopy('broken');
+  fs.rmSync(path.join(game, 'font', 'type02.bmp'));
+  publish(game, 'broken', 'Broken');
+  const page = await openPage('/broken/index.html');
+  const end = await runEnd(page);
+  await page.waitForFunction(() => window.quillmarsh.exitCode !== null, { timeout: 60000 });
+  const shown = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+  assert.match(shown, /^quillmarsh: .*type02\.bmp/i);
+  assert.equal(end.error, shown);
+  assert.ok(page.consoleLines.some((l) => l.includes(shown)), 'not in the console: ' + page.consoleLines.join('\n'));
+  assert.equal(await page.evaluate(() => window.quillmarsh.exitCode), 1);
+  await page.close();
+});
+
+test('a page that loses the focus pauses the game and releases the held keys', async () => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  const started = Date.now();
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await pause(1000);
+  await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
+  await pause(300);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000 });
+  assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
+  await pause(2000);
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000 });
+  await pause(300);
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  await page.keyboard.up('ArrowRight');
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const dump = JSON.parse(end.dump);
+  assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
+  // Game time stood still for the two seconds of the pause.
+  const realMs = Date.now() - started;
+  assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
+  await page.close();
+});
