@@ -3,7 +3,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/debug_panel_text.h"
 #include "app/main_loop.h"
+#include "app/run_trace.h"
 #include "core/fatal_error.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
@@ -81,6 +83,15 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (recorder)
     platform->setDeliveryObserver(
         [&recorder, p = platform.get()](double, uint8_t byte) { recorder->record(p->clock().units(), byte); });
+  std::unique_ptr<RunTrace> trace;
+  if (!options.traceFile.empty()) {
+    try {
+      trace = std::make_unique<RunTrace>(options.traceFile);
+    } catch (const std::exception& e) {
+      std::cerr << programName << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
   PassStats stats;
   if (options.stats || recorder)
     platform->setFrameObserver([&] {
@@ -89,6 +100,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
+  if (trace) trace->attach(*g);
+  platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
   catchStopSignals();
 
   int exitCode = 0;
@@ -97,6 +110,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
+  platform->setDebugPanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
   // The run's outputs are written for every ending, a fatal error included.
@@ -110,6 +124,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     }
   };
   if (recorder) attempt([&] { recorder->finish(endComment(end, *platform)); });
+  if (trace) attempt([&] { trace->finish(); });
   if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, *g, end); });
   if (!options.screenshotFile.empty())
     attempt([&] { writeScreenPng(options.screenshotFile, platform->videoMemory(), platform->colourRegisters()); });

@@ -15,6 +15,7 @@
 namespace qm {
 
 class Platform;
+class ScriptTrace;
 
 constexpr int kTileBlockBytes = 260;     // ImageBlock of 16x16
 constexpr int kPortraitSlotBytes = 8000;  // one portraits slot
@@ -131,6 +132,8 @@ struct KeyboardVector {
 struct GameState {
   // Not game state: the platform this run draws to and reads keys from.
   Platform* platform = nullptr;
+  // Not game state: told of every script line carried out, when tracing.
+  ScriptTrace* scriptTrace = nullptr;
 
   std::array<Actor, kActorSlots> actors{};
   TileMap tileMap{};

@@ -23,6 +23,7 @@ std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, const
     WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
                          options.mute};
     if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
+    window.debugPanel = options.debugOverlay;
     platform = std::make_unique<SdlPlatform>(files, seed, window);
   }
   applyRunOptions(*platform, options);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "harness/command_line.h"
 #include "harness/game_folder.h"
@@ -105,6 +106,10 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--mute", out.mute, "the bell stays silent");
   app.add_flag("--stats", out.stats,
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
+  CLI::Option* trace = app.add_option("--trace", out.traceFile,
+                 "write every change the scripts make, with its file and line, to FILE (- for standard error)")
+      ->type_name("FILE");
+  app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";
@@ -115,9 +120,11 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   else if (gameDirOption->count() == 0)
     out.gameDir = fallback.path.string();
   out.errorBox = !noErrorBox;
-  const OutputOption outputs[] = {{record, out.recordFile, "the recording"},
-                                  {dump, out.dumpStateFile, "the state dump"},
-                                  {screenshot, out.screenshotFile, "the screenshot"}};
+  std::vector<OutputOption> outputs = {{record, out.recordFile, "the recording"},
+                                       {dump, out.dumpStateFile, "the state dump"},
+                                       {screenshot, out.screenshotFile, "the screenshot"}};
+  // "-" is standard error, not a file.
+  if (out.traceFile != "-") outputs.push_back({trace, out.traceFile, "the trace"});
   for (const OutputOption& o : outputs)
     if (std::optional<int> code = checkOutput(o, programName)) return *code;
   return takeRunKeys(out, programName, traits.endsByItself);

@@ -32,6 +32,8 @@ struct RunOptions {
   bool errorBox = true;
   bool mute = false;
   bool stats = false;
+  std::string traceFile;      // "-": standard error
+  bool debugOverlay = false;  // the window starts with its panel shown
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 

@@ -56,6 +56,11 @@ class Platform {
   // The window's title line; the editor shows the cell under the player there.
   void setTitle(const std::string& title);
   const std::string& title() const { return title_; }
+  // Where a window's state panel (F9) takes its lines from while it is
+  // shown; a run without a window never asks.
+  void setDebugPanelSource(std::function<std::vector<std::string>()> source) {
+    debugPanelSource_ = std::move(source);
+  }
 
   // Sync points: the only places where key bytes arrive and time moves.
   void waitForRetrace();
@@ -110,6 +115,7 @@ class Platform {
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
 
+  const std::function<std::vector<std::string>()>& debugPanelSource() const { return debugPanelSource_; }
   void deliverByte(uint8_t byte);
   void framePaced() {
     if (frameObserver_) frameObserver_();
@@ -140,6 +146,7 @@ class Platform {
   std::function<void()> hook_;
   std::function<void(double, uint8_t)> observer_;
   std::function<void()> frameObserver_;
+  std::function<std::vector<std::string>()> debugPanelSource_;
   KeyEvents queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;

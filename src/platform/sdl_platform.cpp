@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/fatal_error.h"
+#include "platform/debug_panel.h"
 #include "platform/frame_pacer.h"
 #include "platform/png_writer.h"
 #include "platform/scaled_view.h"
@@ -46,6 +47,7 @@ struct SdlPlatform::Window {
   // The window's own surface, scaled into by the program: a GPU-less display
   // (a virtual X server) costs far less than through a renderer.
   ScaledView view;
+  DebugPanel panel;
   std::vector<uint32_t> staging;  // for a surface of other than 32 bits per pixel
   FramePacer pacer;
   int pollsSinceRetrace = 0;
@@ -155,6 +157,7 @@ void SdlPlatform::setDisplayMode() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the display: ") + SDL_GetError());
   auto w = std::make_unique<Window>();
+  w->panel = DebugPanel(options_.debugPanel);
   int width = options_.scale * kScreenWidth;
   int height = width * 3 / 4;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -255,6 +258,10 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
 
 void SdlPlatform::handleKey(const SDL_Event& e) {
   const SDL_Scancode sc = e.key.keysym.scancode;
+  if (sc == SDL_SCANCODE_F9) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) window_->panel.toggle();
+    return;
+  }
   if (sc == SDL_SCANCODE_F10 || sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     if (sc == SDL_SCANCODE_F10) {
@@ -329,6 +336,8 @@ void SdlPlatform::presentFrame() {
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = SDL_MapRGB(format, expandComponent(regs[i].r), expandComponent(regs[i].g), expandComponent(regs[i].b));
   const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
+  // Colours no 6-bit colour register gives: the panel is never part of the picture.
+  const uint32_t panelInk = SDL_MapRGB(format, 238, 238, 222), panelPaper = SDL_MapRGB(format, 22, 26, 42);
   if (argb) SDL_FreeFormat(argb);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelRows target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
@@ -336,7 +345,9 @@ void SdlPlatform::presentFrame() {
     window_->staging.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
     target = {window_->staging.data(), surface->w, surface->h, surface->w};
   }
-  const RowSpan rows = window_->view.draw(videoMemory(), colours, black, target);
+  if (window_->panel.prepare(debugPanelSource(), target.width)) window_->view.invalidate();
+  RowSpan rows = window_->view.draw(videoMemory(), colours, black, target);
+  rows = window_->panel.draw(target, panelInk, panelPaper, rows);
   if (!direct && !rows.empty())
     SDL_ConvertPixels(surface->w, rows.end - rows.first, SDL_PIXELFORMAT_ARGB8888,
                       window_->staging.data() + static_cast<std::ptrdiff_t>(rows.first) * surface->w, surface->w * 4,

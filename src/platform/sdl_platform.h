@@ -1,9 +1,9 @@
 #pragma once
 // The real window: VideoMemory shown through the colour registers, 4:3,
 // paced at 70 Hz, with keys and game controllers from SDL as set-1 bytes.
-// F10 (fast-forward), F11 (fullscreen) and F12 (screenshot) never reach the
-// game; while the window has lost the focus, the game waits at its next sync
-// point.
+// F9 (the state panel), F10 (fast-forward), F11 (fullscreen) and F12
+// (screenshot) never reach the game; while the window has lost the focus,
+// the game waits at its next sync point.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,6 +22,7 @@ struct WindowOptions {
   std::filesystem::path screenshotDir;  // F12's folder
   bool errorBox = true;                 // a fatal error is also shown in a message box
   bool mute = false;                    // the bell stays silent
+  bool debugPanel = false;             // the state panel shown from the start (F9 toggles it)
 };
 
 class SdlPlatform : public Platform {

@@ -41,11 +41,14 @@ size_t slotLineNumberAt(ScriptFileSlot& slot, size_t position) {
   return lineNumberFrom(*slot.script->bytes, position, slot.linesCountedTo, slot.lineAtCounted);
 }
 
-void reportScriptProblem(GameState& g, std::string_view what) {
+ScriptPlace placeOfLastLine(GameState& g) {
   ScriptFileSlot& slot = g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0];
-  const std::string file = "script\\" + (slot.open ? slot.name : g.scriptName);
-  const size_t line = slot.open ? slotLineNumberAt(slot, slot.lineStart) : 0;
-  const std::string where = file + ":" + (slot.open ? std::to_string(line) : std::string("?"));
+  return {"script\\" + (slot.open ? slot.name : g.scriptName), slot.open ? slotLineNumberAt(slot, slot.lineStart) : 0};
+}
+
+void reportScriptProblem(GameState& g, std::string_view what) {
+  const auto [file, line] = placeOfLastLine(g);
+  const std::string where = file + ":" + (line != 0 ? std::to_string(line) : std::string("?"));
   if (!g.reportedScriptProblems.insert(where).second) return;
   std::fprintf(stderr, "%s: %s\n", printableName(where).c_str(), printableText(what).c_str());
 }

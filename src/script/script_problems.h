@@ -1,6 +1,7 @@
 #pragma once
 // Faulty script lines are told on standard error, once per file and line,
 // as "script\NAME:LINE: what is wrong"; the run goes on.
+#include <string>
 #include <string_view>
 
 #include "core/game_state.h"
@@ -10,6 +11,14 @@ namespace qm {
 // About the script line read last from the file in use.
 void reportScriptProblem(GameState& g, std::string_view what);
 void reportScriptProblems(GameState& g, const std::vector<std::string>& problems);
+
+// Where the script line read last stands: "script\NAME" and its line, 0
+// when no file is open.
+struct ScriptPlace {
+  std::string file;
+  size_t line = 0;
+};
+ScriptPlace placeOfLastLine(GameState& g);
 
 // The 1-based line of the file on which byte `position` stands (CR LF, a
 // lone CR and a lone LF each end a line).

@@ -9,6 +9,7 @@
 #include "script/line_kind.h"
 #include "script/name_check.h"
 #include "script/prepared_script.h"
+#include "script/script_trace.h"
 
 namespace qm {
 
@@ -85,14 +86,20 @@ void processLine(GameState& g, const PreparedLine& line) {
       return;
     case LineKind::IfLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} + 1);
-      if (g.scriptExecuting == 1) applyCondition(g, line.parsed);
+      if (g.scriptExecuting == 1) {
+        TracedLine traced(g, line.text);
+        applyCondition(g, line.parsed);
+      }
       return;
     case LineKind::EndLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} - 1);
       if (g.blockDepth == 0) g.scriptExecuting = 1;
       return;
     case LineKind::Command:
-      if (g.scriptExecuting == 1) applyCommand(g, line.parsed);
+      if (g.scriptExecuting == 1) {
+        TracedLine traced(g, line.text);
+        applyCommand(g, line.parsed);
+      }
       return;
   }
 }
@@ -134,6 +141,7 @@ void runSwitchedScript(GameState& g) {
     GameState& g;
     ~SwitchedFlag() { g.inSwitchedScript = 0; }
   } flag{g};
+  if (g.scriptTrace) g.scriptTrace->scriptSwitched(g);
   g.inSwitchedScript = 1;
   runSlot(g, g.scriptFiles[1]);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/debug_panel_text.h"
 #include "app/main_loop.h"
 #include "app/title_screen.h"
 #include "core/fatal_error.h"
@@ -26,6 +27,7 @@
 #include "platform/scaled_view.h"
 #include "script/field_reader.h"
 #include "script/script_runner.h"
+#include "script/script_trace.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
@@ -228,11 +230,15 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
   g.keyboardHandlerInstalled = 0;
   buildKeyboardHandler(g);
   installKeyboardHandler(g);
+  // The trace and the window's state panel read whatever the script leaves.
+  ScriptTrace trace({[](const std::string&) {}, {}});
+  g.scriptTrace = &trace;
   handled([&] {
     runScript(g);
     // A few passes draw what the script set up (text box, tiles, characters).
     for (int pass = 0; pass < 4; ++pass) mainLoopPass(g);
   });
+  debugPanelLines(g);
 }
 
 // Pictures: the reserved header bytes 6..9, which readers skip, place the

@@ -1,0 +1,25 @@
+#pragma once
+// The --trace of a run: the file the user named, and the trace of the
+// scripts written into it as the run goes.
+#include <string>
+
+#include "core/game_state.h"
+#include "platform/trace_output.h"
+#include "script/script_trace.h"
+
+namespace qm {
+
+class RunTrace {
+ public:
+  // Creates or empties the file; a std::runtime_error naming it otherwise.
+  explicit RunTrace(const std::string& path);
+  void attach(GameState& g) { g.scriptTrace = &trace_; }
+  // Writes what is left; a std::runtime_error if any write failed.
+  void finish();
+
+ private:
+  TraceOutput out_;
+  ScriptTrace trace_;
+};
+
+}  // namespace qm
