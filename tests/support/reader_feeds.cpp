@@ -426,8 +426,10 @@ void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {
     const std::string back{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (back != text) fault("the written file does not hold the bytes");
   }
+  // The file asked for may itself be named like a temporary; only others count.
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game))
-    if (isWriterTemporary(entry.path().filename().string())) fault("a temporary file was left: " + entry.path().string());
+    if (entry.path() != path && isWriterTemporary(entry.path().filename().string()))
+      fault("a temporary file was left: " + entry.path().string());
 }
 
 }  // namespace
