@@ -71,14 +71,26 @@ function startServer(dir) {
   });
 }
 
-async function openPage(url) {
+// `prepare` runs on the new page before it loads.
+async function openPageWith(prepare, url) {
   const page = await browser.newPage();
+  await prepare(page);
   await page.setViewport({ width: 1024, height: 800 });
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('page error: ' + e.message));
   await page.goto(origin + url);
   return page;
+}
+
+const openPage = (url) => openPageWith(async () => {}, url);
+
+// Minimised, the page is hidden; back to normal, it shows again.
+async function setWindowState(page, windowState) {
+  const cdp = await page.createCDPSession();
+  const { windowId } = await cdp.send('Browser.getWindowForTarget');
+  await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+  await cdp.detach();
 }
 
 async function runEnd(page, timeout = 120000) {
@@ -257,29 +269,77 @@ test('a fatal error in a game folder shows its message in the page', async () =>
   await page.close();
 });
 
-test('a page that loses the focus pauses the game and releases the held keys', async () => {
+// The page's two ways of being away: the window's focus and the page being
+// hidden (another tab in front, the window minimised). The hidden page keeps
+// the focus as far as the page can tell, so its pause comes from
+// document.hidden alone.
+const awayCases = [
+  { away: 'loses the focus',
+    open: (url) => openPage(url),
+    leave: (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    comeBack: (page) => page.evaluate(() => window.dispatchEvent(new Event('focus'))) },
+  { away: 'is hidden',
+    // The page never hears of a blur.
+    open: (url) => openPageWith((p) => p.evaluateOnNewDocument(
+      () => window.addEventListener('blur', (e) => e.stopImmediatePropagation())), url),
+    leave: (page) => setWindowState(page, 'minimized'),
+    comeBack: (page) => setWindowState(page, 'normal') },
+];
+
+for (const c of awayCases) {
+  test('a page that ' + c.away + ' pauses the game and releases the held keys', async () => {
+    const page = await c.open('/demo/index.html?dump=1');
+    await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+    const started = Date.now();
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await pause(1000);
+    await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
+    await pause(300);
+    await c.leave(page);
+    // Polled by a timer: a hidden page draws no frames.
+    await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000, polling: 100 });
+    assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
+    await pause(2000);
+    await c.comeBack(page);
+    await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000, polling: 100 });
+    await pause(300);
+    await hold(page, 'Escape', 300);
+    const end = await runEnd(page);
+    await page.keyboard.up('ArrowRight');
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    const dump = JSON.parse(end.dump);
+    assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
+    // Game time stood still for the two seconds of the pause.
+    const realMs = Date.now() - started;
+    assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
+    await page.close();
+  });
+}
+
+test('the full screen button and F11 enter and leave full screen, the screen filling the stage at 4:3', async () => {
   const page = await openPage('/demo/index.html?dump=1');
   await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
-  const started = Date.now();
-  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await pause(1000);
-  await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
-  await pause(300);
-  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000 });
-  assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
-  await pause(2000);
-  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000 });
-  await pause(300);
+  // Full screen or not as wanted, and the screen as wide as the stage allows at 4:3.
+  const settled = (full) => page.waitForFunction((full) => {
+    const stage = document.getElementById('stage');
+    const canvas = document.getElementById('screen');
+    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    return (document.fullscreenElement !== null) === full && canvas.clientWidth === width &&
+           canvas.clientHeight === Math.floor(width * 3 / 4) && width;
+  }, { timeout: 10000 }, full).then((w) => w.jsonValue());
+  const windowed = await settled(false);
+  await page.click('#fullscreen');  // a click is the gesture the browser asks for
+  const full = await settled(true);
+  assert.notEqual(full, windowed);
+  assert.ok(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+            'the keys do not go to the game');
+  // The footer and its button are gone in full screen: F11 leaves and comes back.
+  for (const want of [false, true, false]) {
+    await page.keyboard.press('F11');
+    assert.equal(await settled(want), want ? full : windowed);
+  }
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
-  await page.keyboard.up('ArrowRight');
   assert.equal(end.error, null, page.consoleLines.join('\n'));
-  const dump = JSON.parse(end.dump);
-  assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
-  // Game time stood still for the two seconds of the pause.
-  const realMs = Date.now() - started;
-  assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
   await page.close();
 });
