@@ -54,7 +54,7 @@ function nativeRun(gameDir, args, name) {
 
 function startServer(dir) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+    const child = spawn('python3', ['-u', path.join(source, 'tests/web/isolated_server.py'), dir],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let said = '';
     const timer = setTimeout(() => reject(new Error('the test server did not start: ' + said)), 20000);
@@ -202,7 +202,9 @@ test('real key presses walk Ash to Wren and open her text box; F12 downloads the
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
   const figures = await page.evaluate(() => ({ firstFrameMs: window.quillmarsh.firstFrameMs,
-                                               work: window.quillmarsh.frameWork }));
+                                               work: window.quillmarsh.frameWork, isolated: crossOriginIsolated }));
+  // Isolated, the page's clock has steps of microseconds rather than 0.1 ms.
+  assert.ok(figures.isolated, 'the page is not cross-origin isolated');
   const work = figures.work.slice().sort((a, b) => a - b);
   const at = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
   const summary = { firstFrameMs: figures.firstFrameMs, frames: work.length, workMedianMs: at(0.5),
