@@ -271,6 +271,31 @@ test('a fatal error in a game folder shows its message in the page', async () =>
   await page.close();
 });
 
+test('a script file changed in the page\'s files during play is read again, even at its old size', async () => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  await pause(1500);                    // the title screen, then the opening text box
+  await hold(page, 'ArrowDown', 1500);  // scrolled to its end
+  await page.keyboard.press('Control');  // closed: the scripts run, the inn's file is kept
+  await pause(500);
+  // A kept file edited at its old size: the page's count of file changes
+  // must move for the edit to be seen.
+  const edit = await page.evaluate(() => {
+    const path = '/game/script/inn.txt';
+    const size = Module.FS.stat(path).size;
+    const text = 'textbox\r\n"Edited in the page"\r\nclosetextbox\r\nrem ';
+    Module.FS.writeFile(path, text + 'x'.repeat(size - text.length - 2) + '\r\n');
+    return { size, now: Module.FS.stat(path).size };
+  });
+  assert.equal(edit.now, edit.size);
+  await pause(300);
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  assert.match(JSON.parse(end.dump).state.textLines.join('\n'), /Edited in the page/);
+  await page.close();
+});
+
 // The page's two ways of being away: the window's focus and the page being
 // hidden (another tab in front, the window minimised). The hidden page keeps
 // the focus as far as the page can tell, so its pause comes from
