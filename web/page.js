@@ -17,7 +17,7 @@
   const stage = document.getElementById('stage');
   const message = document.getElementById('message');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(kWidth, kHeight);
+  let image = null;  // the engine's picture in its own memory, as the canvas takes it
   const pageTitle = document.title;
   const keys = [];
   let focused = document.hasFocus();
@@ -84,8 +84,10 @@
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
   const page = {
-    present(rgba) {
-      image.data.set(rgba);
+    present(memory, at) {
+      // Made again only when the engine's memory has grown (a new buffer).
+      if (image === null || image.data.buffer !== memory || image.data.byteOffset !== at)
+        image = new ImageData(new Uint8ClampedArray(memory, at, kWidth * kHeight * 4), kWidth, kHeight);
       context.putImageData(image, 0, 0);
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.started;
     },

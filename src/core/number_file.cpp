@@ -25,7 +25,11 @@ std::optional<int64_t> NumberFile::next() {
     throw FatalError(ErrorKind::FileAccess, name_, where() + ": \"" + token + "\" is not a whole number");
   }
   ++count_;
-  return std::stoll(token);
+  // At most 12 digits: no overflow, and no call that may throw on the way
+  // (each costs a trip through JavaScript in the browser build).
+  int64_t value = 0;
+  for (size_t k = i; k < token.size(); ++k) value = value * 10 + (token[k] - '0');
+  return token[0] == '-' ? -value : value;
 }
 
 std::string NumberFile::where() const {

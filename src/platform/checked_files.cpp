@@ -11,14 +11,24 @@ constexpr size_t kMaxKeptBytes = 16 * 1024 * 1024;  // all kept files together
 
 }  // namespace
 
-CheckedFiles::CheckedFiles(const GameFiles& files, std::function<int64_t()> now)
-    : files_(&files), now_(std::move(now)) {}
+CheckedFiles::CheckedFiles(const GameFiles& files, std::function<int64_t()> now,
+                           std::function<std::optional<uint64_t>()> changeCount)
+    : files_(&files), now_(std::move(now)), changeCount_(std::move(changeCount)) {}
 
 SharedBytes CheckedFiles::read(std::string_view name, size_t limit) {
   if (auto it = kept_.find(name); it != kept_.end()) {
-    const std::optional<FileIdentity> now = fileIdentity(it->second.path);
-    if (now && *now == it->second.identity && it->second.bytes->size() <= limit) return it->second.bytes;
-    keptBytes_ -= it->second.bytes->size();
+    Kept& kept = it->second;
+    if (kept.bytes->size() <= limit) {
+      // Nothing changed since the bytes were known to be the file's.
+      const std::optional<uint64_t> changes = changeCount_();
+      if (changes && changes == kept.heldAt) return kept.bytes;
+      const std::optional<FileIdentity> now = kept.settled ? fileIdentity(kept.path) : std::nullopt;
+      if (now && *now == kept.identity) {
+        kept.heldAt = changes;
+        return kept.bytes;
+      }
+    }
+    keptBytes_ -= kept.bytes->size();
     kept_.erase(it);
   }
   return readAndKeep(name, limit);
@@ -31,18 +41,22 @@ SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit) {
   std::filesystem::path path = files_->root();
   for (const std::string& part : GameFiles::splitName(name)) path /= part;
   const int64_t takenNs = now_();
+  const std::optional<uint64_t> changes = changeCount_();
   const std::optional<FileIdentity> before = fileIdentity(path);
   auto bytes = std::make_shared<const std::vector<uint8_t>>(files_->readAll(name, limit));
   // The same identity on both sides of the read: the bytes are that file's.
   const std::optional<FileIdentity> after = fileIdentity(path);
+  const bool settled = before && settledBefore(*before, takenNs);
+  // A file changed too lately for its identity to vouch for it is kept only
+  // while the change count stands still.
   if (before && after && *before == *after && static_cast<size_t>(before->size) == bytes->size() &&
-      bytes->size() <= kMaxKeptBytes && settledBefore(*before, takenNs)) {
+      bytes->size() <= kMaxKeptBytes && (settled || changes)) {
     if (kept_.size() >= kMaxKeptFiles || keptBytes_ + bytes->size() > kMaxKeptBytes) {
       kept_.clear();
       keptBytes_ = 0;
     }
     keptBytes_ += bytes->size();
-    kept_.emplace(std::string(name), Kept{std::move(path), *before, bytes});
+    kept_.emplace(std::string(name), Kept{std::move(path), *before, bytes, changes, settled});
   }
   return bytes;
 }

@@ -14,9 +14,7 @@
 
 // The page's side (web/page.js) is Module.qmPage.
 // clang-format off
-EM_JS(void, qm_page_present, (const uint8_t* rgba), {
-  Module.qmPage.present(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
-});
+EM_JS(void, qm_page_present, (const uint8_t* rgba), { Module.qmPage.present(HEAPU8.buffer, rgba); });
 EM_JS(int, qm_page_paused, (), { return Module.qmPage.paused() ? 1 : 0; });
 EM_JS(int, qm_page_next_key, (char* name, int size), {
   const e = Module.qmPage.nextKey();
@@ -88,10 +86,12 @@ class WebPlatform : public Platform {
 
   bool replay_;
   FramePacer pacer_;
+  // The picture last handed to the page, its pixels and colours.
   std::array<uint32_t, kScreenBytes> rgba_{};
   bool shown_ = false;
   Screen shownScreen_{};
   std::array<Rgb6, 256> shownRegisters_{};
+  std::array<uint32_t, 256> colours_{};
   double frameStart_ = emscripten_get_now();  // when the last frame's wait ended
   double lastYield_ = emscripten_get_now();
   double lastPresent_ = 0;
@@ -106,19 +106,28 @@ class WebPlatform : public Platform {
 void WebPlatform::presentFrame() {
   lastPresent_ = emscripten_get_now();
   const auto& regs = colourRegisters();
-  // An unchanged picture costs the page nothing.
-  if (shown_ && videoMemory() == shownScreen_ && std::memcmp(regs.data(), shownRegisters_.data(), sizeof regs) == 0)
-    return;
-  shown_ = true;
-  shownScreen_ = videoMemory();
-  shownRegisters_ = regs;
-  std::array<uint32_t, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i)
-    colours[i] = 0xFF000000u | static_cast<uint32_t>(expandComponent(regs[i].b)) << 16 |
-                 static_cast<uint32_t>(expandComponent(regs[i].g)) << 8 | expandComponent(regs[i].r);
+  const bool newColours = !shown_ || std::memcmp(regs.data(), shownRegisters_.data(), sizeof regs) != 0;
+  if (newColours) {
+    shownRegisters_ = regs;
+    for (size_t i = 0; i < colours_.size(); ++i)
+      colours_[i] = 0xFF000000u | static_cast<uint32_t>(expandComponent(regs[i].b)) << 16 |
+                    static_cast<uint32_t>(expandComponent(regs[i].g)) << 8 | expandComponent(regs[i].r);
+  }
+  // Eight pixels at a time, only those that changed since the last picture:
+  // the page is handed nothing when nothing did.
   const Screen& screen = videoMemory();
-  for (size_t i = 0; i < screen.size(); ++i) rgba_[i] = colours[screen[i]];
-  qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
+  bool changed = newColours;
+  for (size_t at = 0; at < screen.size(); at += sizeof(uint64_t)) {
+    uint64_t now, before;
+    std::memcpy(&now, screen.data() + at, sizeof now);
+    std::memcpy(&before, shownScreen_.data() + at, sizeof before);
+    if (now == before && !newColours) continue;
+    changed = true;
+    std::memcpy(shownScreen_.data() + at, &now, sizeof now);
+    for (size_t i = at; i < at + sizeof(uint64_t); ++i) rgba_[i] = colours_[screen[i]];
+  }
+  shown_ = true;
+  if (changed) qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
 }
 
 void WebPlatform::sleepFor(double ms) {

@@ -104,19 +104,27 @@ void processLine(GameState& g, const PreparedLine& line) {
   }
 }
 
+// The common case, a prepared file walked directly (a text box takes lines
+// on the way). Out of line from the slot's closer, so that no clean-up
+// wraps each line's call (in the browser build every such call is a trip
+// through JavaScript).
+[[gnu::noinline]] void runPreparedLines(GameState& g, ScriptFileSlot& slot) {
+  const PreparedScript& script = *slot.script;
+  do {
+    const PreparedLine& line = script.lines[slot.nextLine++];
+    slot.position = line.end;
+    slot.lineStart = line.start;
+    processLine(g, line);
+  } while (slot.nextLine < script.lines.size());
+}
+
 void runSlot(GameState& g, ScriptFileSlot& slot) {
   openSlot(g, slot);
   SlotCloser closer{slot};
   g.scriptExecuting = 1;
   const PreparedScript& script = *slot.script;
   if (script.whole && !script.lines.empty()) {
-    // The common case, walked directly (a text box takes lines on the way).
-    do {
-      const PreparedLine& line = script.lines[slot.nextLine++];
-      slot.position = line.end;
-      slot.lineStart = line.start;
-      processLine(g, line);
-    } while (slot.nextLine < script.lines.size());
+    runPreparedLines(g, slot);
     return;
   }
   PreparedLine scratch;

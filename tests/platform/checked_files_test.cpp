@@ -61,6 +61,49 @@ TEST(CheckedFiles, AFileReadJustAfterItsLastChangeIsNotKeptSoASameTickEditIsSeen
   EXPECT_EQ(text(checked.read("script\\a.txt", kLimit)), "other\r\n");
 }
 
+// A file system that counts its changes (the page's): the count stands for
+// the file's identity while it stands still. The edits below go behind the
+// count's back, which shows whether the file was asked.
+struct CountedChangesTest : CheckedFilesTest {
+  uint64_t changes = 7;
+  CheckedFiles counted{files, test::anHourLater(), [this] { return std::optional<uint64_t>(changes); }};
+};
+
+TEST_F(CountedChangesTest, WhileTheCountStandsStillTheFileIsNotAskedAgain) {
+  const SharedBytes first = counted.read("script\\a.txt", kLimit);
+  test::rewriteInPlace(dir.real("script\\a.txt"), "other\r\n");
+  EXPECT_EQ(counted.read("script\\a.txt", kLimit), first);
+  ++changes;
+  EXPECT_EQ(text(counted.read("script\\a.txt", kLimit)), "other\r\n");
+}
+
+TEST_F(CountedChangesTest, AMovedCountFallsBackOnTheIdentity) {
+  const SharedBytes first = counted.read("script\\a.txt", kLimit);
+  ++changes;  // another file changed
+  EXPECT_EQ(counted.read("script\\a.txt", kLimit), first);
+  test::rewriteInPlace(dir.real("script\\a.txt"), "other\r\n");
+  ++changes;
+  EXPECT_EQ(text(counted.read("script\\a.txt", kLimit)), "other\r\n");
+}
+
+TEST_F(CountedChangesTest, AFileChangedJustBeforeItsReadingIsKeptOnlyWhileTheCountStandsStill) {
+  const fs::path real = dir.real("script\\a.txt");
+  CheckedFiles early(files, [&real] { return fileIdentity(real)->changedNs + 1000000; },
+                     [this] { return std::optional<uint64_t>(changes); });
+  const SharedBytes first = early.read("script\\a.txt", kLimit);
+  EXPECT_EQ(early.read("script\\a.txt", kLimit), first);
+  // Its identity cannot vouch for it: read again, however it looks.
+  ++changes;
+  const SharedBytes again = early.read("script\\a.txt", kLimit);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(text(again), "first\r\n");
+}
+
+TEST_F(CountedChangesTest, TheSizeLimitHoldsForKeptBytes) {
+  counted.read("script\\a.txt", kLimit);
+  EXPECT_THROW(counted.read("script\\a.txt", 3), FatalError);
+}
+
 TEST(CheckedFiles, OnlyIdentitiesWellOlderThanTheirReadingAreTrusted) {
   constexpr int64_t kSecond = 1000000000;
   const FileIdentity fine{1, 2, 3, 100 * kSecond + 5, 100 * kSecond + 5};

@@ -54,7 +54,7 @@ function nativeRun(gameDir, args, name) {
 
 function startServer(dir) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+    const child = spawn('python3', ['-u', path.join(source, 'tests/web/isolated_server.py'), dir],
                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let said = '';
     const timer = setTimeout(() => reject(new Error('the test server did not start: ' + said)), 20000);
@@ -71,14 +71,26 @@ function startServer(dir) {
   });
 }
 
-async function openPage(url) {
+// `prepare` runs on the new page before it loads.
+async function openPageWith(prepare, url) {
   const page = await browser.newPage();
+  await prepare(page);
   await page.setViewport({ width: 1024, height: 800 });
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('page error: ' + e.message));
   await page.goto(origin + url);
   return page;
+}
+
+const openPage = (url) => openPageWith(async () => {}, url);
+
+// Minimised, the page is hidden; back to normal, it shows again.
+async function setWindowState(page, windowState) {
+  const cdp = await page.createCDPSession();
+  const { windowId } = await cdp.send('Browser.getWindowForTarget');
+  await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+  await cdp.detach();
 }
 
 async function runEnd(page, timeout = 120000) {
@@ -190,7 +202,9 @@ test('real key presses walk Ash to Wren and open her text box; F12 downloads the
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
   const figures = await page.evaluate(() => ({ firstFrameMs: window.quillmarsh.firstFrameMs,
-                                               work: window.quillmarsh.frameWork }));
+                                               work: window.quillmarsh.frameWork, isolated: crossOriginIsolated }));
+  // Isolated, the page's clock has steps of microseconds rather than 0.1 ms.
+  assert.ok(figures.isolated, 'the page is not cross-origin isolated');
   const work = figures.work.slice().sort((a, b) => a - b);
   const at = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
   const summary = { firstFrameMs: figures.firstFrameMs, frames: work.length, workMedianMs: at(0.5),
@@ -257,29 +271,102 @@ test('a fatal error in a game folder shows its message in the page', async () =>
   await page.close();
 });
 
-test('a page that loses the focus pauses the game and releases the held keys', async () => {
+test('a script file changed in the page\'s files during play is read again, even at its old size', async () => {
   const page = await openPage('/demo/index.html?dump=1');
   await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
-  const started = Date.now();
-  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await pause(1000);
-  await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
-  await pause(300);
-  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000 });
-  assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
-  await pause(2000);
-  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000 });
+  await pause(1500);                    // the title screen, then the opening text box
+  await hold(page, 'ArrowDown', 1500);  // scrolled to its end
+  await page.keyboard.press('Control');  // closed: the scripts run, the inn's file is kept
+  await pause(500);
+  // A kept file edited at its old size: the page's count of file changes
+  // must move for the edit to be seen.
+  const edit = await page.evaluate(() => {
+    const path = '/game/script/inn.txt';
+    const size = Module.FS.stat(path).size;
+    const text = 'textbox\r\n"Edited in the page"\r\nclosetextbox\r\nrem ';
+    Module.FS.writeFile(path, text + 'x'.repeat(size - text.length - 2) + '\r\n');
+    return { size, now: Module.FS.stat(path).size };
+  });
+  assert.equal(edit.now, edit.size);
   await pause(300);
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
-  await page.keyboard.up('ArrowRight');
   assert.equal(end.error, null, page.consoleLines.join('\n'));
-  const dump = JSON.parse(end.dump);
-  assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
-  // Game time stood still for the two seconds of the pause.
-  const realMs = Date.now() - started;
-  assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
+  assert.match(JSON.parse(end.dump).state.textLines.join('\n'), /Edited in the page/);
+  await page.close();
+});
+
+// The page's two ways of being away: the window's focus and the page being
+// hidden (another tab in front, the window minimised). The hidden page keeps
+// the focus as far as the page can tell, so its pause comes from
+// document.hidden alone.
+const awayCases = [
+  { away: 'loses the focus',
+    open: (url) => openPage(url),
+    leave: (page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    comeBack: (page) => page.evaluate(() => window.dispatchEvent(new Event('focus'))) },
+  { away: 'is hidden',
+    // The page never hears of a blur.
+    open: (url) => openPageWith((p) => p.evaluateOnNewDocument(
+      () => window.addEventListener('blur', (e) => e.stopImmediatePropagation())), url),
+    leave: (page) => setWindowState(page, 'minimized'),
+    comeBack: (page) => setWindowState(page, 'normal') },
+];
+
+for (const c of awayCases) {
+  test('a page that ' + c.away + ' pauses the game and releases the held keys', async () => {
+    const page = await c.open('/demo/index.html?dump=1');
+    await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+    const started = Date.now();
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await pause(1000);
+    await page.keyboard.down('ArrowRight');  // held through the pause, released only at the end
+    await pause(300);
+    await c.leave(page);
+    // Polled by a timer: a hidden page draws no frames.
+    await page.waitForFunction(() => document.title.endsWith('(paused)'), { timeout: 10000, polling: 100 });
+    assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), /Paused/);
+    await pause(2000);
+    await c.comeBack(page);
+    await page.waitForFunction(() => !document.title.endsWith('(paused)'), { timeout: 10000, polling: 100 });
+    await pause(300);
+    await hold(page, 'Escape', 300);
+    const end = await runEnd(page);
+    await page.keyboard.up('ArrowRight');
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    const dump = JSON.parse(end.dump);
+    assert.equal(dump.state.keyDown[77], 0, 'Right is still down in the game');
+    // Game time stood still for the two seconds of the pause.
+    const realMs = Date.now() - started;
+    assert.ok(dump.virtualMs < realMs - 1500, 'virtual ' + dump.virtualMs + ' ms of ' + realMs + ' ms');
+    await page.close();
+  });
+}
+
+test('the full screen button and F11 enter and leave full screen, the screen filling the stage at 4:3', async () => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  // Full screen or not as wanted, and the screen as wide as the stage allows at 4:3.
+  const settled = (full) => page.waitForFunction((full) => {
+    const stage = document.getElementById('stage');
+    const canvas = document.getElementById('screen');
+    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    return (document.fullscreenElement !== null) === full && canvas.clientWidth === width &&
+           canvas.clientHeight === Math.floor(width * 3 / 4) && width;
+  }, { timeout: 10000 }, full).then((w) => w.jsonValue());
+  const windowed = await settled(false);
+  await page.click('#fullscreen');  // a click is the gesture the browser asks for
+  const full = await settled(true);
+  assert.notEqual(full, windowed);
+  assert.ok(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+            'the keys do not go to the game');
+  // The footer and its button are gone in full screen: F11 leaves and comes back.
+  for (const want of [false, true, false]) {
+    await page.keyboard.press('F11');
+    assert.equal(await settled(want), want ? full : windowed);
+  }
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
   await page.close();
 });
