@@ -65,7 +65,13 @@ void pressF5(GameState& g) {
   g.scanCode = kKeyF5;
   g.previousScanCode = 0;
   testing::internal::CaptureStderr();
-  playKeys(g);
+  try {
+    playKeys(g);
+  } catch (...) {
+    // A refused save throws: the capture must still end, or the next test's cannot start.
+    testing::internal::GetCapturedStderr();
+    throw;
+  }
   testing::internal::GetCapturedStderr();
 }
 
