@@ -1,0 +1,124 @@
+#include "world/world_picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "gfx/frame_library.h"
+
+namespace qm {
+
+namespace {
+
+using Scene = WorldPicture::Scene;
+
+// The camera as drawWorld clamps it; g itself keeps its camera until drawn.
+Scene sceneOf(const GameState& g) {
+  const bool locked = g.cameraLocked == 1;
+  const CameraPlace camera = clampedCamera(g);
+  Scene s;
+  s.cameraX = camera.cameraX;
+  s.cameraY = camera.cameraY;
+  s.scrollX = locked ? int16_t{0} : camera.scrollX;
+  s.scrollY = locked ? int16_t{0} : camera.scrollY;
+  s.keyColour = g.keyColour;
+  s.actorCount = std::clamp<int>(g.actorCount, 0, kActorSlots);
+  s.editor = g.editorMode == 1;
+  s.dottedPlayer = g.dottedPlayer != 0;
+  return s;
+}
+
+// Layers 0 to 2, and the walls where the editor dots them.
+int layersRead(const Scene& s) { return s.editor ? 4 : 3; }
+
+bool sameBytes(std::span<const uint8_t> a, const uint8_t* b) { return std::memcmp(a.data(), b, a.size()) == 0; }
+
+bool sameCells(const GameState& g, const WorldPicture& p, const ViewCells& view, const Scene& s) {
+  for (int layer = 0; layer < layersRead(s); ++layer)
+    if (!sameBytes(g.tileMap.columns(view.x0, view.x1, layer), p.cells.columns(view.x0, view.x1, layer).data()))
+      return false;
+  return true;
+}
+
+std::span<const uint8_t> tileBlock(const std::array<uint8_t, kFirstEmptyTileValue * kTileBlockBytes>& tiles, int v) {
+  return std::span<const uint8_t>(tiles).subspan(static_cast<size_t>(v) * kTileBlockBytes, kTileBlockBytes);
+}
+
+bool sameTiles(const GameState& g, const WorldPicture& p) {
+  for (int v = 0; v < kFirstEmptyTileValue; ++v)
+    if (p.shownTiles[static_cast<size_t>(v)] && !sameBytes(*mapTileBlock(g, static_cast<uint8_t>(v)), tileBlock(p.tiles, v).data()))
+      return false;
+  return true;
+}
+
+// The block a character in view draws: nothing for the dotted player's lattice.
+std::optional<std::span<const uint8_t>> drawnBlock(const GameState& g, const Scene& s, int i) {
+  return i == 0 && s.dottedPlayer ? std::nullopt : actorFrameBlock(g, i);
+}
+
+bool sameActors(const GameState& g, const WorldPicture& p, const ViewCells& view, const Scene& s) {
+  for (int i = 0; i < s.actorCount; ++i) {
+    const Actor& a = g.actors[static_cast<size_t>(i)];
+    const WorldPicture::ActorLook& kept = p.actors[static_cast<size_t>(i)];
+    const bool inView = view.holds(a.tileX, a.tileY);
+    if (inView != kept.inView) return false;
+    if (!inView) continue;
+    if (a.tileX != kept.tileX || a.tileY != kept.tileY || a.pixelX != kept.pixelX || a.pixelY != kept.pixelY)
+      return false;
+    const auto block = drawnBlock(g, s, i);
+    if (block.has_value() != kept.hasBlock || (block && !sameBytes(*block, kept.block.data()))) return false;
+  }
+  return true;
+}
+
+void keepActors(const GameState& g, WorldPicture& p, const ViewCells& view, const Scene& s) {
+  for (int i = 0; i < s.actorCount; ++i) {
+    const Actor& a = g.actors[static_cast<size_t>(i)];
+    WorldPicture::ActorLook& kept = p.actors[static_cast<size_t>(i)];
+    kept.inView = view.holds(a.tileX, a.tileY);
+    kept.tileX = a.tileX, kept.tileY = a.tileY, kept.pixelX = a.pixelX, kept.pixelY = a.pixelY;
+    const auto block = kept.inView ? drawnBlock(g, s, i) : std::nullopt;
+    kept.hasBlock = block.has_value();
+    if (block) std::copy(block->begin(), block->end(), kept.block.begin());
+  }
+}
+
+void keepTiles(const GameState& g, WorldPicture& p, const ViewCells& view) {
+  p.shownTiles.reset();
+  for (int layer = 0; layer < 3; ++layer)
+    for (int x = view.x0; x <= view.x1; ++x)
+      for (int y = view.y0; y <= view.y1; ++y) {
+        const uint8_t v = g.tileMap.at(x, y, layer);
+        if (v < kFirstEmptyTileValue) p.shownTiles.set(v);
+      }
+  for (int v = 0; v < kFirstEmptyTileValue; ++v)
+    if (p.shownTiles[static_cast<size_t>(v)]) {
+      const auto block = *mapTileBlock(g, static_cast<uint8_t>(v));
+      std::copy(block.begin(), block.end(), p.tiles.begin() + static_cast<ptrdiff_t>(v) * kTileBlockBytes);
+    }
+}
+
+}  // namespace
+
+void drawWorldOnClearedFrame(GameState& g) {
+  if (!g.worldPicture) g.worldPicture = std::make_shared<WorldPicture>();
+  WorldPicture& p = *g.worldPicture;
+  const Scene scene = sceneOf(g);
+  const ViewCells view = viewCells(scene.cameraX, scene.cameraY);
+  const bool cellsKept = sameCells(g, p, view, scene);
+  if (p.drawn && scene == p.scene && sameActors(g, p, view, scene) && cellsKept && sameTiles(g, p)) {
+    clampCamera(g);
+    g.frameBuffer = p.picture;
+    return;
+  }
+  clearFrame(g.frameBuffer, 0);
+  drawWorld(g);
+  p.picture = g.frameBuffer;
+  p.scene = scene;
+  keepActors(g, p, view, scene);
+  if (!cellsKept) p.cells = g.tileMap;
+  keepTiles(g, p, view);
+  p.drawn = true;
+}
+
+}  // namespace qm
