@@ -40,14 +40,19 @@ bool sameCells(const GameState& g, const WorldPicture& p, const ViewCells& view,
   return true;
 }
 
-std::span<const uint8_t> tileBlock(const std::array<uint8_t, kFirstEmptyTileValue * kTileBlockBytes>& tiles, int v) {
-  return std::span<const uint8_t>(tiles).subspan(static_cast<size_t>(v) * kTileBlockBytes, kTileBlockBytes);
-}
-
+// Runs of shown values side by side are compared in one go.
 bool sameTiles(const GameState& g, const WorldPicture& p) {
-  for (int v = 0; v < kFirstEmptyTileValue; ++v)
-    if (p.shownTiles[static_cast<size_t>(v)] && !sameBytes(*mapTileBlock(g, static_cast<uint8_t>(v)), tileBlock(p.tiles, v).data()))
-      return false;
+  for (size_t v = 0; v < kFirstEmptyTileValue;) {
+    if (!p.shownTiles[v]) {
+      ++v;
+      continue;
+    }
+    size_t end = v + 1;
+    while (end < kFirstEmptyTileValue && p.shownTiles[end]) ++end;
+    const size_t from = v * kTileBlockBytes, bytes = (end - v) * kTileBlockBytes;
+    if (std::memcmp(g.mapTiles.data() + from, p.tiles.data() + from, bytes) != 0) return false;
+    v = end;
+  }
   return true;
 }
 
