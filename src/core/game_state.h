@@ -85,9 +85,9 @@ struct TileMap {
   uint8_t at(int x, int y, int layer) const { return cells[index(x, y, layer)]; }
   // Wall layer read that answers "passable" (0) beyond the border ring.
   uint8_t wallAt(int x, int y) const { return inTable(x, y, 3) ? at(x, y, 3) : 0; }
-  // Whole columns x0..x1 (0..100) of one layer, each from y = -1 to 100: one run of cells.
-  std::span<const uint8_t> columns(int x0, int x1, int layer) const {
-    return std::span<const uint8_t>(cells).subspan(index(x0, -1, layer), static_cast<size_t>(x1 - x0 + 1) * kSide);
+  // The cells of column x of a layer, from y = -1 to 100.
+  std::span<const uint8_t, kSide> column(int x, int layer) const {
+    return std::span<const uint8_t>(cells).subspan(index(x, -1, layer)).first<kSide>();
   }
 
  private:

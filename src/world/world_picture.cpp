@@ -1,6 +1,7 @@
 #include "world/world_picture.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <memory>
 
@@ -33,25 +34,22 @@ int layersRead(const Scene& s) { return s.editor ? 4 : 3; }
 
 bool sameBytes(std::span<const uint8_t> a, const uint8_t* b) { return std::memcmp(a.data(), b, a.size()) == 0; }
 
+// Sixteen cells of each column, from the view's first row (a view has at
+// most fifteen rows; at the map's foot the sixteen end with the column).
 bool sameCells(const GameState& g, const WorldPicture& p, const ViewCells& view, const Scene& s) {
+  constexpr size_t kRun = 16;
+  const size_t from = std::min<size_t>(static_cast<size_t>(view.y0 + 1), TileMap::kSide - kRun);
   for (int layer = 0; layer < layersRead(s); ++layer)
-    if (!sameBytes(g.tileMap.columns(view.x0, view.x1, layer), p.cells.columns(view.x0, view.x1, layer).data()))
-      return false;
+    for (int x = view.x0; x <= view.x1; ++x)
+      if (std::memcmp(&g.tileMap.column(x, layer)[from], &p.cells.column(x, layer)[from], kRun) != 0) return false;
   return true;
 }
 
-// Runs of shown values side by side are compared in one go.
 bool sameTiles(const GameState& g, const WorldPicture& p) {
-  for (size_t v = 0; v < kFirstEmptyTileValue;) {
-    if (!p.shownTiles[v]) {
-      ++v;
-      continue;
-    }
-    size_t end = v + 1;
-    while (end < kFirstEmptyTileValue && p.shownTiles[end]) ++end;
-    const size_t from = v * kTileBlockBytes, bytes = (end - v) * kTileBlockBytes;
+  for (int k = 0; k < p.shownRunCount; ++k) {
+    const WorldPicture::ValueRun run = p.shownRuns[static_cast<size_t>(k)];
+    const size_t from = size_t{run.first} * kTileBlockBytes, bytes = size_t{run.end - run.first} * kTileBlockBytes;
     if (std::memcmp(g.mapTiles.data() + from, p.tiles.data() + from, bytes) != 0) return false;
-    v = end;
   }
   return true;
 }
@@ -89,18 +87,26 @@ void keepActors(const GameState& g, WorldPicture& p, const ViewCells& view, cons
 }
 
 void keepTiles(const GameState& g, WorldPicture& p, const ViewCells& view) {
-  p.shownTiles.reset();
+  std::bitset<kFirstEmptyTileValue> shown;
   for (int layer = 0; layer < 3; ++layer)
     for (int x = view.x0; x <= view.x1; ++x)
       for (int y = view.y0; y <= view.y1; ++y) {
         const uint8_t v = g.tileMap.at(x, y, layer);
-        if (v < kFirstEmptyTileValue) p.shownTiles.set(v);
+        if (v < kFirstEmptyTileValue) shown.set(v);
       }
-  for (int v = 0; v < kFirstEmptyTileValue; ++v)
-    if (p.shownTiles[static_cast<size_t>(v)]) {
-      const auto block = *mapTileBlock(g, static_cast<uint8_t>(v));
-      std::copy(block.begin(), block.end(), p.tiles.begin() + static_cast<ptrdiff_t>(v) * kTileBlockBytes);
+  p.shownRunCount = 0;
+  for (size_t v = 0; v < kFirstEmptyTileValue;) {
+    if (!shown[v]) {
+      ++v;
+      continue;
     }
+    size_t end = v + 1;
+    while (end < kFirstEmptyTileValue && shown[end]) ++end;
+    p.shownRuns[static_cast<size_t>(p.shownRunCount++)] = {static_cast<uint8_t>(v), static_cast<uint8_t>(end)};
+    const size_t from = v * kTileBlockBytes, bytes = (end - v) * kTileBlockBytes;
+    std::memcpy(p.tiles.data() + from, g.mapTiles.data() + from, bytes);
+    v = end;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // it. The last picture is kept with everything its drawing read; while all of
 // that is unchanged the picture is copied instead of drawn again.
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 #include "core/game_state.h"
@@ -33,8 +32,14 @@ struct WorldPicture {
   Scene scene;
   std::array<ActorLook, kActorSlots> actors{};
   TileMap cells{};  // equal to the map over the view's columns when drawn
-  std::bitset<kFirstEmptyTileValue> shownTiles;  // the tile values the view's cells name
-  std::array<uint8_t, kFirstEmptyTileValue * kTileBlockBytes> tiles{};  // their blocks when drawn
+  // The tile values the view's cells name, as runs of neighbouring values
+  // [first, end), and their blocks when drawn.
+  struct ValueRun {
+    uint8_t first, end;
+  };
+  std::array<ValueRun, kFirstEmptyTileValue / 2 + 1> shownRuns{};
+  int shownRunCount = 0;
+  std::array<uint8_t, kFirstEmptyTileValue * kTileBlockBytes> tiles{};
 };
 
 // clearFrame(g.frameBuffer, 0) then drawWorld(g), pixel for pixel.
