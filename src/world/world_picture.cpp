@@ -48,7 +48,8 @@ bool sameCells(const GameState& g, const WorldPicture& p, const ViewCells& view,
 bool sameTiles(const GameState& g, const WorldPicture& p) {
   for (int k = 0; k < p.shownRunCount; ++k) {
     const WorldPicture::ValueRun run = p.shownRuns[static_cast<size_t>(k)];
-    const size_t from = size_t{run.first} * kTileBlockBytes, bytes = size_t{run.end - run.first} * kTileBlockBytes;
+    const size_t from = size_t{run.first} * kTileBlockBytes;
+    const size_t bytes = static_cast<size_t>(run.end - run.first) * kTileBlockBytes;
     if (std::memcmp(g.mapTiles.data() + from, p.tiles.data() + from, bytes) != 0) return false;
   }
   return true;
