@@ -21,6 +21,7 @@ inline constexpr int kActorLift = 6;  // characters stand 6 pixels above their p
 struct ViewCells {
   int x0, x1, y0, y1;
   bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool operator==(const ViewCells&) const = default;
 };
 ViewCells viewCells(int cameraX, int cameraY);
 

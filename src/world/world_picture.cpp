@@ -45,12 +45,19 @@ bool sameCells(const GameState& g, const WorldPicture& p, const ViewCells& view,
   return true;
 }
 
+// Where the blocks of shown run k lie in the tile tables.
+struct ByteRange {
+  size_t from, bytes;
+};
+ByteRange shownBytes(const WorldPicture& p, int k) {
+  const WorldPicture::ValueRun run = p.shownRuns[static_cast<size_t>(k)];
+  return {size_t{run.first} * kTileBlockBytes, static_cast<size_t>(run.end - run.first) * kTileBlockBytes};
+}
+
 bool sameTiles(const GameState& g, const WorldPicture& p) {
   for (int k = 0; k < p.shownRunCount; ++k) {
-    const WorldPicture::ValueRun run = p.shownRuns[static_cast<size_t>(k)];
-    const size_t from = size_t{run.first} * kTileBlockBytes;
-    const size_t bytes = static_cast<size_t>(run.end - run.first) * kTileBlockBytes;
-    if (std::memcmp(g.mapTiles.data() + from, p.tiles.data() + from, bytes) != 0) return false;
+    const ByteRange r = shownBytes(p, k);
+    if (std::memcmp(g.mapTiles.data() + r.from, p.tiles.data() + r.from, r.bytes) != 0) return false;
   }
   return true;
 }
@@ -87,7 +94,8 @@ void keepActors(const GameState& g, WorldPicture& p, const ViewCells& view, cons
   }
 }
 
-void keepTiles(const GameState& g, WorldPicture& p, const ViewCells& view) {
+// The tile values the view's cells name, as runs.
+void findShownTiles(const GameState& g, WorldPicture& p, const ViewCells& view) {
   std::bitset<kFirstEmptyTileValue> shown;
   for (int layer = 0; layer < 3; ++layer)
     for (int x = view.x0; x <= view.x1; ++x)
@@ -104,9 +112,14 @@ void keepTiles(const GameState& g, WorldPicture& p, const ViewCells& view) {
     size_t end = v + 1;
     while (end < kFirstEmptyTileValue && shown[end]) ++end;
     p.shownRuns[static_cast<size_t>(p.shownRunCount++)] = {static_cast<uint8_t>(v), static_cast<uint8_t>(end)};
-    const size_t from = v * kTileBlockBytes, bytes = (end - v) * kTileBlockBytes;
-    std::memcpy(p.tiles.data() + from, g.mapTiles.data() + from, bytes);
     v = end;
+  }
+}
+
+void keepShownTiles(const GameState& g, WorldPicture& p) {
+  for (int k = 0; k < p.shownRunCount; ++k) {
+    const ByteRange r = shownBytes(p, k);
+    std::memcpy(p.tiles.data() + r.from, g.mapTiles.data() + r.from, r.bytes);
   }
 }
 
@@ -118,7 +131,9 @@ void drawWorldOnClearedFrame(GameState& g) {
   const Scene scene = sceneOf(g);
   const ViewCells view = viewCells(scene.cameraX, scene.cameraY);
   const bool cellsKept = sameCells(g, p, view, scene);
-  if (p.drawn && scene == p.scene && sameActors(g, p, view, scene) && cellsKept && sameTiles(g, p)) {
+  // The values shown follow from the view's cells alone.
+  const bool shownKept = p.drawn && cellsKept && view == p.view;
+  if (shownKept && scene == p.scene && sameActors(g, p, view, scene) && sameTiles(g, p)) {
     clampCamera(g);
     g.frameBuffer = p.picture;
     return;
@@ -127,9 +142,11 @@ void drawWorldOnClearedFrame(GameState& g) {
   drawWorld(g);
   p.picture = g.frameBuffer;
   p.scene = scene;
+  p.view = view;
   keepActors(g, p, view, scene);
   if (!cellsKept) p.cells = g.tileMap;
-  keepTiles(g, p, view);
+  if (!shownKept) findShownTiles(g, p, view);
+  keepShownTiles(g, p);
   p.drawn = true;
 }
 

@@ -30,6 +30,7 @@ struct WorldPicture {
   bool drawn = false;
   Screen picture{};
   Scene scene;
+  ViewCells view{};
   std::array<ActorLook, kActorSlots> actors{};
   TileMap cells{};  // equal to the map over the view's columns when drawn
   // The tile values the view's cells name, as runs of neighbouring values

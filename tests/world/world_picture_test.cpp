@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -47,7 +48,8 @@ const ChangeCase kChanges[] = {
     {"emptiedCell", nothing, [](GameState& g) { g.tileMap.at(3, 2, 1) = 255; }},
     {"cellLeftOfTheCameraShownByTheScroll", [](GameState& g) { g.cameraX = 4, g.actors[0].pixelX = -8; },
      [](GameState& g) { g.tileMap.at(3, 1, 0) = 3; }},
-    {"cellOfTheLastRowShown", nothing, [](GameState& g) { g.tileMap.at(8, 12, 0) = 3; }},
+    {"cellOfTheLastRowShown", [](GameState& g) { g.cameraY = 5, g.actors[0].pixelY = 10; },
+     [](GameState& g) { g.tileMap.at(8, 18, 0) = 125; }},
     {"wallCellInTheEditor", [](GameState& g) { g.editorMode = 1; }, [](GameState& g) { g.tileMap.at(8, 8, 3) = 1; }},
     {"pixelsOfAShownTile", nothing, [](GameState& g) { blockSlot(g.mapTiles, 1)[4 + 40] = 99; }},
     {"shapeOfAShownTile", nothing, [](GameState& g) { test::writeBlockHeader(blockSlot(g.mapTiles, 2), 8, 24); }},
@@ -118,6 +120,20 @@ TEST_P(WorldPictureUnseen, KeepsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorldPictureUnseen, ::testing::ValuesIn(kUnseen), test::ByLabel());
 
+// A tile that comes into view as the camera moves is watched from then on.
+TEST(WorldPicture, TileBroughtIntoViewIsWatched) {
+  FixtureWorld w;
+  GameState& g = w.g;
+  test::paintTile(blockSlot(g.mapTiles, 4), [](int, int) { return 44; });
+  g.tileMap.at(30, 2, 0) = 4;
+  g.cameraX = 0, g.cameraY = 0;
+  drawn(g, 7);
+  g.cameraX = 15;
+  ASSERT_EQ(drawn(g, 8), literalPicture(g));
+  blockSlot(g.mapTiles, 4)[4 + 17] = 45;
+  EXPECT_EQ(drawn(g, 9), literalPicture(g));
+}
+
 // A kept picture still leaves the camera clamped as drawWorld does.
 TEST(WorldPicture, KeptPictureStillClampsTheCamera) {
   FixtureWorld w;
@@ -143,7 +159,12 @@ TEST(WorldPicture, MatchesLiteralOverRandomChanges) {
   const std::function<void()> changes[] = {
       [&] { g.tileMap.at(g.cameraX + pick(rng, -1, 20), g.cameraY + pick(rng, -1, 13), pick(rng, 0, 3)) =
                 static_cast<uint8_t>(pick(rng, 0, 255)); },
-      [&] { g.mapTiles[static_cast<size_t>(pick(rng, 0, 127 * kTileBlockBytes))] = static_cast<uint8_t>(pick(rng, 0, 255)); },
+      [&] {  // mostly the block of a cell in view
+        const int x = std::clamp(g.cameraX + pick(rng, -1, 20), 0, 99), y = std::clamp(g.cameraY + pick(rng, -1, 13), 0, 99);
+        const uint8_t shown = g.tileMap.at(x, y, pick(rng, 0, 2));
+        const int v = shown < 126 ? shown : pick(rng, 0, 127);
+        blockSlot(g.mapTiles, v)[pick(rng, 0, kTileBlockBytes - 1)] = static_cast<uint8_t>(pick(rng, 0, 255));
+      },
       [&] { g.characterFrames[static_cast<size_t>(pick(rng, 0, 251 * kTileBlockBytes))] = static_cast<uint8_t>(pick(rng, 0, 7)); },
       [&] {
         Actor& a = g.actors[static_cast<size_t>(pick(rng, 0, 15))];
@@ -153,13 +174,17 @@ TEST(WorldPicture, MatchesLiteralOverRandomChanges) {
       [&] { g.walkFrames[static_cast<size_t>(pick(rng, 0, 11))][static_cast<size_t>(pick(rng, 0, 15))] = static_cast<uint8_t>(pick(rng, 0, 40)); },
       [&] { g.actorCount = static_cast<int16_t>(pick(rng, 0, 16)); },
       [&] { g.cameraX = static_cast<int16_t>(g.cameraX + pick(rng, -1, 1)), g.cameraY = static_cast<int16_t>(g.cameraY + pick(rng, -1, 1)); },
+      [&] { g.cameraX = static_cast<int16_t>(g.cameraX + pick(rng, -30, 30)); },
       [&] { g.cameraLocked = static_cast<int16_t>(pick(rng, 0, 1)); },
       [&] { g.editorMode = static_cast<int16_t>(pick(rng, 0, 1)); },
       [&] { g.dottedPlayer = static_cast<int16_t>(pick(rng, 0, 1)); },
       [&] { g.keyColour = static_cast<int16_t>(pick(rng, 0, 7)); },
   };
-  for (int trial = 0; trial < 40; ++trial) {
+  for (int trial = 0; trial < 60; ++trial) {
     test::randomWorld(g, rng, trial);
+    // Every other world shows few tile values, so that moving the camera changes which.
+    if (trial % 2 == 1)
+      for (uint8_t& c : g.tileMap.cells) c = static_cast<uint8_t>(pick(rng, 0, 63) == 0 ? pick(rng, 0, 30) : 255);
     for (int step = 0; step < 30; ++step) {
       if (pick(rng, 0, 2) == 0) changes[pick(rng, 0, static_cast<int>(std::size(changes)) - 1)]();
       const Screen want = literalPicture(g);
