@@ -32,7 +32,7 @@ struct WorldPicture {
   Scene scene;
   ViewCells view{};
   std::array<ActorLook, kActorSlots> actors{};
-  TileMap cells{};  // equal to the map over the view's columns when drawn
+  TileMap cells{};  // equal to the map on the cells compared, when drawn
   // The tile values the view's cells name, as runs of neighbouring values
   // [first, end), and their blocks when drawn.
   struct ValueRun {
