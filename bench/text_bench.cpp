@@ -1,6 +1,6 @@
 // drawText as the text box and the position line use it every frame (a box
-// of five 32-character lines, gradient and plain ink) against the floor of
-// every frame: one clearFrame plus one copyFrame.
+// of five 32-character lines, gradient and plain ink; the position line)
+// against the floor of every frame: one clearFrame plus one copyFrame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "gfx/font.h"
 #include "gfx/frame_library.h"
+#include "screens/position_line.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ void BM_TextBoxPlainInk(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextBoxPlainInk);
+
+void BM_PositionLine(benchmark::State& state) {
+  auto g = fontState();
+  g->actors[0].tileX = 34;
+  g->actors[0].tileY = 12;
+  for (auto _ : state) {
+    drawPositionLine(*g);
+    benchmark::DoNotOptimize(g->frameBuffer.data());
+  }
+}
+BENCHMARK(BM_PositionLine);
 
 void BM_FrameFloorForText(benchmark::State& state) {
   auto g = fontState();

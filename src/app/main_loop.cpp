@@ -21,6 +21,7 @@
 #include "world/sheet_conversion.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
+#include "world/world_picture.h"
 
 namespace qm {
 
@@ -58,8 +59,7 @@ void mainLoopPass(GameState& g) {
   scriptPass(g);
   updateBehaviours(g);
   moveActors(g);
-  clearFrame(g.frameBuffer, 0);
-  drawWorld(g);
+  drawWorldOnClearedFrame(g);
   if (g.editorMode == 0) drawOverlay(g);
   if (g.textBoxOpen == 1) drawTextBox(g);
   drawPositionLine(g);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,10 @@ struct TileMap {
   uint8_t at(int x, int y, int layer) const { return cells[index(x, y, layer)]; }
   // Wall layer read that answers "passable" (0) beyond the border ring.
   uint8_t wallAt(int x, int y) const { return inTable(x, y, 3) ? at(x, y, 3) : 0; }
+  // The cells of column x of a layer, from y = -1 to 100.
+  std::span<const uint8_t, kSide> column(int x, int layer) const {
+    return std::span<const uint8_t>(cells).subspan(index(x, -1, layer)).first<kSide>();
+  }
 
  private:
   static size_t index(int x, int y, int layer) {
@@ -102,6 +107,7 @@ struct ParticlePoint {
 };
 
 struct PreparedScript;  // script/prepared_script.h
+struct WorldPicture;    // world/world_picture.h
 
 // One of the two script file slots: the file as prepared for running, and
 // the read position in it.
@@ -220,6 +226,8 @@ struct GameState {
   // Script files prepared for running, by name: reused while their bytes are
   // the ones the platform's checked files still give.
   std::map<std::string, std::shared_ptr<const PreparedScript>> preparedScripts;
+  // The last world drawn onto a cleared frame, with what it was drawn from.
+  std::shared_ptr<WorldPicture> worldPicture;
 };
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).

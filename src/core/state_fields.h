@@ -129,6 +129,7 @@ void forEachStateField(State& g, Visit&& visit) {
 
 // The members of GameState that are not game state, and not in the table.
 inline constexpr std::string_view kNotStateFields[] = {"platform", "scriptTrace", "passesCompleted",
-                                                       "reportedScriptProblems", "preparedScripts"};
+                                                       "reportedScriptProblems", "preparedScripts",
+                                                       "worldPicture"};
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "gfx/font.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,74 @@ struct GlyphIndex {
   }
 };
 
+typedef int16_t CellColumn __attribute__((vector_size(16)));
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Pairs8 __attribute__((vector_size(16)));
+typedef uint32_t Quads4 __attribute__((vector_size(16)));
+
+// Row r of the result holds, in byte c, 0xFF where cell (c, r) is ink. The
+// cells are stored column by column, so the eight columns' masks are
+// transposed: byte pairs, then pairs of pairs, then rows of eight.
+std::array<uint64_t, 8> inkRows(const int16_t* cells) {
+  std::array<Bytes8, 8> columns;
+  for (int c = 0; c < 8; ++c) {
+    CellColumn v;
+    std::memcpy(&v, cells + c * 8, sizeof v);
+    columns[static_cast<size_t>(c)] = __builtin_convertvector(v == kInkCell, Bytes8);
+  }
+  std::array<Pairs8, 4> pairs;
+  for (size_t k = 0; k < 4; ++k)
+    pairs[k] = (Pairs8)__builtin_shufflevector(columns[2 * k], columns[2 * k + 1], 0, 8, 1, 9, 2, 10, 3, 11, 4, 12,
+                                               5, 13, 6, 14, 7, 15);
+  const Quads4 top03 = (Quads4)__builtin_shufflevector(pairs[0], pairs[1], 0, 8, 1, 9, 2, 10, 3, 11);
+  const Quads4 top47 = (Quads4)__builtin_shufflevector(pairs[2], pairs[3], 0, 8, 1, 9, 2, 10, 3, 11);
+  const Quads4 bottom03 = (Quads4)__builtin_shufflevector(pairs[0], pairs[1], 4, 12, 5, 13, 6, 14, 7, 15);
+  const Quads4 bottom47 = (Quads4)__builtin_shufflevector(pairs[2], pairs[3], 4, 12, 5, 13, 6, 14, 7, 15);
+  const std::array<Quads4, 4> rowPairs = {
+      __builtin_shufflevector(top03, top47, 0, 4, 1, 5), __builtin_shufflevector(top03, top47, 2, 6, 3, 7),
+      __builtin_shufflevector(bottom03, bottom47, 0, 4, 1, 5), __builtin_shufflevector(bottom03, bottom47, 2, 6, 3, 7)};
+  std::array<uint64_t, 8> rows;
+  std::memcpy(rows.data(), rowPairs.data(), sizeof rows);
+  return rows;
+}
+
+uint64_t eightBytes(const std::array<uint8_t, 8>& bytes) {
+  uint64_t v;
+  std::memcpy(&v, bytes.data(), sizeof v);
+  return v;
+}
+
+// A gradient glyph wholly on the screen: no shadow, so each row is one
+// masked write of eight pixels.
+void drawGradientGlyph(GameState& g, const int16_t* cells, uint8_t* origin) {
+  std::array<uint8_t, 8> inkBytes;
+  for (size_t c = 0; c < 8; ++c) inkBytes[c] = static_cast<uint8_t>(g.textGradient[c / 2] & 0xFF);
+  const uint64_t ink = eightBytes(inkBytes);
+  const bool background = g.textBackground > 0;
+  std::array<uint8_t, 8> backgroundBytes;
+  backgroundBytes.fill(static_cast<uint8_t>(g.textBackground & 0xFF));
+  const uint64_t paper = eightBytes(backgroundBytes);
+  const std::array<uint64_t, 8> rows = inkRows(cells);
+  for (size_t r = 0; r < 8; ++r) {
+    uint8_t* at = origin + r * kScreenWidth;
+    uint64_t under;
+    std::memcpy(&under, at, sizeof under);
+    const uint64_t out = ((background ? paper : under) & ~rows[r]) | (ink & rows[r]);
+    std::memcpy(at, &out, sizeof out);
+  }
+}
+
 // One glyph cell, column by column: ink (with its shadow pixel, or from the
 // gradient) or background.
 void drawGlyph(GameState& g, const int16_t* cells, int64_t x0, int y0) {
   // A cell wholly on the screen, shadow included, needs no clipping per pixel.
   if (x0 >= 0 && x0 + 8 < kScreenWidth && y0 >= 0 && y0 + 8 < kScreenHeight) {
     uint8_t* origin = g.frameBuffer.data() + static_cast<size_t>(y0) * kScreenWidth + static_cast<size_t>(x0);
+    if (g.textInk == -1) {
+      drawGradientGlyph(g, cells, origin);
+      return;
+    }
     for (int column = 0; column < 8; ++column)
       for (int row = 0; row < 8; ++row) {
         uint8_t* at = origin + row * kScreenWidth + column;

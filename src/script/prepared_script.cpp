@@ -36,11 +36,14 @@ std::shared_ptr<const PreparedScript> prepareScript(SharedBytes bytes) {
     if (script->lines.size() == kMaxPreparedLines) {
       script->lines.clear();
       script->lines.shrink_to_fit();
+      script->depthSteps.clear();
+      script->depthSteps.shrink_to_fit();
       return script;
     }
     line.end = position;
     prepareLine(line);
     script->lines.push_back(line);
+    script->depthSteps.push_back(line.kind == LineKind::IfLine ? 1 : line.kind == LineKind::EndLine ? -1 : 0);
   }
   script->whole = true;
   return script;

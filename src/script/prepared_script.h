@@ -4,6 +4,7 @@
 // and for commands and if-lines their keyword and arguments already parsed.
 // Runs walk this list instead of reading the bytes again.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct PreparedScript {
   // Every line of the file, or none when it has more than the list keeps
   // (such a file is read line by line from its bytes on every run).
   std::vector<PreparedLine> lines;
+  // For each line what it does to the block depth: +1 an if-line, -1 an
+  // end-line, 0 else. All a line does while a failed condition holds.
+  std::vector<int8_t> depthSteps;
   bool whole = false;  // whether `lines` holds every line
 };
 

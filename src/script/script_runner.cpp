@@ -104,6 +104,27 @@ void processLine(GameState& g, const PreparedLine& line) {
   }
 }
 
+// The lines read while a failed condition holds the script: only the block
+// depth moves, until an end-line brings it back to 0 (or the file ends).
+void passHeldLines(GameState& g, ScriptFileSlot& slot, const PreparedScript& script) {
+  const size_t n = script.lines.size();
+  size_t i = slot.nextLine;
+  int16_t depth = g.blockDepth;
+  while (i < n) {
+    const int8_t step = script.depthSteps[i++];
+    if (step == 0) continue;
+    depth = wrap16(int32_t{depth} + step);
+    if (step < 0 && depth == 0) {
+      g.scriptExecuting = 1;
+      break;
+    }
+  }
+  g.blockDepth = depth;
+  slot.nextLine = i;
+  slot.position = script.lines[i - 1].end;
+  slot.lineStart = script.lines[i - 1].start;
+}
+
 // The common case, a prepared file walked directly (a text box takes lines
 // on the way). Out of line from the slot's closer, so that no clean-up
 // wraps each line's call (in the browser build every such call is a trip
@@ -111,6 +132,10 @@ void processLine(GameState& g, const PreparedLine& line) {
 [[gnu::noinline]] void runPreparedLines(GameState& g, ScriptFileSlot& slot) {
   const PreparedScript& script = *slot.script;
   do {
+    if (g.scriptExecuting != 1) {
+      passHeldLines(g, slot, script);
+      continue;
+    }
     const PreparedLine& line = script.lines[slot.nextLine++];
     slot.position = line.end;
     slot.lineStart = line.start;

@@ -14,9 +14,8 @@ constexpr int kTileSide = 16;
 constexpr int kFramesPerSheet = 36;
 constexpr int kCharacterFrameSlots = 252;
 
-// The window of visited cells, already cut to the map.
-struct View {
-  int x0, x1, y0, y1;  // inclusive
+// The visited cells and where they land on the screen.
+struct View : ViewCells {
   int cameraX, cameraY, scrollX, scrollY;
   int screenX(int x) const { return (x - cameraX) * kTileSide - scrollX; }
   int screenY(int y) const { return (y - cameraY) * kTileSide - scrollY; }
@@ -24,10 +23,7 @@ struct View {
 
 View viewOf(const GameState& g) {
   View v{};
-  v.x0 = std::max(0, g.cameraX - kViewColumnsBefore);
-  v.x1 = std::min(99, g.cameraX + kViewColumnsAfter);
-  v.y0 = std::max(0, g.cameraY - kViewRowsBefore);
-  v.y1 = std::min(99, g.cameraY + kViewRowsAfter);
+  static_cast<ViewCells&>(v) = viewCells(g.cameraX, g.cameraY);
   v.cameraX = g.cameraX;
   v.cameraY = g.cameraY;
   const bool locked = g.cameraLocked == 1;
@@ -57,7 +53,7 @@ Actors actorsInView(const GameState& g, const View& view) {
   const int n = std::clamp<int>(g.actorCount, 0, kActorSlots);
   for (int i = n - 1; i >= 0; --i) {
     const Actor& a = g.actors[static_cast<size_t>(i)];
-    if (a.tileX >= view.x0 && a.tileX <= view.x1 && a.tileY >= view.y0 && a.tileY <= view.y1)
+    if (view.holds(a.tileX, a.tileY))
       out.order[static_cast<size_t>(out.count++)] = i;
   }
   std::stable_sort(out.order.begin(), out.order.begin() + out.count, [&g](int p, int q) {
@@ -160,24 +156,32 @@ void drawRowStrip(GameState& g, const View& view, const Strip& strip, const Acto
 
 }  // namespace
 
-void clampCamera(GameState& g) {
+ViewCells viewCells(int cameraX, int cameraY) {
+  return {std::max(0, cameraX - kViewColumnsBefore), std::min(99, cameraX + kViewColumnsAfter),
+          std::max(0, cameraY - kViewRowsBefore), std::min(99, cameraY + kViewRowsAfter)};
+}
+
+CameraPlace clampedCamera(const GameState& g) {
   const Actor& player = g.actors[0];
-  g.scrollX = player.pixelX;
-  g.scrollY = player.pixelY;
-  if (g.cameraX < 0) {
-    g.cameraX = 0;
-    g.scrollX = 0;
-  } else if (g.cameraX > kLargestCameraX - 1) {
-    g.cameraX = kLargestCameraX;
-    g.scrollX = 0;
-  }
-  if (g.cameraY < 0) {
-    g.cameraY = 0;
-    g.scrollY = 0;
-  } else if (g.cameraY > kLargestCameraY - 1) {
-    g.cameraY = kLargestCameraY;
-    g.scrollY = 0;
-  }
+  CameraPlace c{g.cameraX, g.cameraY, player.pixelX, player.pixelY};
+  // Past either end of its range the camera stops at that end, without scroll.
+  auto clampAxis = [](int16_t& camera, int16_t& scroll, int largest) {
+    if (camera < 0 || camera > largest - 1) {
+      camera = camera < 0 ? int16_t{0} : static_cast<int16_t>(largest);
+      scroll = 0;
+    }
+  };
+  clampAxis(c.cameraX, c.scrollX, kLargestCameraX);
+  clampAxis(c.cameraY, c.scrollY, kLargestCameraY);
+  return c;
+}
+
+void clampCamera(GameState& g) {
+  const CameraPlace c = clampedCamera(g);
+  g.cameraX = c.cameraX;
+  g.cameraY = c.cameraY;
+  g.scrollX = c.scrollX;
+  g.scrollY = c.scrollY;
 }
 
 std::optional<std::span<const uint8_t>> mapTileBlock(const GameState& g, uint8_t value) {

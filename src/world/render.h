@@ -16,7 +16,21 @@ inline constexpr int kFirstEmptyTileValue = 126;  // 126..254 name no tile image
 inline constexpr uint8_t kNoTile = 255;
 inline constexpr int kActorLift = 6;  // characters stand 6 pixels above their position
 
-// Clamps the camera and sets the scroll from the player's offsets (steps 1 and 2 of a frame).
+// The map cells the view visits around the camera's cell, cut to the map
+// (bounds inclusive).
+struct ViewCells {
+  int x0, x1, y0, y1;
+  bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool operator==(const ViewCells&) const = default;
+};
+ViewCells viewCells(int cameraX, int cameraY);
+
+// The camera cell kept on the map and the scroll taken from the player's
+// offsets (steps 1 and 2 of a frame); clampCamera stores them in g.
+struct CameraPlace {
+  int16_t cameraX, cameraY, scrollX, scrollY;
+};
+CameraPlace clampedCamera(const GameState& g);
 void clampCamera(GameState& g);
 // The 260-byte mapTiles slot of a layer value, or nothing for 126..255.
 std::optional<std::span<const uint8_t>> mapTileBlock(const GameState& g, uint8_t value);
