@@ -53,7 +53,9 @@ TEST(DemoGameFiles, ScriptsEndTheirLinesWithCrLf) {
     ASSERT_FALSE(bytes.empty()) << e.path();
     EXPECT_EQ(bytes.back(), '\n') << e.path();
     for (size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << e.path() << " byte " << i;
+      if (bytes[i] == '\n') {
+        ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << e.path() << " byte " << i;
+      }
   }
 }
 

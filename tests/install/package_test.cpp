@@ -76,7 +76,9 @@ TEST(DebianPackage, BuildsPassesLintianInstallsPlaysAndIsRemoved) {
   const ToolRun remove = dpkg(root, {"-r", "quillmarsh"});
   ASSERT_EQ(remove.exitCode, 0) << remove.out << remove.err;
   // dpkg takes the folders it made as well, once they are empty.
-  if (fs::exists(root / "usr")) EXPECT_EQ(filesBelow(root / "usr"), std::set<std::string>{});
+  if (fs::exists(root / "usr")) {
+    EXPECT_EQ(filesBelow(root / "usr"), std::set<std::string>{});
+  }
   EXPECT_EQ(runTool("dpkg-query", {"--admindir=" + (root / "var/lib/dpkg").string(), "-W", "quillmarsh"}).exitCode, 1);
 }
 
