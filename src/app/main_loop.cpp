@@ -1,6 +1,5 @@
 #include "app/main_loop.h"
 
-
 #include "app/editor_title.h"
 #include "app/title_screen.h"
 #include "core/numbers.h"

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using qm::test::regularFilesBelow;
 
 const fs::path committed = fs::path(QM_SOURCE_DIR) / "game";
 const fs::path rebuilt = fs::path(QM_BINARY_DIR) / "demo-game";
@@ -22,17 +25,10 @@ std::vector<char> bytesOf(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::set<std::string> filesBelow(const fs::path& root) {
-  std::set<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) names.insert(fs::relative(e.path(), root).generic_string());
-  return names;
-}
-
 TEST(DemoGameFiles, RebuildMatchesTheCommittedFolder) {
   ASSERT_TRUE(fs::is_directory(rebuilt)) << "the build did not regenerate " << rebuilt;
-  const auto names = filesBelow(rebuilt);
-  EXPECT_EQ(names, filesBelow(committed)) << "run `make art` and commit game/";
+  const auto names = regularFilesBelow(rebuilt);
+  EXPECT_EQ(names, regularFilesBelow(committed)) << "run `make art` and commit game/";
   for (const auto& name : names) {
     if (!fs::exists(committed / name)) continue;
     EXPECT_TRUE(bytesOf(rebuilt / name) == bytesOf(committed / name))

@@ -44,6 +44,13 @@ std::vector<uint8_t> TempGameDir::read(std::string_view gameName) const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::string> regularFilesBelow(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).generic_string());
+  return names;
+}
+
 HeadlessGame::HeadlessGame(DeveloperSettings settings, uint64_t seed)
     : platform(std::make_unique<HeadlessPlatform>(GameFiles(dir.path()), seed)), state(std::make_unique<GameState>()) {
   state->platform = platform.get();

@@ -3,6 +3,7 @@
 // a headless platform running in it.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ class TempGameDir {
  private:
   std::filesystem::path path_;
 };
+
+// The regular files below `dir`, as paths relative to it with forward slashes.
+std::set<std::string> regularFilesBelow(const std::filesystem::path& dir);
 
 // A game state with its start values on a headless platform in a temp folder.
 struct HeadlessGame {

@@ -19,14 +19,6 @@ bool isGenerated(const std::string& name) {
   return name.starts_with("tiles/") || name.starts_with("font/") || name.starts_with("maps/");
 }
 
-std::vector<std::string> filesBelow(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) names.push_back(fs::relative(e.path(), dir).generic_string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class NewTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,14 +30,14 @@ class NewTool : public ::testing::Test {
 };
 
 TEST_F(NewTool, WritesEveryFileTheEngineReadsWithTheirSources) {
-  const std::vector<std::string> files = filesBelow(game);
+  const std::set<std::string> files = regularFilesBelow(game);
   for (const char* name : {"build.sh", "README.txt", "art/main.art", "art/palette.art", "art/tiles.art",
                            "art/title.art", "art/stats.art", "maps-src/world.map", "script/mainscr.txt",
                            "data/date/date.txt", "tiles/tiles.bmp", "tiles/stats.bmp", "tiles/title.bmp",
                            "tiles/tiles1.bsp", "tiles/tiles2.bsp", "tiles/stats.bsp", "tiles/tiles.pal",
                            "tiles/stats.pal", "tiles/Charhd01.bsp", "tiles/Charhd03.bsp", "font/type02.bmp",
                            "font/type02.txt", "maps/rpgmap.dat"})
-    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+    EXPECT_EQ(files.count(name), 1u) << name;
   const std::string script = readText(game / "script" / "mainscr.txt");
   EXPECT_NE(script.find("\r\n"), std::string::npos);
   EXPECT_EQ(script.find('\n'), script.find("\r\n") + 1) << "every line ends in CR LF";
@@ -78,13 +70,13 @@ TEST_F(NewTool, PlaysAtOnce) {
 TEST_F(NewTool, BuildShRemakesEveryGameFileFromItsSources) {
   const fs::path copy = dir.path() / "copy";
   fs::copy(game, copy, fs::copy_options::recursive);
-  for (const std::string& name : filesBelow(copy))
+  for (const std::string& name : regularFilesBelow(copy))
     if (isGenerated(name)) fs::remove(copy / name);
   // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
   const ToolRun run = runTool("sh", {(copy / "build.sh").string()}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  ASSERT_EQ(filesBelow(copy), filesBelow(game));
-  for (const std::string& name : filesBelow(game))
+  ASSERT_EQ(regularFilesBelow(copy), regularFilesBelow(game));
+  for (const std::string& name : regularFilesBelow(game))
     EXPECT_EQ(readText(copy / name), readText(game / name)) << name;
 }
 
