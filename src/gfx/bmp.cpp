@@ -1,5 +1,6 @@
 #include "gfx/bmp.h"
 
+#include <algorithm>
 #include <iostream>
 #include <span>
 #include <string>
@@ -92,17 +93,16 @@ void takeColourTable(GameState& g, std::span<const uint8_t> bytes, const BmpLayo
   }
 }
 
+// Only the rows and columns that land on the screen are copied.
 void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l, int16_t x, int16_t y) {
-  const int64_t stride = rowStride(l.width);
-  size_t at = l.pixelStart;
-  for (int64_t row = l.height - 1; row >= 0; --row, at += static_cast<size_t>(stride)) {
-    const int64_t screenY = y + row;
-    if (screenY < 0 || screenY >= kScreenHeight) continue;
-    for (int64_t column = 0; column < l.width; ++column) {
-      const int64_t screenX = x + column;
-      if (screenX < 0 || screenX >= kScreenWidth) continue;
-      g.frameBuffer[static_cast<size_t>(screenX + kScreenWidth * screenY)] = bytes[at + static_cast<size_t>(column)];
-    }
+  const int64_t firstColumn = std::max<int64_t>(0, -x), endColumn = std::min<int64_t>(l.width, kScreenWidth - x);
+  const int64_t firstRow = std::max<int64_t>(0, -y), endRow = std::min<int64_t>(l.height, kScreenHeight - y);
+  if (firstColumn >= endColumn) return;
+  const int64_t stride = rowStride(l.width), count = endColumn - firstColumn;
+  for (int64_t row = firstRow; row < endRow; ++row) {
+    const int64_t from = static_cast<int64_t>(l.pixelStart) + (l.height - 1 - row) * stride + firstColumn;
+    const int64_t to = x + firstColumn + kScreenWidth * (y + row);
+    std::copy_n(bytes.data() + from, count, g.frameBuffer.data() + to);
   }
 }
 
@@ -128,10 +128,6 @@ void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view f
            "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " needs " +
                std::to_string(needed) + " bytes, the file holds " + std::to_string(bytes.size()));
   }
-  if (l.width > kLargestBmpWidth || l.height > kLargestBmpHeight)
-    fail(ErrorKind::IllegalFunctionCall, file,
-         "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + "; at most " +
-             std::to_string(kLargestBmpWidth) + " x " + std::to_string(kLargestBmpHeight) + " is drawn");
   takeColourTable(g, bytes, l);
   if (l.width > 0 && l.height > 0) drawPixels(g, bytes, l, x, y);
 }

@@ -8,13 +8,13 @@
 
 namespace qm {
 
-// The largest picture drawn: a screen wide, two screens high (the sheets).
-constexpr int kLargestBmpWidth = 320, kLargestBmpHeight = 400;
-// Room for such a picture even at 32 bits a pixel; larger files are refused unread.
+// Pictures of any size are drawn, clipped at the screen's edges. A file above
+// 1 MiB (sixteen screens of 8-bit pixels) is refused unread.
 constexpr size_t kBmpFileLimit = 1 << 20;
 
 // Sets basePalette from the file's colour table and draws its pixels into the
-// FrameBuffer with the picture's top-left pixel at (x, y). Pictures of another
+// FrameBuffer with the picture's top-left pixel at (x, y); what falls off the
+// screen is dropped. Pictures of another
 // bit depth are opened and left undrawn, the palette untouched.
 void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y);
 // The same for the bytes of `file`, already read.
