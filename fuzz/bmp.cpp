@@ -12,8 +12,11 @@ std::vector<std::vector<uint8_t>> seeds() {
   clipped[6] = 0x3C;  // drawn at x 316, y -3: cut at two edges
   clipped[8] = 0xFD;
   clipped[9] = 0xFF;
+  // Wider and taller than the screen: the rows and columns off it are dropped.
+  std::vector<uint8_t> large(344 * 210);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i % 251);
   return {makeBmp8(7, 5, small), clipped, makeBmp8(320, 200, std::vector<uint8_t>(64000, 9)),
-          makeBmp8(1, 1, {0}, {0xFFFFFF})};
+          makeBmp8(1, 1, {0}, {0xFFFFFF}), makeBmp8(344, 210, large)};
 }
 
 }  // namespace
