@@ -3,6 +3,7 @@
 // rows and columns beyond the screen's edges dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -14,8 +15,8 @@
 #include "input/keyboard.h"
 #include "oracles/literal_bmp.h"
 #include "platform/platform.h"
-#include "screens/picture_screen.h"
 #include "platform/png_writer.h"
+#include "screens/picture_screen.h"
 #include "support/child_process.h"
 #include "support/image_magick.h"
 #include "support/minimal_game.h"
@@ -56,7 +57,7 @@ struct Drawn {
 
 Screen screenOfImageSave(const std::vector<uint8_t>& file) {
   Screen s{};
-  std::copy(file.begin() + 7, file.end(), s.begin());
+  if (file.size() > 7) std::copy_n(file.begin() + 7, std::min(file.size() - 7, s.size()), s.begin());
   return s;
 }
 
