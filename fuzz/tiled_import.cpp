@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "support/fuzz_target.h"
 #include "support/minimal_game.h"
-#include "tmx_import.h"
+#include "tiled_import.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -21,7 +21,7 @@ void feedTmx(const fs::path& game, std::span<const uint8_t> bytes) {
   qm::test::putGameFile(game, "import.tmx", bytes);
   qm::tools::ImportResult result;
   try {
-    result = qm::tools::importTmx(game / "import.tmx");
+    result = qm::tools::importTiledMap(game / "import.tmx");
   } catch (const std::runtime_error&) {
     return;
   }

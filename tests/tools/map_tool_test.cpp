@@ -268,12 +268,12 @@ TEST_F(MapTool, ImportRefusesWhatTheMapCannotHoldAndKeepsTheOldFile) {
        "layer \"layer 0\", cell x 0, y 0: the wall tile on a tile layer"},
       {"flipped tile", "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\n2147483649,",
        "a flipped or rotated tile"},
-      {"zstd", "<data encoding=\"csv\">\n1,", "<data encoding=\"base64\" compression=\"zstd\">\n1,",
-       "layer \"layer 0\": the layer uses the compression \"zstd\", which cannot be read here"},
+      {"unknown compression", "<data encoding=\"csv\">\n1,", "<data encoding=\"base64\" compression=\"lzma\">\n1,",
+       "layer \"layer 0\": the layer uses the compression \"lzma\", which Tiled does not write"},
       {"short data", "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\n", "holds 9999 cells instead of 10000"},
       {"malformed XML", "</map>", "</mop>", "line "},
-      {"external tileset", "<tileset firstgid=\"127\"", "<tileset source=\"walls.tsx\" firstgid=\"127\"",
-       "is an external file"},
+      {"missing external tileset", "<tileset firstgid=\"127\"", "<tileset source=\"walls.tsx\" firstgid=\"127\"",
+       "the tileset file \"walls.tsx\" is not there"},
   };
   for (const Refusal& r : refusals) {
     ToolRun run = importEdited(r.from, r.to);

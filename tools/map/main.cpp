@@ -11,7 +11,7 @@
 #include "text_export.h"
 #include "text_file.h"
 #include "tmx_export.h"
-#include "tmx_import.h"
+#include "tiled_import.h"
 #include "tool_game.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
@@ -58,7 +58,7 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
 int importMap(const std::string& gameDir, const std::string& in) {
   qm::tools::ImportResult result;
   try {
-    result = qm::tools::importTmx(in);
+    result = qm::tools::importTiledMap(in);
   } catch (const std::runtime_error& e) {
     std::cerr << kProgram << ": " << in << ": " << e.what() << "; " << kMapName << " is left unchanged\n";
     return 1;

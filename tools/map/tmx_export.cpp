@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSheetWidth = kSheetColumns * (kTilePixels + kSheetSpacing) - kSheetSpacing;
-constexpr int kSheetHeight = kSheetRows * (kTilePixels + kSheetSpacing) - kSheetSpacing;
-
 // The map tiles on the sheet grid; colour 0 is transparent, as the engine
 // draws map tiles with key 0.
 std::vector<uint8_t> tilesetPicture(const GameState& g) {
