@@ -132,14 +132,15 @@ std::vector<uint32_t> fromLittleEndian(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint32_t> fromBase64Layer(const TiledLayerData& data, size_t cells) {
   const std::string& compression = data.compression;
+  const bool inflated = compression == "zlib" || compression == "gzip";
+  if (!inflated && compression != "zstd" && !compression.empty())
+    refuse("the layer uses the compression \"" + printableName(compression) +
+           "\", which Tiled does not write; choose CSV, base64, zlib, gzip or zstd as the tile layer format in Tiled");
   std::vector<uint8_t> bytes = fromBase64(data.text);
-  if (compression == "zlib" || compression == "gzip")
+  if (inflated)
     bytes = inflateAll(bytes, cells * 4, compression);
   else if (compression == "zstd")
     bytes = unzstdAll(bytes, cells * 4);
-  else if (!compression.empty())
-    refuse("the layer uses the compression \"" + printableName(compression) +
-           "\", which Tiled does not write; choose CSV, base64, zlib, gzip or zstd as the tile layer format in Tiled");
   if (bytes.size() > cells * 4) refuse(tooMany(cells));
   return fromLittleEndian(bytes);
 }
