@@ -25,7 +25,7 @@ uint8_t cellValue(int x, int y, int layer);
 std::string mapText(uint8_t (*value)(int, int, int));
 
 class MapTool : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   ToolRun exportMap() { return exportTo(tmx); }
   ToolRun exportTo(const std::filesystem::path& file);
