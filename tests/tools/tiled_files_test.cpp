@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/panel_font.h"
+#include "platform/png_writer.h"
 #include "support/rgba_png_reader.h"
+#include "world/sheets.h"
 #include "tools/map_tool_fixture.h"
 
 namespace qm::test {
@@ -328,6 +331,55 @@ TEST_F(MapTool, AMapFileBeyondTheLimitIsRefusedUnread) {
   const ToolRun run = importMap(huge);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("cannot read the file (holds more than the 67108864 bytes"), std::string::npos) << run.err;
+}
+
+// Each tile of the sheet at twice its size in a 40 x 45 cell, 18 cells a
+// row, its number in the window's panel type below it.
+TEST_F(MapTool, TheTileNumbersPictureShowsEveryTileWithItsNumber) {
+  const fs::path png = out.path() / "numbers.png";
+  const ToolRun run = runTool(mapTool(), {"export", "--game-dir", game.dir.path().string(), "--tile-numbers", png.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "wrote " + png.string() + "\n");
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(readRgba(png, width, height, rgba));
+  ASSERT_EQ(width, 720);
+  ASSERT_EQ(height, 315);
+  GameState& g = game.g();
+  loadTileSheets(g);
+  g.platform->setAllColourRegisters(g.basePalette);
+  const auto& registers = g.platform->colourRegisters();
+  const auto white = [&](int x, int y) {
+    const uint8_t* p = &rgba[static_cast<size_t>(y * width + x) * 4];
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+  };
+  for (int slot = 0; slot < 126; ++slot) {
+    const int left = (slot % 18) * 40, top = (slot / 18) * 45;
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const uint8_t index = g.mapTiles[static_cast<size_t>(slot) * kTileBlockBytes + 4 + (y / 2) * 16 + x / 2];
+        const uint8_t* p = &rgba[static_cast<size_t>((top + 2 + y) * width + left + 4 + x) * 4];
+        const Rgb6& c = registers[index];
+        const bool drawn = p[0] == expandComponent(c.r) && p[1] == expandComponent(c.g) && p[2] == expandComponent(c.b);
+        const bool checker = p[0] == p[1] && p[1] == p[2] && (p[0] == 0x66 || p[0] == 0x99);
+        if (index == 0 ? !checker : !drawn) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "tile " << slot;
+    // The white pixels below the tile are the number's glyphs and nothing else.
+    const std::string number = std::to_string(slot);
+    const int textLeft = left + 20 - (static_cast<int>(number.size()) * 6 - 1) / 2;
+    int mismatches = 0;
+    for (int y = top + 34; y < top + 45; ++y)
+      for (int x = left; x < left + 40; ++x) {
+        const int column = x - textLeft, row = y - top - 36;
+        const size_t digit = static_cast<size_t>(column / 6);
+        const bool inGlyph = column >= 0 && column % 6 < 5 && digit < number.size() && row >= 0 && row < 7;
+        const bool set = inGlyph && (panelGlyph(number[digit])[static_cast<size_t>(row)] & (0x10 >> (column % 6)));
+        if (set != white(x, y)) ++mismatches;
+      }
+    EXPECT_EQ(mismatches, 0) << "the number under tile " << slot;
+  }
 }
 
 }  // namespace
