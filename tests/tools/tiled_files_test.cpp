@@ -327,10 +327,10 @@ TEST_F(MapTool, CellsThatCannotBeReadAreRefusedWithTheirLayerAndCell) {
 TEST_F(MapTool, AMapFileBeyondTheLimitIsRefusedUnread) {
   const fs::path huge = out.path() / "huge.tmx";
   writeText(huge, "<map>");
-  fs::resize_file(huge, (64u << 20) + 1);
+  fs::resize_file(huge, (16u << 20) + 1);
   const ToolRun run = importMap(huge);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("cannot read the file (holds more than the 67108864 bytes"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot read the file (holds more than the 16777216 bytes"), std::string::npos) << run.err;
 }
 
 // Each tile of the sheet at twice its size in a 40 x 45 cell, 18 cells a

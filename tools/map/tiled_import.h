@@ -16,8 +16,9 @@ struct ImportResult {
   std::vector<std::string> warnings;  // parts of the file that are left out
 };
 
-// The map file and its tilesets together may hold this many bytes.
-inline constexpr size_t kMapFilesLimit = 64u << 20;
+// The map file and its tilesets together may hold this many bytes: far more
+// than a 100x100 map of four layers in Tiled's most wordy format (about 2 MB).
+inline constexpr size_t kMapFilesLimit = 16u << 20;
 
 // Throws std::runtime_error with the reason (without the file name).
 ImportResult importTiledMap(const std::filesystem::path& in);
