@@ -11,7 +11,6 @@ const fs::path& mapTool() {
   return path;
 }
 
-
 uint8_t cellValue(int x, int y, int layer) {
   switch (layer) {
     case 0:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ class MapTool : public ::testing::Test {
 };
 
 // Skips the test where Debian's tiled is not installed.
-#define QM_NEEDS_TILED()                                                     \
+#define QM_NEEDS_TILED() \
   if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed"
 
 }  // namespace qm::test

@@ -11,8 +11,8 @@
 #include "platform/panel_font.h"
 #include "platform/png_writer.h"
 #include "support/rgba_png_reader.h"
-#include "world/sheets.h"
 #include "tools/map_tool_fixture.h"
+#include "world/sheets.h"
 
 namespace qm::test {
 namespace {
@@ -44,7 +44,8 @@ std::vector<uint8_t> zstdPacked(const std::vector<uint8_t>& raw) {
 // A <data> element of `bytes` (little-endian gids) in one of Tiled's formats.
 std::string dataElement(const std::string& format, const std::vector<uint8_t>& bytes) {
   if (format == "base64") return "<data encoding=\"base64\">" + base64(bytes) + "</data>";
-  if (format == "zstd") return "<data encoding=\"base64\" compression=\"zstd\">" + base64(zstdPacked(bytes)) + "</data>";
+  if (format == "zstd")
+    return "<data encoding=\"base64\" compression=\"zstd\">" + base64(zstdPacked(bytes)) + "</data>";
   return "<data encoding=\"base64\" compression=\"" + format + "\">" + base64(zlibPacked(bytes, format == "gzip")) +
          "</data>";
 }
@@ -145,7 +146,8 @@ void externalTileset(const fs::path& tmx, const fs::path& folder, const std::str
   std::string tileset = text.substr(start, end - start);
   tileset.replace(0, 21, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\"");
   const std::string image = "source=\"world.tiles.png\"";
-  tileset.replace(tileset.find(image), image.size(), "source=\"" + (tmx.parent_path() / "world.tiles.png").string() + "\"");
+  tileset.replace(tileset.find(image), image.size(),
+                  "source=\"" + (tmx.parent_path() / "world.tiles.png").string() + "\"");
   fs::create_directories(folder);
   writeText(folder / "tiles.tsx", tileset + "\n");
   text.replace(start, end - start, "<tileset firstgid=\"1\" source=\"" + source + "\"/>");
@@ -225,8 +227,8 @@ TEST_F(MapTool, LayersInsideGroupsAreFound) {
     EXPECT_TRUE(game.dir.read("maps\\rpgmap.dat") == before) << kind;
   }
   // The same layer name in a group and outside is no map.
-  text.insert(text.find(" </group>"), " <layer id=\"7\" name=\"walls\" width=\"100\" height=\"100\">" +
-                                         zeroDataElement("csv") + "</layer>\n");
+  text.insert(text.find(" </group>"),
+              " <layer id=\"7\" name=\"walls\" width=\"100\" height=\"100\">" + zeroDataElement("csv") + "</layer>\n");
   writeText(grouped, text);
   const ToolRun run = importMap(grouped);
   EXPECT_EQ(run.exitCode, 1);
@@ -262,7 +264,8 @@ TEST_F(MapTool, TilesetsTiledWouldDrawOtherwiseThanTheGameAreRefused) {
       {"tile height", tiles, "<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"15\" ",
        "has the tile height 15 where the game's is 16"},
       {"picture", "width=\"305\"", "width=\"306\"", "has the picture width 306 where the game's is 305"},
-      {"tile offset", "<image source=\"world.tiles.png\"", "<tileoffset x=\"0\" y=\"4\"/><image source=\"world.tiles.png\"",
+      {"tile offset", "<image source=\"world.tiles.png\"",
+       "<tileoffset x=\"0\" y=\"4\"/><image source=\"world.tiles.png\"",
        "has the tile offset y 4 where the game's is 0"},
       {"wall columns", walls, "name=\"walls\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" columns=\"2\"",
        "the tileset \"walls\" has the columns 2 where the game's is 1"},
@@ -286,8 +289,10 @@ TEST_F(MapTool, CellsThatCannotBeReadAreRefusedWithTheirLayerAndCell) {
        "layer \"layer 0\", cell x 0, y 0: the tile id -1 is negative"},
       {"XML 2^32", start, "<data><tile gid=\"4294967296\"/></data><!--",
        "layer \"layer 0\", cell x 0, y 0: the tile id 4294967296 is beyond 32 bits"},
-      {"CSV word", start, "<data encoding=\"csv\">\n1,twenty,", "layer \"layer 0\", cell x 1, y 0: the tile id \"twenty\""},
-      {"CSV negative", start, "<data encoding=\"csv\">\n-5,", "layer \"layer 0\", cell x 0, y 0: the tile id -5 is negative"},
+      {"CSV word", start, "<data encoding=\"csv\">\n1,twenty,",
+       "layer \"layer 0\", cell x 1, y 0: the tile id \"twenty\""},
+      {"CSV negative", start, "<data encoding=\"csv\">\n-5,",
+       "layer \"layer 0\", cell x 0, y 0: the tile id -5 is negative"},
       {"zlib too long", start, dataElement("zlib", tooLong) + "<!--",
        "layer \"layer 0\": the zlib layer data unpacks to more than the 40000 bytes of 10000 cells"},
       {"gzip too long", start, dataElement("gzip", tooLong) + "<!--", "the gzip layer data unpacks to more than"},
@@ -312,9 +317,11 @@ TEST_F(MapTool, CellsThatCannotBeReadAreRefusedWithTheirLayerAndCell) {
   const std::string first = "\"data\": [\n" + std::to_string(1 + cellValue(0, 0, 0)) + ",";
   const std::vector<Refusal> jsonCells = {
       {"negative", first, "\"data\": [\n-1,", "layer \"layer 0\", cell x 0, y 0: the tile id -1 is negative"},
-      {"fraction", first, "\"data\": [\n1.5,", "layer \"layer 0\", cell x 0, y 0: the tile id 1.5 is not a whole number"},
+      {"fraction", first, "\"data\": [\n1.5,",
+       "layer \"layer 0\", cell x 0, y 0: the tile id 1.5 is not a whole number"},
       {"text", first, "\"data\": [\n\"x\",", "layer \"layer 0\", cell x 0, y 0: the tile id \"x\" is not a number"},
       {"2^32", first, "\"data\": [\n4294967296,", "cell x 0, y 0: the tile id 4294967296 is beyond 32 bits"},
+      {"malformed", first, "\"data\": [\n1,,", "not well-formed JSON (parse error at line 9, column 3: syntax error"},
   };
   expectRefusals(*this, before, jsonCells, [&](const Refusal& r) {
     std::string text = readText(tmj);
@@ -337,7 +344,8 @@ TEST_F(MapTool, AMapFileBeyondTheLimitIsRefusedUnread) {
 // row, its number in the window's panel type below it.
 TEST_F(MapTool, TheTileNumbersPictureShowsEveryTileWithItsNumber) {
   const fs::path png = out.path() / "numbers.png";
-  const ToolRun run = runTool(mapTool(), {"export", "--game-dir", game.dir.path().string(), "--tile-numbers", png.string()});
+  const ToolRun run =
+      runTool(mapTool(), {"export", "--game-dir", game.dir.path().string(), "--tile-numbers", png.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "wrote " + png.string() + "\n");
   int width = 0, height = 0;

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -95,8 +95,8 @@ std::string readNamedFile(const std::filesystem::path& path, size_t limit) {
 
 std::string readFileInside(const std::filesystem::path& folder, const std::string& relative, size_t limit) {
   const std::vector<std::string> parts = pathParts(relative);
-  auto dir = std::make_unique<Descriptor>(
-      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  auto dir =
+      std::make_unique<Descriptor>(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir->get() < 0) refuse("cannot be opened (the map's folder: " + std::string(std::strerror(errno)) + ")");
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     auto next = std::make_unique<Descriptor>(

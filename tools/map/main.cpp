@@ -104,14 +104,18 @@ int main(int argc, char** argv) {
   std::string file;
   app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
 
-  CLI::App* exporter = app.add_subcommand("export", "write the map as a Tiled map (OUT.tmx, or JSON for OUT.tmj or OUT.json) with its two tileset pictures");
+  CLI::App* exporter = app.add_subcommand(
+      "export", "write the map as a Tiled map (OUT.tmx; JSON for OUT.tmj, OUT.json) and its two tileset pictures");
   exporter->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
   bool tilesetOnly = false, asText = false, tileNumbers = false;
-  exporter->add_option("OUT", file, "the map file to write (with --text: the map source; with --tile-numbers: the picture)")->required();
+  exporter
+      ->add_option("OUT", file, "the map file to write (with --text: the map source; with --tile-numbers: the picture)")
+      ->required();
   CLI::Option* tilesetFlag = exporter->add_flag(
       "--tileset-only", tilesetOnly, "write only the two tileset pictures OUT names; leave OUT itself alone");
-  CLI::Option* textFlag = exporter->add_flag("--text", asText, "write the map as a map source for quillmarsh-mapgen instead")
-      ->excludes(tilesetFlag);
+  CLI::Option* textFlag =
+      exporter->add_flag("--text", asText, "write the map as a map source for quillmarsh-mapgen instead")
+          ->excludes(tilesetFlag);
   exporter
       ->add_flag("--tile-numbers", tileNumbers,
                  "write OUT as a PNG picture of the map tiles, each with its number, instead")

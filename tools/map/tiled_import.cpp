@@ -26,7 +26,8 @@ std::string inQuotes(const std::string& s) { return "\"" + printableName(s) + "\
 // JSON or XML by the first character, as either kind of file begins; by the
 // name's ending only when the text says nothing.
 bool looksLikeJson(const std::string& text, const fs::path& name) {
-  const auto first = std::find_if(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+  const auto first =
+      std::find_if(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
   if (first != text.end() && (*first == '{' || *first == '[')) return true;
   if (first != text.end() && *first == '<') return false;
   const std::string ending = name.extension().string();
@@ -34,7 +35,8 @@ bool looksLikeJson(const std::string& text, const fs::path& name) {
 }
 
 constexpr const char* kEmbedHint =
-    "embed the tileset in the map (in Tiled: Embed Tileset, in the Tilesets view) or keep its file below the map's folder";
+    "embed the tileset in the map (in Tiled: Embed Tileset, in the Tilesets view) or keep its file below the map's "
+    "folder";
 
 // External tilesets, read below the map's folder within what is left of the byte budget.
 void loadExternalTilesets(TiledMap& map, const fs::path& folder, size_t budget) {
@@ -114,11 +116,13 @@ void checkGeometry(const TiledTileset& set, const Geometry& want) {
 std::vector<TiledTileset> checkedTilesets(std::vector<TiledTileset> sets) {
   for (const TiledTileset& set : sets) {
     if (!set.tileCount) refuse(set.label + " has no tilecount, so its tiles cannot be told from the next tileset's");
-    if (*set.tileCount < 0 || *set.tileCount > 0xFFFFFFFF) refuse(set.label + " has the tilecount " + numberText(set.tileCount));
+    if (*set.tileCount < 0 || *set.tileCount > 0xFFFFFFFF)
+      refuse(set.label + " has the tilecount " + numberText(set.tileCount));
     if (set.name == kTilesetName) checkGeometry(set, kSheetGeometry);
     if (set.name == kWallTilesetName) checkGeometry(set, kWallGeometry);
   }
-  std::sort(sets.begin(), sets.end(), [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
+  std::sort(sets.begin(), sets.end(),
+            [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
   return sets;
 }
 

@@ -18,7 +18,10 @@ json parse(const std::string& text) {
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    refuse("not well-formed JSON (" + printableText(e.what()) + ")");
+    // Without the library's "[json.exception.parse_error.101] " in front.
+    const std::string what = e.what();
+    const size_t text = what.find("] ");
+    refuse("not well-formed JSON (" + printableText(text == std::string::npos ? what : what.substr(text + 2)) + ")");
   }
 }
 

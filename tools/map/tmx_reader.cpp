@@ -29,8 +29,9 @@ FileNumber number(const pugi::xml_node& node, const char* name, const std::strin
   const std::string text = attribute.value();
   const bool negative = !text.empty() && text.front() == '-';
   const std::string digits = negative ? text.substr(1) : text;
-  const bool whole = !digits.empty() && digits.size() <= 18 &&
-                     std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool whole = !digits.empty() && digits.size() <= 18 && std::all_of(digits.begin(), digits.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
   if (!whole) refuse(owner + " has " + name + "=\"" + printableName(text) + "\", which is not a whole number");
   const int64_t value = std::stoll(digits);
   return negative ? -value : value;
