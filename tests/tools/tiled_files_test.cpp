@@ -236,6 +236,25 @@ TEST_F(MapTool, LayersInsideGroupsAreFound) {
       << run.err;
 }
 
+TEST_F(MapTool, LayersTiledDrawsShiftedAreNamedInAWarning) {
+  ASSERT_EQ(exportMap().exitCode, 0);
+  const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
+  std::string text = readText(tmx);
+  text.insert(text.find(" <layer id=\"1\""), " <group id=\"5\" name=\"ground\" offsetx=\"4\">\n");
+  text.insert(text.find(" <layer id=\"3\""), " </group>\n");
+  text.replace(text.find("name=\"layer 1\""), 14, "name=\"layer 1\" offsety=\"-8.5\"");
+  writeText(tmx, text);
+  game.dir.write("maps\\rpgmap.dat", std::string("-999\r\n"));
+  const ToolRun run = importMap(tmx);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "quillmarsh-map: warning: Tiled draws the layer \"ground/layer 0\" shifted by 4, 0 pixels (its offset, with "
+            "its groups'); the game draws it on its cells\n"
+            "quillmarsh-map: warning: Tiled draws the layer \"ground/layer 1\" shifted by 4, -8.5 pixels (its offset, "
+            "with its groups'); the game draws it on its cells\n");
+  EXPECT_TRUE(game.dir.read("maps\\rpgmap.dat") == before);
+}
+
 struct Refusal {
   const char* what;
   std::string from;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "bounded_read.h"
@@ -165,6 +166,12 @@ bool isMapLayerName(const std::string& name) {
          kLayerNames.end();
 }
 
+std::string pixels(double offset) {
+  std::ostringstream text;
+  text << offset;
+  return text.str();
+}
+
 // The four layers of the map by name, wherever in the groups they lie.
 std::map<std::string, const TiledLayer*> mapLayers(const TiledMap& map, std::vector<std::string>& warnings) {
   std::map<std::string, const TiledLayer*> layers;
@@ -175,6 +182,10 @@ std::map<std::string, const TiledLayer*> mapLayers(const TiledMap& map, std::vec
     }
     if (layer.kind != "layer")
       refuse("the " + layer.kind + " " + inQuotes(layer.path) + " has the name of a map layer but is no tile layer");
+    if (layer.offsetX != 0 || layer.offsetY != 0)
+      warnings.push_back("Tiled draws the layer " + inQuotes(layer.path) + " shifted by " + pixels(layer.offsetX) +
+                         ", " + pixels(layer.offsetY) +
+                         " pixels (its offset, with its groups'); the game draws it on its cells");
     const auto [at, added] = layers.emplace(layer.name, &layer);
     if (!added)
       refuse("the layer " + inQuotes(layer.name) + " appears twice (" + inQuotes(at->second->path) + " and " +

@@ -46,6 +46,7 @@ struct TiledLayer {
   std::string path;  // the names of its groups and its own, joined by "/"
   std::string name;
   FileNumber width, height;
+  double offsetX = 0, offsetY = 0;  // where Tiled draws it, its groups' offsets added
   TiledLayerData data;
 };
 

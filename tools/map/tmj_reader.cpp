@@ -128,12 +128,20 @@ const char* tmxKind(const std::string& type) {
   return nullptr;
 }
 
-void collectLayers(const json& list, const std::string& prefix, int depth, std::vector<TiledLayer>& out) {
+double offset(const json& layer, const char* key) {
+  const auto found = layer.find(key);
+  return found != layer.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+// `outer` is the group's layer: its path and offset, which the layers inside it add to.
+void collectLayers(const json& list, const TiledLayer& outer, int depth, std::vector<TiledLayer>& out) {
   for (const json& entry : list) {
     const json& node = objectAt(entry, "a layer of the map");
     TiledLayer layer;
     layer.name = text(node, "name", "a layer");
-    layer.path = prefix + layer.name;
+    layer.path = outer.path + layer.name;
+    layer.offsetX = outer.offsetX + offset(node, "offsetx");
+    layer.offsetY = outer.offsetY + offset(node, "offsety");
     const std::string type = text(node, "type", "the layer \"" + printableName(layer.path) + "\"");
     const char* kind = tmxKind(type);
     if (kind == nullptr)
@@ -142,7 +150,8 @@ void collectLayers(const json& list, const std::string& prefix, int depth, std::
     const std::string label = "the " + layer.kind + " \"" + printableName(layer.path) + "\"";
     if (layer.kind == "group") {
       if (depth == kDeepestGroup) refuse(label + " lies inside more than " + std::to_string(kDeepestGroup) + " groups");
-      collectLayers(arrayOf(node, "layers", label), layer.path + "/", depth + 1, out);
+      layer.path += "/";
+      collectLayers(arrayOf(node, "layers", label), layer, depth + 1, out);
       continue;
     }
     if (layer.kind == "layer") {
@@ -179,7 +188,7 @@ TiledMap readTmjMap(const std::string& source) {
     tileset.firstGid = static_cast<uint32_t>(*firstGid);
     map.tilesets.push_back(std::move(tileset));
   }
-  collectLayers(arrayOf(node, "layers", owner), "", 0, map.layers);
+  collectLayers(arrayOf(node, "layers", owner), TiledLayer{}, 0, map.layers);
   return map;
 }
 

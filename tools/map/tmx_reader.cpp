@@ -86,18 +86,22 @@ TiledLayerData dataFrom(const pugi::xml_node& data) {
   return cells;
 }
 
-void collectLayers(const pugi::xml_node& parent, const std::string& prefix, int depth, std::vector<TiledLayer>& out) {
+// `outer` is the group's layer: its path and offset, which the layers inside it add to.
+void collectLayers(const pugi::xml_node& parent, const TiledLayer& outer, int depth, std::vector<TiledLayer>& out) {
   for (const pugi::xml_node node : parent.children()) {
     const std::string kind = node.name();
     if (kind != "layer" && kind != "objectgroup" && kind != "imagelayer" && kind != "group") continue;
     TiledLayer layer;
     layer.kind = kind;
     layer.name = node.attribute("name").value();
-    layer.path = prefix + layer.name;
+    layer.path = outer.path + layer.name;
+    layer.offsetX = outer.offsetX + node.attribute("offsetx").as_double(0);
+    layer.offsetY = outer.offsetY + node.attribute("offsety").as_double(0);
     const std::string label = "the " + kind + " \"" + printableName(layer.path) + "\"";
     if (kind == "group") {
       if (depth == kDeepestGroup) refuse(label + " lies inside more than " + std::to_string(kDeepestGroup) + " groups");
-      collectLayers(node, layer.path + "/", depth + 1, out);
+      layer.path += "/";
+      collectLayers(node, layer, depth + 1, out);
       continue;
     }
     if (kind == "layer") {
@@ -132,7 +136,7 @@ TiledMap readTmxMap(const std::string& text) {
     tileset.firstGid = static_cast<uint32_t>(*firstGid);
     map.tilesets.push_back(std::move(tileset));
   }
-  collectLayers(node, "", 0, map.layers);
+  collectLayers(node, TiledLayer{}, 0, map.layers);
   return map;
 }
 
