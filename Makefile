@@ -23,7 +23,7 @@ EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 PREFIX ?= /usr/local
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
-                libpugixml-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+                libpugixml-dev zlib1g-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
 WEB_PACKAGES := emscripten chromium nodejs python3
 DEB_PACKAGES := dpkg-dev file
 # The install tests build the package, check it with lintian and run the

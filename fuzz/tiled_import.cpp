@@ -1,5 +1,5 @@
-// Tiled maps brought back by the map tool: XML, CSV, base64, zlib and gzip
-// cell data, tilesets. A refusal (std::runtime_error, printed by the tool)
+// Tiled maps brought back by the map tool: TMX and JSON, XML, CSV, base64,
+// zlib, gzip and zstd cell data, tilesets, groups. A refusal (std::runtime_error, printed by the tool)
 // is the expected outcome; an imported map must save and load unchanged.
 #include <zlib.h>
 
@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "support/fuzz_target.h"
 #include "support/minimal_game.h"
-#include "tmx_import.h"
+#include "tiled_import.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -21,7 +21,7 @@ void feedTmx(const fs::path& game, std::span<const uint8_t> bytes) {
   qm::test::putGameFile(game, "import.tmx", bytes);
   qm::tools::ImportResult result;
   try {
-    result = qm::tools::importTmx(game / "import.tmx");
+    result = qm::tools::importTiledMap(game / "import.tmx");
   } catch (const std::runtime_error&) {
     return;
   }
@@ -103,9 +103,40 @@ std::string tmx(const std::string& encoding) {
   return text;
 }
 
+// The same map in Tiled's JSON format: cells as an array or base64 zlib text.
+std::string tmj(const std::string& encoding) {
+  std::string text =
+      "{\"type\":\"map\",\"orientation\":\"orthogonal\",\"width\":100,\"height\":100,\"tilewidth\":16,"
+      "\"tileheight\":16,\"infinite\":false,\"tilesets\":[{\"firstgid\":1,\"name\":\"tiles\",\"tilewidth\":16,"
+      "\"tileheight\":16,\"spacing\":1,\"margin\":0,\"tilecount\":126,\"columns\":18,\"image\":\"tiles.png\","
+      "\"imagewidth\":305,\"imageheight\":118},{\"firstgid\":127,\"name\":\"walls\",\"tilewidth\":16,"
+      "\"tileheight\":16,\"tilecount\":1,\"columns\":1,\"image\":\"walls.png\",\"imagewidth\":16,\"imageheight\":16}],"
+      "\"layers\":[";
+  const char* names[] = {"layer 0", "layer 1", "layer 2", "walls"};
+  for (int layer = 0; layer < 4; ++layer) {
+    std::string array, raw;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const uint32_t gid = gidAt(layer, x, y);
+        array += (array.empty() ? "" : ",") + std::to_string(gid);
+        for (int b = 0; b < 4; ++b) raw += static_cast<char>(gid >> (8 * b) & 0xFF);
+      }
+    const std::string data = encoding == "zlib" ? "\"encoding\":\"base64\",\"compression\":\"zlib\",\"data\":\"" +
+                                                      base64(compressed(raw)) + "\""
+                                                : "\"data\":[" + array + "]";
+    const std::string entry = "{\"type\":\"tilelayer\",\"name\":\"" + std::string(names[layer]) +
+                              "\",\"width\":100,\"height\":100," + data + "}";
+    // The upper layers inside a group, as Tiled nests them.
+    text += layer == 0 ? entry : layer == 1 ? ",{\"type\":\"group\",\"name\":\"upper\",\"layers\":[" + entry
+                                            : "," + entry;
+  }
+  return text + "]}]}";
+}
+
 std::vector<std::vector<uint8_t>> seeds() {
   using qm::fuzz::bytes;
-  return {bytes(tmx("csv")), bytes(tmx("xml")), bytes(tmx("base64")), bytes(tmx("zlib")),
+  return {bytes(tmx("csv")), bytes(tmx("xml")), bytes(tmx("base64")), bytes(tmx("zlib")), bytes(tmj("array")),
+          bytes(tmj("zlib")),
           bytes("<map orientation=\"orthogonal\" width=\"100\" height=\"100\" tilewidth=\"16\" tileheight=\"16\"/>")};
 }
 

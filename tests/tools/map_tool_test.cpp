@@ -15,6 +15,7 @@
 #include "support/rgba_png_reader.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "tools/map_tool_fixture.h"
 #include "world/render.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
@@ -23,85 +24,6 @@ namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& mapTool() {
-  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/map/quillmarsh-map";
-  return path;
-}
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// Values of the test map, chosen so that every layer mixes tiles and
-// empty cells, and layers 1 and 2 let the layers below show.
-uint8_t cellValue(int x, int y, int layer) {
-  switch (layer) {
-    case 0:
-      return static_cast<uint8_t>((x * 7 + y * 3) % 126);
-    case 1:
-      return (x + y) % 3 == 0 ? static_cast<uint8_t>((x * y) % 126) : 255;
-    case 2:
-      return (x * 5 + y) % 11 == 0 ? static_cast<uint8_t>(125 - (x + y) % 126) : 255;
-    default:
-      return (x % 9 == 0 || y % 13 == 0) ? 1 : 0;
-  }
-}
-
-std::string mapText(uint8_t (*value)(int, int, int)) {
-  std::string text;
-  for (int layer = 0; layer < 4; ++layer)
-    for (int x = 0; x < 100; ++x)
-      for (int y = 0; y < 100; ++y) text += " " + std::to_string(value(x, y, layer)) + " \r\n";
-  return text;
-}
-
-// Sheet tiles with holes of colour 0 in every other tile, so that the
-// transparency of colour 0 is put to the test.
-std::vector<uint8_t> holedSheet() {
-  std::vector<uint8_t> sheet(64000, 0);
-  for (int r = 0; r < 11; ++r)
-    for (int c = 0; c < 18; ++c)
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-          const int slot = r * 18 + c;
-          const bool hole = slot % 2 == 1 && (x + 2 * y) % 5 < 2;
-          sheet[static_cast<size_t>((17 * r + y) * 320 + 17 * c + x)] =
-              hole ? 0 : static_cast<uint8_t>(1 + (slot * 37 + x * 3 + y) % 250);
-        }
-  sheet[169 * 320 + 288] = 250;
-  return sheet;
-}
-
-class MapTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    writeMinimalGame(game.dir);
-    game.dir.write("tiles\\tiles2.bsp", makeScreenSave(holedSheet()));
-    game.dir.write("maps\\rpgmap.dat", mapText(cellValue));
-    tmx = out.path() / "world.tmx";
-  }
-  ToolRun exportMap() { return runTool(mapTool(), {"export", "--game-dir", game.dir.path().string(), tmx.string()}); }
-  ToolRun importMap(const fs::path& in) {
-    return runTool(mapTool(), {"import", "--game-dir", game.dir.path().string(), in.string()});
-  }
-  // Import of the exported file after one text replacement.
-  ToolRun importEdited(const std::string& from, const std::string& to) {
-    std::string text = readText(tmx);
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    const fs::path edited = out.path() / "edited.tmx";
-    writeText(edited, text);
-    return importMap(edited);
-  }
-
-  HeadlessGame game;
-  TempGameDir out;
-  fs::path tmx;
-};
 
 TEST_F(MapTool, ExportThenImportGivesTheSameMapFileByteForByte) {
   const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
@@ -268,12 +190,12 @@ TEST_F(MapTool, ImportRefusesWhatTheMapCannotHoldAndKeepsTheOldFile) {
        "layer \"layer 0\", cell x 0, y 0: the wall tile on a tile layer"},
       {"flipped tile", "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\n2147483649,",
        "a flipped or rotated tile"},
-      {"zstd", "<data encoding=\"csv\">\n1,", "<data encoding=\"base64\" compression=\"zstd\">\n1,",
-       "layer \"layer 0\": the layer uses the compression \"zstd\", which cannot be read here"},
+      {"unknown compression", "<data encoding=\"csv\">\n1,", "<data encoding=\"base64\" compression=\"lzma\">\n1,",
+       "layer \"layer 0\": the layer uses the compression \"lzma\", which Tiled does not write"},
       {"short data", "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\n", "holds 9999 cells instead of 10000"},
       {"malformed XML", "</map>", "</mop>", "line "},
-      {"external tileset", "<tileset firstgid=\"127\"", "<tileset source=\"walls.tsx\" firstgid=\"127\"",
-       "is an external file"},
+      {"missing external tileset", "<tileset firstgid=\"127\"", "<tileset source=\"walls.tsx\" firstgid=\"127\"",
+       "the tileset file \"walls.tsx\" is not there"},
   };
   for (const Refusal& r : refusals) {
     ToolRun run = importEdited(r.from, r.to);
@@ -282,20 +204,6 @@ TEST_F(MapTool, ImportRefusesWhatTheMapCannotHoldAndKeepsTheOldFile) {
     EXPECT_NE(run.err.find("maps\\rpgmap.dat is left unchanged"), std::string::npos) << r.what;
     EXPECT_TRUE(game.dir.read("maps\\rpgmap.dat") == before) << r.what;
   }
-}
-
-std::string base64(const std::vector<uint8_t>& bytes) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n =
-        (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
-  }
-  return out;
 }
 
 TEST_F(MapTool, ImportReadsBase64ZlibLayers) {

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 // Files quillmarsh-new and build.sh make, as opposed to sources.
 bool isGenerated(const std::string& name) {
-  return name.starts_with("tiles/") || name.starts_with("font/") || name.starts_with("maps/");
+  return name.starts_with("tiles/") || name.starts_with("font/") || name.starts_with("maps/") ||
+         name == "art/tile-numbers.png";
 }
 
 class NewTool : public ::testing::Test {
@@ -36,7 +37,7 @@ TEST_F(NewTool, WritesEveryFileTheEngineReadsWithTheirSources) {
                            "data/date/date.txt", "tiles/tiles.bmp", "tiles/stats.bmp", "tiles/title.bmp",
                            "tiles/tiles1.bsp", "tiles/tiles2.bsp", "tiles/stats.bsp", "tiles/tiles.pal",
                            "tiles/stats.pal", "tiles/Charhd01.bsp", "tiles/Charhd03.bsp", "font/type02.bmp",
-                           "font/type02.txt", "maps/rpgmap.dat"})
+                           "font/type02.txt", "maps/rpgmap.dat", "art/tile-numbers.png"})
     EXPECT_EQ(files.count(name), 1u) << name;
   const std::string script = readText(game / "script" / "mainscr.txt");
   EXPECT_NE(script.find("\r\n"), std::string::npos);

@@ -1,5 +1,5 @@
-// quillmarsh-map: the game's map to and from a Tiled TMX file, and out as
-// the map builder's text source.
+// quillmarsh-map: the game's map to and from a Tiled map file, and out as
+// the map builder's text source or a picture of the numbered tiles.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -10,8 +10,9 @@
 #include "harness/command_line.h"
 #include "text_export.h"
 #include "text_file.h"
+#include "tile_numbers.h"
 #include "tmx_export.h"
-#include "tmx_import.h"
+#include "tiled_import.h"
 #include "tool_game.h"
 #include "world/sheets.h"
 #include "world/tile_map.h"
@@ -25,7 +26,7 @@ void printWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::cerr << kProgram << ": warning: " << w << "\n";
 }
 
-enum class ExportKind { Tmx, TilesetOnly, Text };
+enum class ExportKind { Tmx, TilesetOnly, Text, TileNumbers };
 
 qm::tools::ExportResult exportText(const qm::GameState& g, const std::string& out) {
   qm::tools::TextExport text = qm::tools::mapSourceText(g.tileMap);
@@ -33,10 +34,15 @@ qm::tools::ExportResult exportText(const qm::GameState& g, const std::string& ou
   return {{out}, text.warnings};
 }
 
+qm::tools::ExportResult exportTileNumbers(const qm::GameState& g, const std::string& out) {
+  qm::tools::writeTileNumbers(g, out);
+  return {{out}, {}};
+}
+
 int exportMap(const std::string& gameDir, const std::string& out, ExportKind kind) {
   qm::tools::ToolGame game(gameDir);
   qm::GameState& g = game.g();
-  if (kind != ExportKind::TilesetOnly) qm::loadMap(g);
+  if (kind == ExportKind::Tmx || kind == ExportKind::Text) qm::loadMap(g);
   if (kind != ExportKind::Text) {
     qm::loadTileSheets(g);
     g.platform->setAllColourRegisters(g.basePalette);
@@ -45,6 +51,7 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
   try {
     result = kind == ExportKind::Text          ? exportText(g, out)
              : kind == ExportKind::TilesetOnly ? qm::tools::exportTilesets(g, out)
+             : kind == ExportKind::TileNumbers ? exportTileNumbers(g, out)
                                                : qm::tools::exportTmx(g, out);
   } catch (const std::runtime_error& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
@@ -58,7 +65,7 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
 int importMap(const std::string& gameDir, const std::string& in) {
   qm::tools::ImportResult result;
   try {
-    result = qm::tools::importTmx(in);
+    result = qm::tools::importTiledMap(in);
   } catch (const std::runtime_error& e) {
     std::cerr << kProgram << ": " << in << ": " << e.what() << "; " << kMapName << " is left unchanged\n";
     return 1;
@@ -90,25 +97,34 @@ std::optional<std::string> unknownSubcommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"The game's map (maps\\rpgmap.dat) to and from a Tiled TMX file", kProgram};
+  CLI::App app{"The game's map (maps\\rpgmap.dat) to and from a Tiled map file (TMX or JSON)", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
   app.require_subcommand(1);
   std::string gameDir = ".";
   std::string file;
   app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
 
-  CLI::App* exporter = app.add_subcommand("export", "write the map as a TMX file with its two tileset pictures");
+  CLI::App* exporter = app.add_subcommand(
+      "export", "write the map as a Tiled map (OUT.tmx; JSON for OUT.tmj, OUT.json) and its two tileset pictures");
   exporter->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
-  bool tilesetOnly = false, asText = false;
-  exporter->add_option("OUT", file, "the TMX file to write (with --text: the map source)")->required();
+  bool tilesetOnly = false, asText = false, tileNumbers = false;
+  exporter
+      ->add_option("OUT", file, "the map file to write (with --text: the map source; with --tile-numbers: the picture)")
+      ->required();
   CLI::Option* tilesetFlag = exporter->add_flag(
       "--tileset-only", tilesetOnly, "write only the two tileset pictures OUT names; leave OUT itself alone");
-  exporter->add_flag("--text", asText, "write the map as a map source for quillmarsh-mapgen instead")
-      ->excludes(tilesetFlag);
+  CLI::Option* textFlag =
+      exporter->add_flag("--text", asText, "write the map as a map source for quillmarsh-mapgen instead")
+          ->excludes(tilesetFlag);
+  exporter
+      ->add_flag("--tile-numbers", tileNumbers,
+                 "write OUT as a PNG picture of the map tiles, each with its number, instead")
+      ->excludes(tilesetFlag)
+      ->excludes(textFlag);
 
-  CLI::App* importer = app.add_subcommand("import", "write maps\\rpgmap.dat from a TMX file");
+  CLI::App* importer = app.add_subcommand("import", "write maps\\rpgmap.dat from a Tiled map file (TMX or JSON)");
   importer->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
-  importer->add_option("IN.tmx", file, "the TMX file to read")->required();
+  importer->add_option("IN", file, "the Tiled map to read (.tmx, .tmj, .json)")->required();
 
   if (const std::optional<std::string> word = unknownSubcommand(argc, argv)) {
     std::cerr << kProgram << ": unknown subcommand \"" << *word << "\" (export or import)\n";
@@ -122,7 +138,11 @@ int main(int argc, char** argv) {
   }
   try {
     if (!exporter->parsed()) return importMap(gameDir, file);
-    return exportMap(gameDir, file, asText ? ExportKind::Text : tilesetOnly ? ExportKind::TilesetOnly : ExportKind::Tmx);
+    const ExportKind kind = asText        ? ExportKind::Text
+                            : tilesetOnly ? ExportKind::TilesetOnly
+                            : tileNumbers ? ExportKind::TileNumbers
+                                          : ExportKind::Tmx;
+    return exportMap(gameDir, file, kind);
   } catch (const qm::FatalError& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;

@@ -9,6 +9,7 @@
 #include "platform/atomic_writer.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "map_document.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {
@@ -16,9 +17,6 @@ namespace qm::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSheetWidth = kSheetColumns * (kTilePixels + kSheetSpacing) - kSheetSpacing;
-constexpr int kSheetHeight = kSheetRows * (kTilePixels + kSheetSpacing) - kSheetSpacing;
 
 // The map tiles on the sheet grid; colour 0 is transparent, as the engine
 // draws map tiles with key 0.
@@ -105,20 +103,53 @@ std::string csvLayer(const GameState& g, int layer, std::vector<std::string>& wa
   return csv.str();
 }
 
-void addTileset(pugi::xml_node map, uint32_t firstGid, const char* name, int tileCount, int columns, int spacing,
-                const std::string& image, int width, int height) {
+void addTileset(pugi::xml_node map, const ExportedTileset& tileset) {
   pugi::xml_node set = map.append_child("tileset");
-  set.append_attribute("firstgid") = firstGid;
-  set.append_attribute("name") = name;
+  set.append_attribute("firstgid") = tileset.firstGid;
+  set.append_attribute("name") = tileset.name;
   set.append_attribute("tilewidth") = kTilePixels;
   set.append_attribute("tileheight") = kTilePixels;
-  if (spacing != 0) set.append_attribute("spacing") = spacing;
-  set.append_attribute("tilecount") = tileCount;
-  set.append_attribute("columns") = columns;
+  if (tileset.spacing != 0) set.append_attribute("spacing") = tileset.spacing;
+  set.append_attribute("tilecount") = tileset.tileCount;
+  set.append_attribute("columns") = tileset.columns;
   pugi::xml_node picture = set.append_child("image");
-  picture.append_attribute("source") = image.c_str();
-  picture.append_attribute("width") = width;
-  picture.append_attribute("height") = height;
+  picture.append_attribute("source") = tileset.image.c_str();
+  picture.append_attribute("width") = tileset.imageWidth;
+  picture.append_attribute("height") = tileset.imageHeight;
+}
+
+std::string tmxText(const MapDocument& doc) {
+  pugi::xml_document xml;
+  pugi::xml_node decl = xml.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node map = xml.append_child("map");
+  map.append_attribute("version") = "1.8";
+  map.append_attribute("orientation") = "orthogonal";
+  map.append_attribute("renderorder") = "right-down";
+  map.append_attribute("width") = kTmxSide;
+  map.append_attribute("height") = kTmxSide;
+  map.append_attribute("tilewidth") = kTilePixels;
+  map.append_attribute("tileheight") = kTilePixels;
+  map.append_attribute("infinite") = 0;
+  map.append_attribute("backgroundcolor") = doc.backgroundColour.c_str();
+  map.append_attribute("nextlayerid") = static_cast<int>(kLayerNames.size()) + 1;
+  map.append_attribute("nextobjectid") = 1;
+  for (const ExportedTileset& set : doc.tilesets) addTileset(map, set);
+  for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer) {
+    pugi::xml_node node = map.append_child("layer");
+    node.append_attribute("id") = layer + 1;
+    node.append_attribute("name") = kLayerNames[static_cast<size_t>(layer)];
+    node.append_attribute("width") = kTmxSide;
+    node.append_attribute("height") = kTmxSide;
+    if (layer == kWallLayer) node.append_attribute("opacity") = "0.6";
+    pugi::xml_node data = node.append_child("data");
+    data.append_attribute("encoding") = "csv";
+    data.append_child(pugi::node_pcdata).set_value(doc.csvLayers[static_cast<size_t>(layer)].c_str());
+  }
+  std::ostringstream text;
+  xml.save(text, " ", pugi::format_default, pugi::encoding_utf8);
+  return text.str();
 }
 
 // The three files appear together or not at all.
@@ -154,41 +185,15 @@ ExportResult exportTmx(const GameState& g, const fs::path& out) {
   const std::string tilesImage = tilesImageName(out);
   const std::string wallImage = wallImageName(out);
 
-  pugi::xml_document doc;
-  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-  decl.append_attribute("version") = "1.0";
-  decl.append_attribute("encoding") = "UTF-8";
-  pugi::xml_node map = doc.append_child("map");
-  map.append_attribute("version") = "1.8";
-  map.append_attribute("orientation") = "orthogonal";
-  map.append_attribute("renderorder") = "right-down";
-  map.append_attribute("width") = kTmxSide;
-  map.append_attribute("height") = kTmxSide;
-  map.append_attribute("tilewidth") = kTilePixels;
-  map.append_attribute("tileheight") = kTilePixels;
-  map.append_attribute("infinite") = 0;
+  MapDocument doc;
   // What the game shows where no tile covers a cell: colour 0 of the cleared frame.
-  map.append_attribute("backgroundcolor") = backgroundColour(g).c_str();
-  map.append_attribute("nextlayerid") = static_cast<int>(kLayerNames.size()) + 1;
-  map.append_attribute("nextobjectid") = 1;
-  addTileset(map, kTilesFirstGid, kTilesetName, kSheetTiles, kSheetColumns, kSheetSpacing, tilesImage, kSheetWidth,
-             kSheetHeight);
-  addTileset(map, kWallGid, kWallTilesetName, 1, 1, 0, wallImage, kTilePixels, kTilePixels);
-  for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer) {
-    pugi::xml_node node = map.append_child("layer");
-    node.append_attribute("id") = layer + 1;
-    node.append_attribute("name") = kLayerNames[static_cast<size_t>(layer)];
-    node.append_attribute("width") = kTmxSide;
-    node.append_attribute("height") = kTmxSide;
-    if (layer == kWallLayer) node.append_attribute("opacity") = "0.6";
-    pugi::xml_node data = node.append_child("data");
-    data.append_attribute("encoding") = "csv";
-    data.append_child(pugi::node_pcdata).set_value(csvLayer(g, layer, result.warnings).c_str());
-  }
-
-  std::ostringstream text;
-  doc.save(text, " ", pugi::format_default, pugi::encoding_utf8);
-  const std::string tmx = text.str();
+  doc.backgroundColour = backgroundColour(g);
+  doc.tilesets = {{kTilesFirstGid, kTilesetName, kSheetTiles, kSheetColumns, kSheetSpacing, tilesImage, kSheetWidth,
+                   kSheetHeight},
+                  {kWallGid, kWallTilesetName, 1, 1, 0, wallImage, kTilePixels, kTilePixels}};
+  for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer)
+    doc.csvLayers[static_cast<size_t>(layer)] = csvLayer(g, layer, result.warnings);
+  const std::string tmx = isJsonMapName(out) ? tmjText(doc) : tmxText(doc);
   writeAll({{out, std::vector<uint8_t>(tmx.begin(), tmx.end())},
             {folder / tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
             {folder / wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});

@@ -1,5 +1,5 @@
 #pragma once
-// How the map appears in a TMX file: the names of its layers and tilesets
+// How the map appears in a Tiled map file: the names of its layers and tilesets
 // and the global tile ids of its cells.
 #include <array>
 #include <cstdint>
@@ -12,6 +12,9 @@ inline constexpr int kSheetColumns = 18;
 inline constexpr int kSheetRows = 7;
 inline constexpr int kSheetTiles = kSheetColumns * kSheetRows;  // map values 0..125
 inline constexpr int kSheetSpacing = 1;
+// The tileset picture: the sheet's grid without its last separating lines.
+inline constexpr int kSheetWidth = kSheetColumns * (kTilePixels + kSheetSpacing) - kSheetSpacing;
+inline constexpr int kSheetHeight = kSheetRows * (kTilePixels + kSheetSpacing) - kSheetSpacing;
 
 inline constexpr const char* kTilesetName = "tiles";
 inline constexpr const char* kWallTilesetName = "walls";

@@ -9,8 +9,10 @@
 #include "core/fatal_error.h"
 #include "platform/atomic_writer.h"
 #include "template_files.h"
+#include "tile_numbers.h"
 #include "tool_game.h"
 #include "world/sheet_conversion.h"
+#include "world/sheets.h"
 #include "world/tile_map.h"
 
 namespace qm::newgame {
@@ -41,6 +43,7 @@ std::string contentOf(const TemplateFile& file, const ToolPaths& tools) {
     text = replaced(text, "@MAPGEN@", tools.mapgen);
     text = replaced(text, "@CONVERT@", tools.convert);
     text = replaced(text, "@CHECK@", tools.check);
+    text = replaced(text, "@MAP@", tools.map);
   }
   return text;
 }
@@ -92,6 +95,9 @@ std::vector<std::string> writeNewGame(const fs::path& dir, const ToolPaths& tool
   try {
     tools::ToolGame game(dir);
     convertSheets(game.g());
+    loadTileSheets(game.g());
+    game.g().platform->setAllColourRegisters(game.g().basePalette);
+    tools::writeTileNumbers(game.g(), dir / "art" / "tile-numbers.png");
   } catch (const FatalError& e) {
     throw std::runtime_error(e.what());
   }

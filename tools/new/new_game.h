@@ -1,7 +1,7 @@
 #pragma once
 // A new game folder: the template's sources written out, then every game
 // file built from them with the art tool, the map builder and the engine's
-// own sheet converter.
+// own sheet converter, and the numbered picture of the map tiles.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ namespace qm::newgame {
 
 // Where the game's build.sh finds the tools again.
 struct ToolPaths {
-  std::string art, mapgen, convert, check;
+  std::string art, mapgen, convert, check, map;
 };
 
 // `dir` must not exist or be empty. Throws std::runtime_error naming the
