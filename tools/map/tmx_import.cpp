@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "core/printable_text.h"
 #include "layer_data.h"
 #include "tmx_layout.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& why) { throw std::runtime_error(why); }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) { return "\"" + printableName(s) + "\""; }
 
 struct Tileset {
   uint32_t firstGid = 0;
