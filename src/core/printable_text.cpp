@@ -58,9 +58,12 @@ std::string printableText(std::string_view text) {
 
 std::string printableName(std::string_view name) {
   if (name.size() <= kLongestShownName) return printableText(name);
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(name[i]); };
   size_t cut = kLongestShownName;
-  // Back up over continuation bytes to the start of the character cut in two.
-  for (size_t back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80; ++back) --cut;
+  // A character cut in two is left out whole: back to its lead byte, if any.
+  size_t start = cut;
+  while (start + 3 > cut && (byte(start) & 0xC0) == 0x80) --start;
+  if (byte(start) >= 0xC2) cut = start;
   return printableText(name.substr(0, cut)) + "...";
 }
 

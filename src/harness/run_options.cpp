@@ -48,7 +48,8 @@ struct OutputOption {
   const char* what;
 };
 
-// Output paths are checked before anything starts: a folder or a socket would otherwise surface only after the whole run.
+// Output paths are checked before anything starts: a folder or a socket
+// would otherwise surface only after the whole run.
 std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
   if (o.option->count() == 0) return std::nullopt;
   if (const std::string problem = outputProblem(o.path, SpecialTargets::WriteInto); !problem.empty()) {

@@ -88,6 +88,9 @@ TEST(DebianPackage, BuildsTheGameAndItsToolsPassesLintianInstallsPlaysAndIsRemov
   const ToolRun version = runTool(player, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "quillmarsh " QM_VERSION "\n");
+  // build.sh's tools lie in one folder, for QUILLMARSH_BIN.
+  for (const char* t : {"quillmarsh-art", "quillmarsh-mapgen", "quillmarsh-convert", "quillmarsh-check"})
+    EXPECT_TRUE(fs::exists(root / "usr/bin" / t)) << t;
   const std::set<std::string> toolFiles = filesBelow(root / "usr/bin");
   EXPECT_GE(toolFiles.size(), 7u);
   for (const std::string& t : toolFiles) EXPECT_EQ(runTool(root / "usr/bin" / t, {"--version"}).exitCode, 0) << t;

@@ -139,8 +139,9 @@ TEST_F(NewTool, TakesALinkToAnEmptyFolderAndRefusesOtherLinks) {
   fs::create_directory_symlink(dir.path() / "nowhere", dir.path() / "dangling");
   writeText(dir.path() / "file", "");
   fs::create_symlink(dir.path() / "file", dir.path() / "to-file");
-  for (const auto& [name, says] : std::vector<std::pair<std::string, std::string>>{
-           {"dangling", "is a link to nothing"}, {"to-file", "exists and is not a folder"}, {"to-empty", "is not empty"}}) {
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"dangling", "is a link to nothing"}, {"to-file", "exists and is not a folder"}, {"to-empty", "is not empty"}};
+  for (const auto& [name, says] : refusals) {
     const ProgramResult r = runProgramToEnd({(dir.path() / name).string()}, "tools/new/quillmarsh-new");
     EXPECT_EQ(r.exitCode, 1) << name;
     EXPECT_NE(r.output.find(says), std::string::npos) << r.output;

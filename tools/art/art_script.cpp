@@ -47,7 +47,8 @@ int number(const std::string& w) {
 }
 
 void need(const std::vector<std::string>& w, size_t n) {
-  if (w.size() < n) throw std::runtime_error("'" + printableName(w[0]) + "' needs " + std::to_string(n - 1) + " arguments");
+  if (w.size() < n)
+    throw std::runtime_error("'" + printableName(w[0]) + "' needs " + std::to_string(n - 1) + " arguments");
 }
 
 // Reads the block of pixel rows after an image or glyph line: up to the first

@@ -61,7 +61,8 @@ int importMap(const std::string& gameDir, const std::string& in) {
   try {
     result = qm::tools::importTmx(in);
   } catch (const std::runtime_error& e) {
-    std::cerr << kProgram << ": " << qm::printableName(in) << ": " << qm::printableText(e.what()) << "; " << kMapName << " is left unchanged\n";
+    std::cerr << kProgram << ": " << qm::printableName(in) << ": " << qm::printableText(e.what()) << "; " << kMapName
+              << " is left unchanged\n";
     return 1;
   }
   printWarnings(result.warnings);

@@ -80,7 +80,8 @@ TileMap buildMap(const std::filesystem::path& source) {
         value = std::stoi(w[2], &used);
       } catch (const std::exception&) {
       }
-      if (value < 0 || value > 255 || used != w[2].size()) throw fault("a tile number is 0..255, not '" + printableName(w[2]) + "'");
+      if (value < 0 || value > 255 || used != w[2].size())
+        throw fault("a tile number is 0..255, not '" + printableName(w[2]) + "'");
       tiles[w[1]] = uint8_t(value);
     } else if (w[0] == "kind" && (w.size() == 6 || w.size() == 7) && w[1].size() == 1) {
       Kind k;
@@ -103,7 +104,8 @@ TileMap buildMap(const std::filesystem::path& source) {
   if (!full && !fill)
     throw std::runtime_error("the map is smaller than 100 x 100: name the kind of the cells outside it with a "
                              "\"fill CHAR\" line");
-  if (fill && !kinds.count(*fill)) throw std::runtime_error("fill: no kind '" + printableName(std::string(1, *fill)) + "'");
+  if (fill && !kinds.count(*fill))
+    throw std::runtime_error("fill: no kind '" + printableName(std::string(1, *fill)) + "'");
 
   // Cells outside the drawing take the fill kind.
   auto kindAt = [&](int x, int y) -> const Kind& {

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   request.engineDir = engine;
   try {
     const qm::PublishResult result = qm::publishGame(request);
-    for (const std::string& s : result.skipped) std::cerr << "quillmarsh-web: not packed: " << qm::printableText(s) << "\n";
+    for (const std::string& s : result.skipped)
+      std::cerr << "quillmarsh-web: not packed: " << qm::printableText(s) << "\n";
     for (const qm::WrittenFile& f : result.written)
       std::cout << qm::printableName((request.outDir / f.name).string()) << " " << f.bytes << " bytes\n";
   } catch (const std::exception& e) {
