@@ -215,8 +215,9 @@ TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNo
 }
 
 // On a machine with the installed tree and no build tree: quillmarsh-new
-// writes a game, and its build.sh rebuilds it with the installed tools on
-// PATH. Programs planted where this build's tools lay must never run.
+// writes a game, and the command it prints rebuilds it with the installed
+// tools beside it (not on PATH here). Programs planted where this build's
+// tools lay must never run.
 TEST_F(InstallTree, ANewGameRebuildsWithTheInstalledToolsAndNothingOfTheBuildTree) {
   if (::geteuid() != 0) GTEST_SKIP() << "hiding the build tree needs root (CI runs as root)";
   PlayerRoom player;
@@ -229,10 +230,12 @@ for p in quillmarsh-convert tools/art/quillmarsh-art tools/mapgen/quillmarsh-map
   printf '#!/bin/sh\necho "$0" >> "%s"\n' "$marker" > "$build/$p"
   chmod +x "$build/$p"
 done
-"$usr/bin/quillmarsh-new" game || exit 1
+"$usr/bin/quillmarsh-new" game > new.out || exit 1
 cp -R game made
 rm -r game/tiles game/font game/maps
-PATH="$usr/bin:/usr/bin:/bin" sh game/build.sh
+rebuild=$(sed -n 's/^After editing its sources: //p' new.out)
+echo "$rebuild"
+eval "$rebuild"
 )";
   std::map<std::string, std::string> env = player.env();
   env["PATH"] = "/usr/bin:/bin";
@@ -243,6 +246,8 @@ PATH="$usr/bin:/usr/bin:/bin" sh game/build.sh
   const fs::path game = player.cwd() / "game", made = player.cwd() / "made";
   ASSERT_EQ(filesBelow(game), filesBelow(made));
   for (const std::string& f : filesBelow(made)) EXPECT_EQ(readText(game / f), readText(made / f)) << f;
+  EXPECT_NE(r.out.find("QUILLMARSH_BIN=" + (usr() / "bin").string() + " sh game/build.sh\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("build.sh: the game is up to date"), std::string::npos) << r.out;
 }
 
