@@ -71,11 +71,11 @@ build: deps-run
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The game into PREFIX/bin and PREFIX/share; DESTDIR=... stages it elsewhere.
+# The game and the tools into PREFIX/bin and PREFIX/share; DESTDIR=... stages them elsewhere.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# build/quillmarsh_VERSION_ARCH.deb
+# build/quillmarsh_VERSION_ARCH.deb (the game) and build/quillmarsh-tools_VERSION_ARCH.deb
 deb: build deps-deb
 	cd $(BUILD_DIR) && cpack -G DEB
 

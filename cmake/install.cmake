@@ -1,6 +1,8 @@
-# What `cmake --install` puts where. Component "game": the three programs,
-# the demo game, the documentation, the man pages, the desktop entry and
-# the icons. Component "tools": the authoring tools and their man pages.
+# What `cmake --install` puts where. Component "game" (the package
+# quillmarsh): the game, the demo game, the documentation, its man page, the
+# desktop entry and the icons. Component "tools" (quillmarsh-tools): the
+# editor, the converter, the authoring tools and their man pages. A tool to
+# ship is one more name in QM_SHIPPED_TOOLS, with its man page template.
 # The man pages and the icons are made by running the built programs.
 if(CMAKE_CROSSCOMPILING)
   return()
@@ -16,9 +18,9 @@ set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-a
 file(RELATIVE_PATH QM_DEMO_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quillmarsh/game)
 target_compile_definitions(quillmarsh_harness PRIVATE QM_DEMO_FROM_BINDIR="${QM_DEMO_FROM_BINDIR}")
 
-install(TARGETS quillmarsh quillmarsh-editor quillmarsh-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT game)
-install(TARGETS ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+install(TARGETS quillmarsh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT tools)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
 install(FILES README.md HACKING.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
@@ -27,6 +29,9 @@ add_custom_command(OUTPUT ${QM_CHANGELOG}
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${QM_CHANGELOG}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 install(FILES ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+# Every package carries the copyright and the changelog in a folder of its name.
+install(FILES packaging/copyright ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillmarsh-tools
+        COMPONENT tools)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 
 # Man pages: section 6 for the game, 1 for the editor, the converter and the tools.
@@ -43,9 +48,7 @@ function(quillmarsh_man_page program section component)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()
 quillmarsh_man_page(quillmarsh 6 game)
-quillmarsh_man_page(quillmarsh-editor 1 game)
-quillmarsh_man_page(quillmarsh-convert 1 game)
-foreach(tool ${QM_SHIPPED_TOOLS})
+foreach(tool quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS})
   quillmarsh_man_page(${tool} 1 tools)
 endforeach()
 

@@ -1,8 +1,11 @@
 # Run by CPack on its staging tree before packing: Debian keeps games in
-# /usr/games, so the three programs move there. The demo game stays
-# ../share/quillmarsh/game from them.
-set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+# /usr/games, so the game moves there in the package of the "game"
+# component. The demo game stays ../share/quillmarsh/game from it.
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/game${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(MAKE_DIRECTORY "${root}/games")
-foreach(program quillmarsh quillmarsh-editor quillmarsh-convert)
-  file(RENAME "${root}/bin/${program}" "${root}/games/${program}")
-endforeach()
+file(RENAME "${root}/bin/quillmarsh" "${root}/games/quillmarsh")
+file(GLOB left "${root}/bin/*")
+if(left)
+  message(FATAL_ERROR "only the game belongs to the game's package, not ${left}")
+endif()
+file(REMOVE_RECURSE "${root}/bin")

@@ -10,8 +10,12 @@ namespace qm {
 
 constexpr size_t kLongestShownName = 300;
 
+// Printable ASCII and well-formed UTF-8 pass; every other byte becomes \xNN:
+// C0 controls, DEL, the C1 controls both as lone bytes (0x9b starts an escape
+// sequence on an 8-bit terminal) and as UTF-8 (C2 9B does on a UTF-8 one),
+// and each byte of a malformed sequence.
 std::string printableText(std::string_view text);
-// At most kLongestShownName bytes of the name, then "...".
+// At most kLongestShownName bytes of the name, cut between characters, then "...".
 std::string printableName(std::string_view name);
 
 }  // namespace qm

@@ -48,14 +48,10 @@ struct OutputOption {
   const char* what;
 };
 
-// Output paths are checked before anything starts: an empty name, a folder
-// or a socket would otherwise surface only after the whole run.
+// Output paths are checked before anything starts: a folder or a socket
+// would otherwise surface only after the whole run.
 std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
   if (o.option->count() == 0) return std::nullopt;
-  if (o.path.empty()) {
-    std::cerr << programName << ": " << o.option->get_name() << ": the file name is empty\n";
-    return 2;
-  }
   if (const std::string problem = outputProblem(o.path, SpecialTargets::WriteInto); !problem.empty()) {
     std::cerr << programName << ": " << o.path << ": cannot write " << o.what << " (" << problem << ")\n";
     return 2;
@@ -76,16 +72,20 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   std::string positionalDir;
   app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
       ->type_name("")
+      ->check(pathName())
       ->check(CLI::ExistingDirectory.description(""));
   CLI::Option* gameDirOption = app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
       ->type_name("DIR")
+      ->check(pathName())
       ->check(CLI::ExistingDirectory.description(""));
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
   app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
+      ->check(pathName())
       ->check(CLI::ExistingFile.description(""));
   CLI::Option* record = app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(pathName());
   app.add_option("--seed", out.seed, "seed of the random generator instead of the time of day")->type_name("N")->check(wholeNumber(0));
   app.add_option("--frames", out.frames, "end the run after the N-th retrace wait")
       ->type_name("N")
@@ -93,14 +93,18 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("--until-ms", out.untilMs, "end the run at the first sync point at or after T ms")
       ->type_name("T")
       ->check(decimalMsValidator());
-  CLI::Option* dump = app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")->type_name("FILE");
+  CLI::Option* dump = app.add_option("--dump-state", out.dumpStateFile, "when the run ends, write the state as JSON")
+      ->type_name("FILE")
+      ->check(pathName());
   CLI::Option* screenshot = app.add_option("--screenshot", out.screenshotFile, "when the run ends, write the screen as a PNG")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(pathName());
   app.add_option("--scale", out.scale, "window width as N x 320, 4:3")->type_name("N")->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", out.fullscreen, "start fullscreen");
   app.add_option("--screenshot-dir", out.screenshotDir,
                  "F12 writes its pictures here (default: the pictures folder's quillmarsh/)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(pathName());
   bool noErrorBox = false;
   app.add_flag("--no-error-box", noErrorBox, "a fatal error goes to standard error only, no message box waits");
   app.add_flag("--mute", out.mute, "the bell stays silent");
@@ -108,7 +112,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
                "at the end, print the frame rate, the longest frame interval, the processor share and the peak memory");
   CLI::Option* trace = app.add_option("--trace", out.traceFile,
                  "write every change the scripts make, with its file and line, to FILE (- for standard error)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(pathName());
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {

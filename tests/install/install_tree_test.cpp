@@ -3,6 +3,8 @@
 // files valid, and the installed programs playing from there.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 
 #include "installed_tree.h"
@@ -14,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kGamePrograms = {"quillmarsh", "quillmarsh-editor", "quillmarsh-convert"};
+// The engine's three programs: the game goes into the game's package, the
+// editor and the converter into the tools' package.
+const std::vector<std::string> kEnginePrograms = {"quillmarsh", "quillmarsh-editor", "quillmarsh-convert"};
+const std::vector<std::string> kEngineTools = {"quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kTools = {"quillmarsh-new", "quillmarsh-check", "quillmarsh-map", "quillmarsh-art",
                                          "quillmarsh-mapgen"};
 const std::vector<int> kIconSizes = {16, 32, 48, 64, 128, 256};
@@ -35,7 +40,7 @@ std::set<std::string> expectedGameFiles() {
     files.insert(d);
   for (const char* doc : {"README.md", "HACKING.md", "copyright", "changelog.gz"})
     files.insert(std::string("share/doc/quillmarsh/") + doc);
-  for (const std::string& p : kGamePrograms) files.insert({"bin/" + p, manPage(p)});
+  files.insert({"bin/quillmarsh", manPage("quillmarsh")});
   files.insert("share/applications/org.quillmarsh.Quillmarsh.desktop");
   files.insert("share/metainfo/org.quillmarsh.Quillmarsh.metainfo.xml");
   for (int size : kIconSizes)
@@ -44,7 +49,8 @@ std::set<std::string> expectedGameFiles() {
 }
 
 std::set<std::string> expectedToolFiles() {
-  std::set<std::string> files;
+  std::set<std::string> files = {"share/doc/quillmarsh-tools/copyright", "share/doc/quillmarsh-tools/changelog.gz"};
+  for (const std::string& t : kEngineTools) files.insert({"bin/" + t, manPage(t)});
   for (const std::string& t : kTools) files.insert({"bin/" + t, manPage(t)});
   return files;
 }
@@ -69,8 +75,7 @@ TEST(InstallComponents, EachPutsEveryFileWhereItBelongsAndNothingElse) {
   for (const std::string& f : filesBelow(fs::path(QM_SOURCE_DIR) / "game"))
     EXPECT_EQ(readText(game.path() / "usr/share/quillmarsh/game" / f), readText(fs::path(QM_SOURCE_DIR) / "game" / f))
         << f;
-  for (const std::string& p : kGamePrograms)
-    EXPECT_NE(fs::status(game.path() / "usr/bin" / p).permissions() & fs::perms::others_exec, fs::perms::none) << p;
+  EXPECT_NE(fs::status(game.path() / "usr/bin/quillmarsh").permissions() & fs::perms::others_exec, fs::perms::none);
 }
 
 TEST_F(InstallTree, TheIconIsAPictureOfEachSizeWithSeeThroughCorners) {
@@ -116,7 +121,7 @@ std::set<std::string> helpSubcommands(const std::string& help) {
 
 TEST_F(InstallTree, EveryManPageListsEveryOptionOfItsProgramAndFormatsCleanly) {
   ASSERT_TRUE(onPath("groff"));
-  std::vector<std::string> programs = kGamePrograms;
+  std::vector<std::string> programs = kEnginePrograms;
   programs.insert(programs.end(), kTools.begin(), kTools.end());
   for (const std::string& program : programs) {
     const fs::path page = usr() / manPage(program);
@@ -143,6 +148,20 @@ TEST_F(InstallTree, EveryManPageListsEveryOptionOfItsProgramAndFormatsCleanly) {
   }
 }
 
+// The keys the README says belong to the window, each with its entry in the game's man page.
+TEST_F(InstallTree, TheGamesManPageNamesEveryKeyOfTheWindow) {
+  const std::string readme = readText(fs::path(QM_SOURCE_DIR) / "README.md");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(((F[0-9]+, )*F[0-9]+ and F[0-9]+) belong to the window)")));
+  const std::string page = runTool("/bin/sh", {"-c", "zcat '" + (usr() / manPage("quillmarsh")).string() + "'"}).out;
+  const std::string keys = m[1].str();
+  size_t count = 0;
+  const std::regex key("F[0-9]+");
+  for (std::sregex_iterator k(keys.begin(), keys.end(), key), end; k != end; ++k, ++count)
+    EXPECT_NE(page.find(".TP\n.B " + k->str() + "\n"), std::string::npos) << k->str();
+  EXPECT_EQ(count, 4u) << keys;
+}
+
 TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
   const fs::path desktop = usr() / "share/applications/org.quillmarsh.Quillmarsh.desktop";
   const std::string entry = readText(desktop);
@@ -160,7 +179,7 @@ TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
 }
 
 TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNothingThere) {
-  for (const std::string& p : kGamePrograms) {
+  for (const std::string& p : kEnginePrograms) {
     const ToolRun v = runTool(usr() / "bin" / p, {"--version"});
     EXPECT_EQ(v.exitCode, 0) << p;
     EXPECT_EQ(v.out, p + " " QM_VERSION "\n");
@@ -193,6 +212,43 @@ TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNo
   const ToolRun convert = runIn(player, usr() / "bin/quillmarsh-convert", {"--headless"});
   EXPECT_EQ(convert.exitCode, 1) << convert.err;
   EXPECT_EQ(changesBetween(before, snapshot(root.path())), "") << "a run wrote into the installed tree";
+}
+
+// On a machine with the installed tree and no build tree: quillmarsh-new
+// writes a game, and the command it prints rebuilds it with the installed
+// tools beside it (not on PATH here). Programs planted where this build's
+// tools lay must never run.
+TEST_F(InstallTree, ANewGameRebuildsWithTheInstalledToolsAndNothingOfTheBuildTree) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding the build tree needs root (CI runs as root)";
+  PlayerRoom player;
+  const fs::path marker = player.room.path() / "planted-ran";
+  const std::string script = R"(build=$1 usr=$2 marker=$3
+mount -t tmpfs tmpfs "$build" || exit 9
+for p in quillmarsh-convert tools/art/quillmarsh-art tools/mapgen/quillmarsh-mapgen tools/check/quillmarsh-check tools/map/quillmarsh-map \
+         tools/new/quillmarsh-new; do
+  mkdir -p "$build/${p%/*}"
+  printf '#!/bin/sh\necho "$0" >> "%s"\n' "$marker" > "$build/$p"
+  chmod +x "$build/$p"
+done
+"$usr/bin/quillmarsh-new" game > new.out || exit 1
+cp -R game made
+rm -r game/tiles game/font game/maps
+rebuild=$(sed -n 's/^After editing its sources: //p' new.out)
+echo "$rebuild"
+eval "$rebuild"
+)";
+  std::map<std::string, std::string> env = player.env();
+  env["PATH"] = "/usr/bin:/bin";
+  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", script, "sh", QM_BINARY_DIR, usr().string(), marker.string()},
+                            env, player.cwd());
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(marker)) << readText(marker);
+  const fs::path game = player.cwd() / "game", made = player.cwd() / "made";
+  ASSERT_EQ(filesBelow(game), filesBelow(made));
+  for (const std::string& f : filesBelow(made)) EXPECT_EQ(readText(game / f), readText(made / f)) << f;
+  EXPECT_NE(r.out.find("QUILLMARSH_BIN=" + (usr() / "bin").string() + " sh game/build.sh\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("build.sh: the game is up to date"), std::string::npos) << r.out;
 }
 
 TEST_F(InstallTree, AMovedTreeStillFindsItsDemo) {

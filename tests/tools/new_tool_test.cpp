@@ -2,6 +2,9 @@
 // its build.sh remakes every game file from the sources it came with.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,22 @@ namespace fs = std::filesystem;
 bool isGenerated(const std::string& name) {
   return name.starts_with("tiles/") || name.starts_with("font/") || name.starts_with("maps/") ||
          name == "art/tile-numbers.png";
+}
+
+// build.sh finds the tools on PATH: here, those of this build.
+std::map<std::string, std::string> buildToolsOnPath() {
+  const fs::path bin = QM_BINARY_DIR;
+  std::string path;
+  for (const fs::path& dir : {bin, bin / "tools/art", bin / "tools/mapgen", bin / "tools/check", bin / "tools/map"})
+    path += dir.string() + ":";
+  // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
+  return {{"PATH", path + std::getenv("PATH")}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
+// Removes the files build.sh makes from a game folder.
+void removeGenerated(const fs::path& game) {
+  for (const std::string& name : regularFilesBelow(game))
+    if (isGenerated(name)) fs::remove(game / name);
 }
 
 class NewTool : public ::testing::Test {
@@ -71,14 +90,91 @@ TEST_F(NewTool, PlaysAtOnce) {
 TEST_F(NewTool, BuildShRemakesEveryGameFileFromItsSources) {
   const fs::path copy = dir.path() / "copy";
   fs::copy(game, copy, fs::copy_options::recursive);
-  for (const std::string& name : regularFilesBelow(copy))
-    if (isGenerated(name)) fs::remove(copy / name);
-  // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
-  const ToolRun run = runTool("sh", {(copy / "build.sh").string()}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  removeGenerated(copy);
+  const ToolRun run = runTool("sh", {(copy / "build.sh").string()}, buildToolsOnPath());
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   ASSERT_EQ(regularFilesBelow(copy), regularFilesBelow(game));
   for (const std::string& name : regularFilesBelow(game))
     EXPECT_EQ(readText(copy / name), readText(game / name)) << name;
+}
+
+// The shell drops newlines at the end of a command's output: a folder whose
+// name ends in one must not send build.sh into the folder beside it.
+TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
+  const fs::path room = dir.path() / "room";
+  for (const std::string name : {"g\n", "g\n\n", "-g", " g ", "it's $HOME `x` *", "g\\x"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(room / "g");
+    writeText(room / "g" / "marker", "the folder beside");
+    const ToolRun made =
+        runTool(fs::path(QM_BINARY_DIR) / "tools/new/quillmarsh-new", {"--", name}, buildToolsOnPath(), room);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const fs::path game = room / name;
+    const std::set<std::string> files = regularFilesBelow(game);
+    removeGenerated(game);
+    // The command quillmarsh-new prints, where the terminal can show it as it is.
+    const std::string said = "After editing its sources: ";
+    const size_t at = made.out.find(said);
+    ASSERT_NE(at, std::string::npos) << made.out;
+    const std::string hint = made.out.substr(at + said.size(), made.out.find('\n', at) - at - said.size());
+    const ToolRun run = name.find('\n') == std::string::npos
+                            ? runTool("sh", {"-c", hint}, buildToolsOnPath(), room)
+                            : runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath(), room);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(regularFilesBelow(game), files);
+    EXPECT_EQ(regularFilesBelow(room / "g"), std::set<std::string>{"marker"});
+    fs::remove_all(room);
+  }
+}
+
+TEST_F(NewTool, BuildShNamesTheToolItCannotFind) {
+  const ToolRun none = runTool("/bin/sh", {(game / "build.sh").string()}, {{"PATH", "/usr/bin:/bin"}});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("quillmarsh-art is not on PATH"), std::string::npos) << none.err;
+  const ToolRun bin =
+      runTool("/bin/sh", {(game / "build.sh").string()}, {{"QUILLMARSH_BIN", (dir.path() / "nothing").string()}});
+  EXPECT_EQ(bin.exitCode, 1);
+  EXPECT_NE(bin.err.find("no program quillmarsh-art in QUILLMARSH_BIN"), std::string::npos) << bin.err;
+}
+
+TEST_F(NewTool, TakesALinkToAnEmptyFolderAndRefusesOtherLinks) {
+  fs::create_directory(dir.path() / "empty");
+  fs::create_directory_symlink(dir.path() / "empty", dir.path() / "to-empty");
+  const ProgramResult linked = runProgramToEnd({(dir.path() / "to-empty").string()}, "tools/new/quillmarsh-new");
+  EXPECT_EQ(linked.exitCode, 0) << linked.output;
+  EXPECT_EQ(regularFilesBelow(dir.path() / "empty"), regularFilesBelow(game));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "to-empty"));
+
+  fs::create_directory_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+  writeText(dir.path() / "file", "");
+  fs::create_symlink(dir.path() / "file", dir.path() / "to-file");
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"dangling", "is a link to nothing"}, {"to-file", "exists and is not a folder"}, {"to-empty", "is not empty"}};
+  for (const auto& [name, says] : refusals) {
+    const ProgramResult r = runProgramToEnd({(dir.path() / name).string()}, "tools/new/quillmarsh-new");
+    EXPECT_EQ(r.exitCode, 1) << name;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  EXPECT_EQ(readText(dir.path() / "file"), "");
+}
+
+// A disk that fills up on the way: the tool says so and leaves nothing of
+// the game behind, so that the same command works once there is room.
+TEST_F(NewTool, AFullDiskLeavesNoPartOfTheGame) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root (CI runs as root)";
+  const fs::path disk = dir.path() / "disk";
+  fs::create_directory(disk);
+  const std::string tool = (fs::path(QM_BINARY_DIR) / "tools/new/quillmarsh-new").string();
+  const std::string script = "mount -t tmpfs -o size=300k tmpfs \"$1\" || exit 9\n"
+                             "mkdir \"$1/empty\"\n"
+                             "\"$2\" \"$1/new/game\"; echo \"new: $?\"\n"
+                             "\"$2\" \"$1/empty\"; echo \"empty: $?\"\n"
+                             "find \"$1\" | sort\n";
+  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", script, "sh", disk.string(), tool});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "new: 1\nempty: 1\n" + disk.string() + "\n" + disk.string() + "/empty\n") << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
 }
 
 TEST_F(NewTool, RefusesAFolderThatIsNotEmpty) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art_script.h"
+#include "core/printable_text.h"
 #include "harness/command_line.h"
 
 int main(int argc, char** argv) {
@@ -12,15 +13,16 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "quillmarsh-art " QM_VERSION);
   std::string outputDir;
   std::vector<std::string> sources;
-  app.add_option("OUTPUT_DIR", outputDir, "the folder the pictures are written below")->required();
-  app.add_option("SOURCE", sources, "art sources, run in order")->required();
+  app.add_option("OUTPUT_DIR", outputDir, "the folder the pictures are written below")
+      ->check(qm::pathName())->required();
+  app.add_option("SOURCE", sources, "art sources, run in order")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
     qm::art::ArtScript script(outputDir);
     for (const std::string& source : sources) script.run(source);
     script.finish();
   } catch (const std::exception& e) {
-    std::cerr << "quillmarsh-art: " << e.what() << "\n";
+    std::cerr << "quillmarsh-art: " << qm::printableText(e.what()) << "\n";
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/printable_text.h"
 #include "platform/atomic_writer.h"
 #include "platform/png_writer.h"
 
@@ -39,14 +40,15 @@ int number(const std::string& w) {
   try {
     v = std::stoi(w, &used);
   } catch (const std::exception&) {
-    throw std::runtime_error("not a number: " + w);
+    throw std::runtime_error("not a number: " + printableName(w));
   }
-  if (used != w.size()) throw std::runtime_error("not a number: " + w);
+  if (used != w.size()) throw std::runtime_error("not a number: " + printableName(w));
   return v;
 }
 
 void need(const std::vector<std::string>& w, size_t n) {
-  if (w.size() < n) throw std::runtime_error("'" + w[0] + "' needs " + std::to_string(n - 1) + " arguments");
+  if (w.size() < n)
+    throw std::runtime_error("'" + printableName(w[0]) + "' needs " + std::to_string(n - 1) + " arguments");
 }
 
 // Reads the block of pixel rows after an image or glyph line: up to the first
@@ -71,7 +73,7 @@ ArtScript::ArtScript(std::filesystem::path outputDir) : outputDir_(std::move(out
 
 void ArtScript::run(const std::filesystem::path& source) {
   std::ifstream in(source, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + source.string());
+  if (!in) throw std::runtime_error("cannot open " + printableName(source.string()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -80,7 +82,7 @@ void ArtScript::run(const std::filesystem::path& source) {
   const auto savedDir = currentDir_;
   currentDir_ = source.parent_path();
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string where = source.string() + ":" + std::to_string(i + 1);
+    const std::string where = printableName(source.string()) + ":" + std::to_string(i + 1);
     try {
       runLine(lines, i, where);
     } catch (const std::runtime_error& e) {
@@ -184,7 +186,7 @@ void ArtScript::runLine(const std::vector<std::string>& lines, size_t& i, const 
         entry = entry.substr(0, star);
       }
       const auto& img = image(entry.substr(0, entry.find('/')));
-      if (img.size() != 16 || img[0].size() != 16) throw std::runtime_error(entry + " is not 16 x 16");
+      if (img.size() != 16 || img[0].size() != 16) throw std::runtime_error(printableName(entry) + " is not 16 x 16");
       for (int t = 0; t < times; ++t) {
         drawImage(col * cellPitch, row * cellPitch, entry, 1);
         if (++col == sheetColumns) {
@@ -228,19 +230,19 @@ void ArtScript::runLine(const std::vector<std::string>& lines, size_t& i, const 
     if (!picture_) throw std::runtime_error("no picture to save");
     savePicture();
   } else {
-    throw std::runtime_error("unknown statement '" + op + "'");
+    throw std::runtime_error("unknown statement '" + printableName(op) + "'");
   }
 }
 
 int ArtScript::colourIndex(const std::string& name) const {
   const auto it = colourNames_.find(name);
-  if (it == colourNames_.end()) throw std::runtime_error("unknown colour '" + name + "'");
+  if (it == colourNames_.end()) throw std::runtime_error("unknown colour '" + printableName(name) + "'");
   return it->second;
 }
 
 const std::vector<std::string>& ArtScript::image(const std::string& name) const {
   const auto it = images_.find(name);
-  if (it == images_.end()) throw std::runtime_error("unknown image '" + name + "'");
+  if (it == images_.end()) throw std::runtime_error("unknown image '" + printableName(name) + "'");
   return it->second;
 }
 
@@ -261,7 +263,7 @@ void ArtScript::put(int x, int y, int colour) {
 void ArtScript::drawImage(int x, int y, const std::string& entry, int scale) {
   const auto slash = entry.find('/');
   const bool flip = slash != std::string::npos && entry.substr(slash + 1) == "flip";
-  if (slash != std::string::npos && !flip) throw std::runtime_error("unknown image option in " + entry);
+  if (slash != std::string::npos && !flip) throw std::runtime_error("unknown image option in " + printableName(entry));
   const auto& img = image(entry.substr(0, slash));
   const int width = int(img[0].size());
   for (int v = 0; v < int(img.size()); ++v)
@@ -351,7 +353,7 @@ void ArtScript::writeFile(const std::string& name, const std::vector<uint8_t>& b
   try {
     writeFileAtomically(path, bytes, SpecialTargets::WriteInto);
   } catch (const WriteError& e) {
-    throw std::runtime_error("cannot write " + path.string() + " (" + e.what() + ")");
+    throw std::runtime_error("cannot write " + printableName(path.string()) + " (" + e.what() + ")");
   }
   written_.push_back(path);
 }

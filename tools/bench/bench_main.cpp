@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   std::string gameDir = (std::filesystem::path(QM_SOURCE_DIR) / "game").string();
   app.add_option("--game-dir", gameDir, "the game folder (default: the demo game of the source tree)")
       ->type_name("DIR")
+      ->check(qm::pathName())
       ->check(CLI::ExistingDirectory.description(""));
   bool quick = false;
   app.add_flag("--quick", quick, "time far fewer runs (checks that every figure can be taken; too rough to compare)");

@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
   std::string gameDir = ".";
   std::string format = "text";
   std::vector<std::string> scripts;
-  app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
+  app.add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
   app.add_option("--format", format, "text (compiler-style lines) or json")->check(CLI::IsMember({"text", "json"}));
-  app.add_option("SCRIPT", scripts, "script files below script\\ (default: all of them)");
+  app.add_option("SCRIPT", scripts, "script files below script\\ (default: all of them)")->check(qm::pathName());
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
 
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/fatal_error.h"
+#include "core/printable_text.h"
 #include "nearest_keyword.h"
 #include "script/arguments.h"
 #include "script/command_support.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr size_t kTextBoxLines = 24;
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + printableName(s) + "\""; }
 
 class ScriptChecker {
  public:
@@ -171,12 +172,12 @@ class ScriptChecker {
       requireNameInsideGame(gameName);
     } catch (const FatalError&) {
       add(lineNow(), Severity::Error,
-          std::string(keyword) + ": " + gameName + " would leave the game folder; the game ends here");
+          std::string(keyword) + ": " + printableName(gameName) + " would leave the game folder; the game ends here");
       return;
     }
     if (!files().exists(gameName))
       add(lineNow(), Severity::Error,
-          std::string(keyword) + ": " + gameName + " is not in the game folder; the game ends here");
+          std::string(keyword) + ": " + printableName(gameName) + " is not in the game folder; the game ends here");
   }
 
   static bool isKnown(std::string_view keyword, const std::vector<std::string_view>& keywords) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "core/printable_text.h"
 #include "harness/command_line.h"
 #include "text_export.h"
 #include "text_file.h"
@@ -23,7 +24,7 @@ constexpr const char* kProgram = "quillmarsh-map";
 constexpr const char* kMapName = "maps\\rpgmap.dat";
 
 void printWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& w : warnings) std::cerr << kProgram << ": warning: " << w << "\n";
+  for (const std::string& w : warnings) std::cerr << kProgram << ": warning: " << qm::printableText(w) << "\n";
 }
 
 enum class ExportKind { Tmx, TilesetOnly, Text, TileNumbers };
@@ -54,11 +55,11 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
              : kind == ExportKind::TileNumbers ? exportTileNumbers(g, out)
                                                : qm::tools::exportTmx(g, out);
   } catch (const std::runtime_error& e) {
-    std::cerr << kProgram << ": " << e.what() << "\n";
+    std::cerr << kProgram << ": " << qm::printableText(e.what()) << "\n";
     return 1;
   }
   printWarnings(result.warnings);
-  for (const auto& path : result.written) std::cout << "wrote " << path.string() << "\n";
+  for (const auto& path : result.written) std::cout << "wrote " << qm::printableName(path.string()) << "\n";
   return 0;
 }
 
@@ -67,7 +68,8 @@ int importMap(const std::string& gameDir, const std::string& in) {
   try {
     result = qm::tools::importTiledMap(in);
   } catch (const std::runtime_error& e) {
-    std::cerr << kProgram << ": " << in << ": " << e.what() << "; " << kMapName << " is left unchanged\n";
+    std::cerr << kProgram << ": " << qm::printableName(in) << ": " << qm::printableText(e.what()) << "; " << kMapName
+              << " is left unchanged\n";
     return 1;
   }
   printWarnings(result.warnings);
@@ -102,14 +104,15 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string gameDir = ".";
   std::string file;
-  app.add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
+  app.add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
 
   CLI::App* exporter = app.add_subcommand(
       "export", "write the map as a Tiled map (OUT.tmx; JSON for OUT.tmj, OUT.json) and its two tileset pictures");
-  exporter->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
+  exporter->add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
   bool tilesetOnly = false, asText = false, tileNumbers = false;
   exporter
       ->add_option("OUT", file, "the map file to write (with --text: the map source; with --tile-numbers: the picture)")
+      ->check(qm::pathName())
       ->required();
   CLI::Option* tilesetFlag = exporter->add_flag(
       "--tileset-only", tilesetOnly, "write only the two tileset pictures OUT names; leave OUT itself alone");
@@ -123,8 +126,8 @@ int main(int argc, char** argv) {
       ->excludes(textFlag);
 
   CLI::App* importer = app.add_subcommand("import", "write maps\\rpgmap.dat from a Tiled map file (TMX or JSON)");
-  importer->add_option("--game-dir", gameDir, "the game folder")->type_name("DIR");
-  importer->add_option("IN", file, "the Tiled map to read (.tmx, .tmj, .json)")->required();
+  importer->add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
+  importer->add_option("IN", file, "the Tiled map to read (.tmx, .tmj, .json)")->check(qm::pathName())->required();
 
   if (const std::optional<std::string> word = unknownSubcommand(argc, argv)) {
     std::cerr << kProgram << ": unknown subcommand \"" << *word << "\" (export or import)\n";

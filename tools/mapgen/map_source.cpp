@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/printable_text.h"
+
 namespace qm::mapgen {
 
 namespace {
@@ -36,7 +38,7 @@ uint8_t pick(const Choices& c, int x, int y) {
 
 TileMap buildMap(const std::filesystem::path& source) {
   std::ifstream in(source);
-  if (!in) throw std::runtime_error("cannot open " + source.string());
+  if (!in) throw std::runtime_error("cannot open " + printableName(source.string()));
   std::map<std::string, uint8_t> tiles{{"-", 255}};
   std::map<char, Kind> kinds;
   std::vector<std::string> rows;
@@ -48,7 +50,7 @@ TileMap buildMap(const std::filesystem::path& source) {
 
   auto tileValue = [&](const std::string& name) -> uint8_t {
     if (const auto it = tiles.find(name); it != tiles.end()) return it->second;
-    throw fault("unknown tile '" + name + "'");
+    throw fault("unknown tile '" + printableName(name) + "'");
   };
   auto choices = [&](const std::string& alternatives) {
     Choices c;
@@ -78,7 +80,8 @@ TileMap buildMap(const std::filesystem::path& source) {
         value = std::stoi(w[2], &used);
       } catch (const std::exception&) {
       }
-      if (value < 0 || value > 255 || used != w[2].size()) throw fault("a tile number is 0..255, not '" + w[2] + "'");
+      if (value < 0 || value > 255 || used != w[2].size())
+        throw fault("a tile number is 0..255, not '" + printableName(w[2]) + "'");
       tiles[w[1]] = uint8_t(value);
     } else if (w[0] == "kind" && (w.size() == 6 || w.size() == 7) && w[1].size() == 1) {
       Kind k;
@@ -92,7 +95,7 @@ TileMap buildMap(const std::filesystem::path& source) {
     } else if (w[0] == "map") {
       inMap = true;
     } else {
-      throw fault("cannot read '" + line + "'");
+      throw fault("cannot read '" + printableName(line) + "'");
     }
   }
   if (rows.empty()) throw std::runtime_error("the map has no rows (a \"map\" line, then one line per row)");
@@ -101,7 +104,8 @@ TileMap buildMap(const std::filesystem::path& source) {
   if (!full && !fill)
     throw std::runtime_error("the map is smaller than 100 x 100: name the kind of the cells outside it with a "
                              "\"fill CHAR\" line");
-  if (fill && !kinds.count(*fill)) throw std::runtime_error(std::string("fill: no kind '") + *fill + "'");
+  if (fill && !kinds.count(*fill))
+    throw std::runtime_error("fill: no kind '" + printableName(std::string(1, *fill)) + "'");
 
   // Cells outside the drawing take the fill kind.
   auto kindAt = [&](int x, int y) -> const Kind& {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "map_source.h"
+#include "core/printable_text.h"
 #include "harness/command_line.h"
 #include "platform/atomic_writer.h"
 #include "world/tile_map.h"
@@ -11,16 +12,16 @@ int main(int argc, char** argv) {
   CLI::App app{"Builds the map file maps\\rpgmap.dat from a readable character map", "quillmarsh-mapgen"};
   app.set_version_flag("--version", "quillmarsh-mapgen " QM_VERSION);
   std::string source, output;
-  app.add_option("SOURCE", source, "the character map to read")->required();
-  app.add_option("OUTPUT", output, "the map file to write")->required();
+  app.add_option("SOURCE", source, "the character map to read")->check(qm::pathName())->required();
+  app.add_option("OUTPUT", output, "the map file to write")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
     qm::writeFileAtomically(output, qm::mapFileBytes(qm::mapgen::buildMap(source)), qm::SpecialTargets::WriteInto);
   } catch (const qm::WriteError& e) {
-    std::cerr << "quillmarsh-mapgen: " << output << ": cannot write the map (" << e.what() << ")\n";
+    std::cerr << "quillmarsh-mapgen: " << qm::printableText(output) << ": cannot write the map (" << e.what() << ")\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "quillmarsh-mapgen: " << e.what() << "\n";
+    std::cerr << "quillmarsh-mapgen: " << qm::printableText(e.what()) << "\n";
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "art_script.h"
 #include "map_source.h"
 #include "core/fatal_error.h"
+#include "core/printable_text.h"
 #include "platform/atomic_writer.h"
 #include "template_files.h"
 #include "tile_numbers.h"
@@ -25,27 +26,12 @@ namespace fs = std::filesystem;
 // are kept with LF in the template and get CR LF here.
 bool needsCrLf(std::string_view name) { return name.starts_with("script/") || name.starts_with("data/"); }
 
-std::string replaced(std::string text, const std::string& marker, const std::string& value) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
-    text.replace(at, marker.size(), value);
-  return text;
-}
-
-std::string contentOf(const TemplateFile& file, const ToolPaths& tools) {
+std::string contentOf(const TemplateFile& file) {
   std::string text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-  if (needsCrLf(file.name)) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-  }
-  if (file.name == "build.sh") {
-    text = replaced(text, "@ART@", tools.art);
-    text = replaced(text, "@MAPGEN@", tools.mapgen);
-    text = replaced(text, "@CONVERT@", tools.convert);
-    text = replaced(text, "@CHECK@", tools.check);
-    text = replaced(text, "@MAP@", tools.map);
-  }
-  return text;
+  if (!needsCrLf(file.name)) return text;
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
 }
 
 void writeFile(const fs::path& path, std::span<const uint8_t> bytes) {
@@ -53,7 +39,7 @@ void writeFile(const fs::path& path, std::span<const uint8_t> bytes) {
   try {
     writeFileAtomically(path, bytes, SpecialTargets::Refuse);
   } catch (const WriteError& e) {
-    throw std::runtime_error("cannot write " + path.string() + " (" + e.what() + ")");
+    throw std::runtime_error("cannot write " + printableName(path.string()) + " (" + e.what() + ")");
   }
 }
 
@@ -61,14 +47,48 @@ void writeFile(const fs::path& path, const std::string& text) {
   writeFile(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
+// A link to an empty folder is as good as the folder.
 void requireNewFolder(const fs::path& dir) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(dir, ec))) return;
-  if (!fs::is_directory(fs::symlink_status(dir, ec)))
-    throw std::runtime_error(dir.string() + " exists and is not a folder");
+  const fs::file_status own = fs::symlink_status(dir, ec);
+  if (!fs::exists(own)) return;
+  const fs::file_status target = fs::status(dir, ec);
+  if (!fs::is_directory(target)) {
+    throw std::runtime_error(printableName(dir.string()) +
+                             (fs::is_symlink(own) && !fs::exists(target) ? " is a link to nothing"
+                                                                         : " exists and is not a folder"));
+  }
   if (!fs::is_empty(dir, ec) || ec)
-    throw std::runtime_error(dir.string() + " is not empty; a new game goes into a new or empty folder");
+    throw std::runtime_error(printableName(dir.string()) +
+                             " is not empty; a new game goes into a new or empty folder");
 }
+
+// What a failed run takes away again: the folders it made, or, in a folder
+// that was there and empty, everything now in it.
+class Undo {
+ public:
+  explicit Undo(const fs::path& dir) : dir_(dir) {
+    std::error_code ec;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+      firstMade_ = p;
+      if (p == p.parent_path()) break;
+    }
+  }
+  void done() { done_ = true; }
+  ~Undo() {
+    if (done_) return;
+    std::error_code ec;
+    if (!firstMade_.empty()) {
+      fs::remove_all(firstMade_, ec);
+      return;
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) fs::remove_all(e.path(), ec);
+  }
+
+ private:
+  fs::path dir_, firstMade_;
+  bool done_ = false;
+};
 
 std::vector<std::string> filesBelow(const fs::path& dir) {
   std::vector<std::string> names;
@@ -80,10 +100,11 @@ std::vector<std::string> filesBelow(const fs::path& dir) {
 
 }  // namespace
 
-std::vector<std::string> writeNewGame(const fs::path& dir, const ToolPaths& tools) {
+std::vector<std::string> writeNewGame(const fs::path& dir) {
   requireNewFolder(dir);
+  Undo undo(dir);
   fs::create_directories(dir);
-  for (const TemplateFile& file : templateFiles()) writeFile(dir / fs::path(file.name), contentOf(file, tools));
+  for (const TemplateFile& file : templateFiles()) writeFile(dir / fs::path(file.name), contentOf(file));
   fs::permissions(dir / "build.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add);
 
@@ -101,6 +122,7 @@ std::vector<std::string> writeNewGame(const fs::path& dir, const ToolPaths& tool
   } catch (const FatalError& e) {
     throw std::runtime_error(e.what());
   }
+  undo.done();
   return filesBelow(dir);
 }
 

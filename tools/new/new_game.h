@@ -8,13 +8,9 @@
 
 namespace qm::newgame {
 
-// Where the game's build.sh finds the tools again.
-struct ToolPaths {
-  std::string art, mapgen, convert, check, map;
-};
-
-// `dir` must not exist or be empty. Throws std::runtime_error naming the
-// file and the problem; returns the files written, relative to `dir`.
-std::vector<std::string> writeNewGame(const std::filesystem::path& dir, const ToolPaths& tools);
+// `dir` must not exist or be an empty folder (or a link to one). Throws
+// std::runtime_error naming the file and the problem, after taking away
+// everything it wrote; returns the files written, relative to `dir`.
+std::vector<std::string> writeNewGame(const std::filesystem::path& dir);
 
 }  // namespace qm::newgame

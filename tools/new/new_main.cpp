@@ -4,8 +4,10 @@
 
 #include <iostream>
 
-#include "new_game.h"
+#include "core/printable_text.h"
 #include "harness/command_line.h"
+#include "new_game.h"
+#include "rebuild_hint.h"
 
 namespace {
 constexpr const char* kProgram = "quillmarsh-new";
@@ -15,16 +17,14 @@ int main(int argc, char** argv) {
   CLI::App app{"Writes a new, playable game folder with the sources of all its files", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
   std::string dir;
-  app.add_option("DIR", dir, "the folder to make (new or empty)")->required();
+  app.add_option("DIR", dir, "the folder to make (new or empty)")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    const std::vector<std::string> written = qm::newgame::writeNewGame(
-        dir, {QM_ART_TOOL, QM_MAPGEN_TOOL, QM_CONVERT_TOOL, QM_CHECK_TOOL, QM_MAP_TOOL});
-    for (const std::string& name : written) std::cout << "wrote " << name << "\n";
-    std::cout << "Play it: quillmarsh --game-dir " << dir << "\nAfter editing its sources: sh " << dir
-              << "/build.sh\n";
+    for (const std::string& name : qm::newgame::writeNewGame(dir)) std::cout << "wrote " << name << "\n";
+    std::cout << "Play it: quillmarsh --game-dir " << qm::printableText(qm::newgame::shellPath(dir))
+              << "\nAfter editing its sources: " << qm::newgame::rebuildHint(dir) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << kProgram << ": " << e.what() << "\n";
+    std::cerr << kProgram << ": " << qm::printableText(e.what()) << "\n";
     return 1;
   }
   return 0;

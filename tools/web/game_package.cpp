@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/printable_text.h"
+
 namespace qm {
 
 namespace fs = std::filesystem;
@@ -29,25 +31,29 @@ class Collector {
   Collector(const fs::path& root, const PackageLimits& limits) : root_(root), limits_(limits) {}
 
   void walk(const fs::path& dir, const std::string& prefix, int depth) {
-    if (depth > limits_.depth) throw std::runtime_error(dir.string() + ": folders nested too deep to pack");
+    if (depth > limits_.depth)
+      throw std::runtime_error(printableName(dir.string()) + ": folders nested too deep to pack");
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) throw std::runtime_error(dir.string() + ": cannot read the folder: " + ec.message());
+    if (ec) throw std::runtime_error(printableName(dir.string()) + ": cannot read the folder: " + ec.message());
     for (; it != fs::directory_iterator(); it.increment(ec)) {
       const fs::path path = it->path();
       const std::string name = prefix + path.filename().string();
-      if (name.size() > kLongestName) throw std::runtime_error(path.string() + ": name too long to pack");
+      if (name.size() > kLongestName)
+        throw std::runtime_error(printableName(path.string()) + ": name too long to pack");
       const fs::file_type type = it->symlink_status(ec).type();
-      if (ec) throw std::runtime_error(path.string() + ": " + ec.message());
+      if (ec) throw std::runtime_error(printableName(path.string()) + ": " + ec.message());
       if (!packableName(path.filename().string())) {
-        package_.skipped.push_back(name + ": a name with other than printable ASCII");
+        package_.skipped.push_back(printableName(name) + ": a name with other than printable ASCII");
         continue;
       }
       if (type == fs::file_type::directory) walk(path, name + "/", depth + 1);
       else if (type == fs::file_type::regular) add(path, name);
-      else package_.skipped.push_back(name + (type == fs::file_type::symlink ? ": a link" : ": not a plain file"));
+      else
+        package_.skipped.push_back(printableName(name) +
+                                   (type == fs::file_type::symlink ? ": a link" : ": not a plain file"));
     }
-    if (ec) throw std::runtime_error(dir.string() + ": cannot read the folder: " + ec.message());
+    if (ec) throw std::runtime_error(printableName(dir.string()) + ": cannot read the folder: " + ec.message());
   }
 
   GamePackage take() {
@@ -59,16 +65,17 @@ class Collector {
  private:
   void add(const fs::path& path, const std::string& name) {
     if (package_.files.size() >= limits_.files)
-      throw std::runtime_error(root_.string() + ": more than " + std::to_string(limits_.files) + " files to pack");
+      throw std::runtime_error(printableName(root_.string()) + ": more than " + std::to_string(limits_.files) +
+                               " files to pack");
     // No link, no waiting on a special file swapped in since the listing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) throw std::runtime_error(path.string() + ": cannot open: " + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error(printableName(path.string()) + ": cannot open: " + std::strerror(errno));
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     const uint64_t room = limits_.bytes - total_;
     if (!regular || static_cast<uint64_t>(st.st_size) > room) {
       ::close(fd);
-      throw std::runtime_error(path.string() + (regular ? ": the game is larger than " +
+      throw std::runtime_error(printableName(path.string()) + (regular ? ": the game is larger than " +
                                                               std::to_string(limits_.bytes) + " bytes"
                                                         : ": not a plain file"));
     }
@@ -80,7 +87,8 @@ class Collector {
       got += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (got != file.bytes.size()) throw std::runtime_error(path.string() + ": changed while it was read");
+    if (got != file.bytes.size())
+      throw std::runtime_error(printableName(path.string()) + ": changed while it was read");
     total_ += got;
     package_.files.push_back(std::move(file));
   }
@@ -99,7 +107,7 @@ void putLittle(std::vector<uint8_t>& out, uint64_t v, int bytes) {
 
 GamePackage collectGameFolder(const fs::path& dir, const PackageLimits& limits) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw std::runtime_error(dir.string() + ": not a folder");
+  if (!fs::is_directory(dir, ec)) throw std::runtime_error(printableName(dir.string()) + ": not a folder");
   Collector collector(dir, limits);
   collector.walk(dir, "", 0);
   return collector.take();

@@ -5,23 +5,42 @@
 #   maps-src/world.map   -> maps/rpgmap.dat
 #   tiles.bmp, stats.bmp -> the sheets, portraits and palettes (tiles/*.bsp, tiles/*.pal)
 #   the map tiles        -> art/tile-numbers.png (each tile with its number)
-# The tools are the ones this game was made with; set QUILLMARSH_BIN to
-# a folder holding all five to use others.
+# The tools are the ones on PATH (the quillmarsh-tools package puts them
+# there); set QUILLMARSH_BIN to a folder holding all five to use others.
 set -e
-here=$(cd "$(dirname "$0")" && pwd)
-tool() {
-  if [ -n "$QUILLMARSH_BIN" ]; then echo "$QUILLMARSH_BIN/$1"; else echo "$2"; fi
-}
-art=$(tool quillmarsh-art "@ART@")
-mapgen=$(tool quillmarsh-mapgen "@MAPGEN@")
-convert=$(tool quillmarsh-convert "@CONVERT@")
-check=$(tool quillmarsh-check "@CHECK@")
-map=$(tool quillmarsh-map "@MAP@")
+case $0 in
+  */*) dir=${0%/*} ;;
+  *) dir=. ;;
+esac
+[ -n "$dir" ] || dir=/
+# Command substitution drops every newline at the end, and a folder's name
+# may end in one: the x after it keeps them.
+here=$(CDPATH='' cd -- "$dir" && pwd && echo x)
+here=${here%?x}
 
-"$art" "$here" "$here/art/main.art"
+tools="quillmarsh-art quillmarsh-mapgen quillmarsh-convert quillmarsh-check quillmarsh-map"
+for name in $tools; do
+  if [ -n "${QUILLMARSH_BIN-}" ]; then
+    if [ ! -x "$QUILLMARSH_BIN/$name" ]; then
+      echo "build.sh: no program $name in QUILLMARSH_BIN ($QUILLMARSH_BIN)" >&2
+      exit 1
+    fi
+  elif ! command -v "$name" > /dev/null 2>&1; then
+    echo "build.sh: $name is not on PATH; install the quillmarsh-tools package, or set QUILLMARSH_BIN" \
+      "to the folder that holds the five tools ($tools)" >&2
+    exit 1
+  fi
+done
+run() {
+  name=$1
+  shift
+  if [ -n "${QUILLMARSH_BIN-}" ]; then "$QUILLMARSH_BIN/$name" "$@"; else "$name" "$@"; fi
+}
+
+run quillmarsh-art "$here" "$here/art/main.art"
 mkdir -p "$here/maps"
-"$mapgen" "$here/maps-src/world.map" "$here/maps/rpgmap.dat"
-"$convert" --headless --game-dir "$here" --frames 1
-"$map" export --game-dir "$here" --tile-numbers "$here/art/tile-numbers.png" >/dev/null
-"$check" --game-dir "$here"
-echo "build.sh: the game is up to date; play it with: quillmarsh --game-dir $here"
+run quillmarsh-mapgen "$here/maps-src/world.map" "$here/maps/rpgmap.dat"
+run quillmarsh-convert --headless --game-dir "$here" --frames 1
+run quillmarsh-map export --game-dir "$here" --tile-numbers "$here/art/tile-numbers.png" >/dev/null
+run quillmarsh-check --game-dir "$here"
+printf 'build.sh: the game is up to date; play it with: quillmarsh --game-dir %s\n' "$here"
