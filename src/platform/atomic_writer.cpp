@@ -35,13 +35,6 @@ std::string temporaryPrefix(const fs::path& target) {
   return "." + name + std::string(kMarker);
 }
 
-std::string randomHex();
-
-// A fresh temporary name beside `target`.
-fs::path temporaryBeside(const fs::path& target) {
-  return target.parent_path() / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomHex());
-}
-
 std::string randomHex() {
   std::random_device device;
   const uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -49,6 +42,11 @@ std::string randomHex() {
   std::string hex(16, '0');
   for (int i = 0; i < 16; ++i) hex[static_cast<size_t>(i)] = digits[(value >> (4 * i)) & 15];
   return hex;
+}
+
+// A fresh temporary name beside `target`.
+fs::path temporaryBeside(const fs::path& target) {
+  return target.parent_path() / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomHex());
 }
 
 // A number no process id can be (too large) names no process that runs.
@@ -324,8 +322,10 @@ void StagedWrites::commit() {
     discard();
     throw WriteError(errorText(err), target);
   };
-  for (Staged& s : staged_)
-    if (const int err = keepAside(s); err != 0) fail(err, s.target);
+  // One file alone is replaced by its rename or not at all.
+  if (staged_.size() > 1)
+    for (Staged& s : staged_)
+      if (const int err = keepAside(s); err != 0) fail(err, s.target);
   for (Staged& s : staged_) {
     if (writeCalls().rename(s.temp.c_str(), s.target.c_str()) != 0) fail(errno, s.target);
     s.temp.clear();
@@ -351,7 +351,7 @@ AppendedFile::AppendedFile(const fs::path& path, std::span<const uint8_t> first)
     ::unlink(temp.path.c_str());
     throw WriteError(errorText(err));
   }
-  ::fcntl(temp.fd, F_SETFL, O_APPEND);
+  ::fcntl(temp.fd, F_SETFL, O_APPEND);  // later bytes go to the end, whatever the offset
   fd_ = temp.fd;
   size_ = first.size();
 }
