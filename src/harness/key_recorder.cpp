@@ -15,9 +15,10 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
     stream_.open(path_, std::ios::binary);
     if (!stream_) throw std::runtime_error(path_.string() + ": cannot write the recording");
   }
-  text_ = "# key bytes as delivered, at the virtual time of their sync point (ms)\n";
+  text_ = std::string(kRecordingHeader) + "\n";
   text_ += "seed " + std::to_string(seed) + "\n";
-  publish();
+  if (stream_.is_open()) publish();
+  else startFile();
   if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
 }
 
@@ -38,13 +39,35 @@ void KeyRecorder::publish() {
       stream_.write(text_.data() + published_, static_cast<std::streamsize>(text_.size() - published_));
       if (!stream_.flush()) throw WriteError("the stream refused the bytes");
     } else {
-      writeFileAtomically(path_, {reinterpret_cast<const uint8_t*>(text_.data()), text_.size()},
-                          SpecialTargets::WriteInto);
+      appendToFile();
     }
     published_ = text_.size();
     failure_.clear();
   } catch (const WriteError& e) {
     failure_ = e.what();
+  }
+}
+
+void KeyRecorder::startFile() {
+  lastPublished_ = now_();
+  try {
+    file_ = std::make_unique<AppendedFile>(path_, std::span(reinterpret_cast<const uint8_t*>(text_.data()), text_.size()));
+    text_.clear();
+  } catch (const WriteError& e) {
+    failure_ = e.what();
+  }
+}
+
+// Only what is not yet in the file is kept; what reached it before a
+// failure is not sent again.
+void KeyRecorder::appendToFile() {
+  const uint64_t before = file_->size();
+  try {
+    file_->append({reinterpret_cast<const uint8_t*>(text_.data()), text_.size()});
+    text_.clear();
+  } catch (const WriteError&) {
+    text_.erase(0, static_cast<size_t>(file_->size() - before));
+    throw;
   }
 }
 

@@ -2,18 +2,21 @@
 // Writes every key byte a run delivers, with the virtual time of the sync
 // point that delivered it, as a keys file that replays the run.
 //
-// The file is published as the run goes: at most a second after an event,
-// the whole recording so far replaces the file through the atomic writer, so
-// a killed run leaves every event up to then and a full disk never leaves a
-// cut file (the previous version stays). Keys files are small; rewriting
-// one once a second costs little. A FIFO or device (/dev/stdout) gets each
-// new line instead.
+// The file is published as the run goes: the header replaces the file
+// through the atomic writer, and at most a second after an event what is new
+// is appended to that file and synced, so a killed run leaves every event up
+// to then. A full disk or a kill mid-append can only cut the last line,
+// which the keys-file reader leaves out. A FIFO or device (/dev/stdout) gets
+// each new line instead.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/atomic_writer.h"
 
 namespace qm {
 
@@ -34,13 +37,16 @@ class KeyRecorder {
 
  private:
   void publish();
+  void startFile();
+  void appendToFile();
 
   std::filesystem::path path_;
   Clock now_;
-  std::string text_;
+  std::string text_;       // for a file what is not yet in it; for a stream all, published_ of it written
   size_t published_ = 0;
   std::chrono::steady_clock::time_point lastPublished_;
   std::ofstream stream_;  // open for a FIFO or device only
+  std::unique_ptr<AppendedFile> file_;  // for a regular file
   std::string failure_;   // why the last publication failed, empty when it did not
 };
 

@@ -190,15 +190,19 @@ KeysScript readKeysFile(const std::filesystem::path& path) {
   std::string pending;  // the start of a line not yet ended
   char chunk[65536];
   size_t lines = 0;
+  bool recording = false;
+  auto take = [&](std::string_view line) {
+    if (++lines == 1) recording = line.substr(0, line.find_last_not_of('\r') + 1) == kRecordingHeader;
+    parser.line(line);
+  };
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     std::string_view piece(chunk, static_cast<size_t>(in.gcount()));
     for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
-      ++lines;
       if (pending.empty()) {
-        parser.line(piece.substr(0, end));
+        take(piece.substr(0, end));
       } else {
         pending.append(piece.substr(0, end));
-        parser.line(pending);
+        take(pending);
         pending.clear();
       }
     }
@@ -208,7 +212,12 @@ KeysScript readKeysFile(const std::filesystem::path& path) {
                           std::to_string(kLongestKeysLine) + " bytes");
   }
   if (in.bad()) throw KeysFileError(path.string() + ": cannot read the keys file");
-  if (!pending.empty()) parser.line(pending);
+  if (!pending.empty() && recording) {
+    parser.script().warnings.push_back(path.string() + ":" + std::to_string(lines + 1) +
+                                       ": the recording ends in a cut line, left out");
+  } else if (!pending.empty()) {
+    parser.line(pending);
+  }
   return std::move(parser.script());
 }
 

@@ -16,8 +16,15 @@ namespace qm {
 
 struct KeysScript {
   std::optional<uint64_t> seed;
-  KeyEvents keys;  // in file order
+  KeyEvents keys;                     // in file order
+  std::vector<std::string> warnings;  // "FILE:LINE: what was left out"
 };
+
+// The first line of every recording. A recording ends each line it writes,
+// so a last line without its end was cut (a full disk, a kill): the reader
+// leaves it out with a warning and replays up to the last whole line.
+constexpr std::string_view kRecordingHeader =
+    "# key bytes as delivered, at the virtual time of their sync point (ms)";
 
 // "FILE:LINE: what is wrong" (the line is left out when the file cannot be read).
 class KeysFileError : public std::runtime_error {
@@ -27,6 +34,7 @@ class KeysFileError : public std::runtime_error {
 
 KeysScript parseKeysText(std::string_view text, const std::string& fileName);
 // Read piece by piece: memory grows with the events, not with the text.
+// A recording's cut last line is left out with a warning.
 KeysScript readKeysFile(const std::filesystem::path& path);
 // A line longer than this is refused (the longest sensible one is a comment).
 constexpr size_t kLongestKeysLine = 64 * 1024;

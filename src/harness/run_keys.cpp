@@ -8,6 +8,7 @@ std::optional<int> takeRunKeys(RunOptions& out, const char* programName, bool en
   if (!out.keysFile.empty()) {
     try {
       out.keys = readKeysFile(out.keysFile);
+      for (const std::string& warning : out.keys.warnings) std::cerr << programName << ": warning: " << warning << "\n";
     } catch (const KeysFileError& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;

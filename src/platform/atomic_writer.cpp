@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <limits>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "core/lower_case.h"
 
@@ -41,6 +44,11 @@ std::string randomHex() {
   return hex;
 }
 
+// A fresh temporary name beside `target`.
+fs::path temporaryBeside(const fs::path& target) {
+  return target.parent_path() / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomHex());
+}
+
 // A number no process id can be (too large) names no process that runs.
 bool processGone(const std::string& pidText) {
   int64_t pid = 0;
@@ -49,10 +57,22 @@ bool processGone(const std::string& pidText) {
   return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// A target's folder is looked through once a run: in a folder of many files
+// a scan at every write of a recording or dump would hold up the game.
+bool firstWriteOf(const fs::path& target) {
+  static std::mutex mutex;
+  static std::set<std::string> seen;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(target, ec).lexically_normal();
+  const std::lock_guard<std::mutex> lock(mutex);
+  return seen.insert((ec ? target : absolute).string()).second;
+}
+
 // Temporaries of `target` left by a process that no longer runs (a kill -9
-// between create and rename) are removed; whatever they are, they are
-// unlinked, never followed.
+// between create and rename) are removed, at the first write of the target
+// in a run; whatever they are, they are unlinked, never followed.
 void removeStaleTemporaries(const fs::path& target) {
+  if (!firstWriteOf(target)) return;
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string prefix = temporaryPrefix(target);
   std::error_code ec;
@@ -131,9 +151,9 @@ Plan planFor(const fs::path& path, SpecialTargets special) {
   throw WriteError(notRegular(st.st_mode));
 }
 
-// Writes all of `bytes` through the swappable calls; the error number on failure, else 0.
-int writeAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
+// Writes all of `bytes` through the swappable calls, counting in `done` what
+// went out; the error number on failure, else 0.
+int writeCounting(int fd, std::span<const uint8_t> bytes, size_t& done) {
   while (done < bytes.size()) {
     const ssize_t put = writeCalls().write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
@@ -143,34 +163,51 @@ int writeAll(int fd, std::span<const uint8_t> bytes) {
   return 0;
 }
 
+int writeAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  return writeCounting(fd, bytes, done);
+}
+
+// The error number of a failed sync, else 0 (a file system that cannot sync says EINVAL).
+int syncFile(int fd) { return writeCalls().fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
+
 // The new file gets the old one's permissions and, where allowed, its owner.
 void keepOldMode(int fd, const struct stat& old) {
   ::fchmod(fd, old.st_mode & 07777);
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
 }
 
-fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
+struct Temporary {
+  fs::path path;
+  int fd = -1;
+};
+
+// The new file under a fresh temporary name beside the target, written and
+// synced, its descriptor still open; throws WriteError (nothing left behind).
+Temporary writeOpenTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
   removeStaleTemporaries(plan.path);
-  const fs::path temp = plan.path.parent_path() /
-                        (temporaryPrefix(plan.path) + std::to_string(::getpid()) + "-" + randomHex());
+  const fs::path temp = temporaryBeside(plan.path);
   const int fd = writeCalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) throw WriteError(errorText(errno));
-  auto fail = [&](int err) {
+  int err = writeAll(fd, bytes);
+  if (err == 0 && plan.way == Way::Replace) keepOldMode(fd, plan.old);
+  if (err == 0) err = syncFile(fd);
+  if (err != 0) {
+    ::close(fd);
     ::unlink(temp.c_str());
     throw WriteError(errorText(err));
-  };
-  if (const int err = writeAll(fd, bytes); err != 0) {
-    ::close(fd);
-    fail(err);
   }
-  if (plan.way == Way::Replace) keepOldMode(fd, plan.old);
-  if (writeCalls().fsync(fd) != 0 && errno != EINVAL) {
+  return {temp, fd};
+}
+
+fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
+  const Temporary temp = writeOpenTemporary(plan, bytes);
+  if (::close(temp.fd) != 0) {
     const int err = errno;
-    ::close(fd);
-    fail(err);
+    ::unlink(temp.path.c_str());
+    throw WriteError(errorText(err));
   }
-  if (::close(fd) != 0) fail(errno);
-  return temp;
+  return temp.path;
 }
 
 void writeStream(const fs::path& path, std::span<const uint8_t> bytes) {
@@ -187,7 +224,8 @@ WriteCalls realWriteCalls() {
   return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
           [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
           [](int fd) { return ::fsync(fd); },
-          [](const char* from, const char* to) { return ::rename(from, to); }};
+          [](const char* from, const char* to) { return ::rename(from, to); },
+          [](const char* existing, const char* name) { return ::linkat(AT_FDCWD, existing, AT_FDCWD, name, 0); }};
 }
 
 WriteCalls& writeCalls() {
@@ -240,27 +278,92 @@ void StagedWrites::add(const fs::path& target, std::span<const uint8_t> bytes) {
   staged_.push_back(std::move(staged));
 }
 
+// The old file keeps a second name while the new ones go in, so that the
+// target never goes missing; where the file system has no such names it is
+// moved aside. Returns the error number, 0 also when nothing was there.
+int StagedWrites::keepAside(Staged& s) {
+  s.aside = temporaryBeside(s.target);
+  if (writeCalls().link(s.target.c_str(), s.aside.c_str()) == 0) {
+    s.kept = Aside::Linked;
+    return 0;
+  }
+  if (errno == ENOENT) return 0;
+  if (writeCalls().rename(s.target.c_str(), s.aside.c_str()) == 0) {
+    s.kept = Aside::Moved;
+    return 0;
+  }
+  return errno == ENOENT ? 0 : errno;
+}
+
+// Where putting the old file back fails, it stays under its temporary name.
+void StagedWrites::putBack(Staged& s) {
+  const bool renamedIn = s.temp.empty();
+  if (s.kept == Aside::None) {
+    if (renamedIn) ::unlink(s.target.c_str());  // it was not there before
+    return;
+  }
+  if (!renamedIn && s.kept == Aside::Linked) ::unlink(s.aside.c_str());
+  else if (writeCalls().rename(s.aside.c_str(), s.target.c_str()) != 0) return;
+  s.kept = Aside::None;
+}
+
 void StagedWrites::commit() {
+  const auto stream = std::find_if(staged_.begin(), staged_.end(), [](const Staged& s) { return s.stream; });
+  if (stream != staged_.end()) {
+    const Staged alone = std::move(*stream);
+    const bool together = staged_.size() > 1;
+    discard();
+    if (together) throw WriteError("a FIFO or device is not written together with other files", alone.target);
+    writeStream(alone.target, alone.streamBytes);
+    return;
+  }
+  auto fail = [this](int err, fs::path target) {
+    for (auto s = staged_.rbegin(); s != staged_.rend(); ++s) putBack(*s);
+    discard();
+    throw WriteError(errorText(err), target);
+  };
+  // One file alone is replaced by its rename or not at all.
+  if (staged_.size() > 1)
+    for (Staged& s : staged_)
+      if (const int err = keepAside(s); err != 0) fail(err, s.target);
   for (Staged& s : staged_) {
-    if (s.stream) continue;
-    if (writeCalls().rename(s.temp.c_str(), s.target.c_str()) != 0) {
-      const int err = errno;
-      const fs::path failed = s.target;
-      discard();
-      throw WriteError(errorText(err), failed);
-    }
+    if (writeCalls().rename(s.temp.c_str(), s.target.c_str()) != 0) fail(errno, s.target);
     s.temp.clear();
   }
-  std::vector<Staged> streams = std::move(staged_);
+  for (const Staged& s : staged_)
+    if (s.kept != Aside::None) ::unlink(s.aside.c_str());
   staged_.clear();
-  for (const Staged& s : streams)
-    if (s.stream) writeStream(s.target, s.streamBytes);
 }
 
 void writeFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, SpecialTargets special) {
   StagedWrites writes(special);
   writes.add(path, bytes);
   writes.commit();
+}
+
+AppendedFile::AppendedFile(const fs::path& path, std::span<const uint8_t> first) {
+  const Plan plan = planFor(path, SpecialTargets::WriteInto);
+  if (plan.way == Way::Stream) throw WriteError("not a regular file");
+  const Temporary temp = writeOpenTemporary(plan, first);
+  if (writeCalls().rename(temp.path.c_str(), plan.path.c_str()) != 0) {
+    const int err = errno;
+    ::close(temp.fd);
+    ::unlink(temp.path.c_str());
+    throw WriteError(errorText(err));
+  }
+  ::fcntl(temp.fd, F_SETFL, O_APPEND);  // later bytes go to the end, whatever the offset
+  fd_ = temp.fd;
+  size_ = first.size();
+}
+
+AppendedFile::~AppendedFile() { ::close(fd_); }
+
+void AppendedFile::append(std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  int err = writeCounting(fd_, bytes, done);
+  size_ += done;
+  if (err == 0) err = syncFile(fd_);
+  if (err != 0) throw WriteError(errorText(err));
 }
 
 }  // namespace qm

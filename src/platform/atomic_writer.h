@@ -24,6 +24,8 @@ struct WriteCalls {
   std::function<ssize_t(int fd, const void* data, size_t size)> write;
   std::function<int(int fd)> fsync;
   std::function<int(const char* from, const char* to)> rename;
+  // A second name for an entry, never following a link (linkat without flags).
+  std::function<int(const char* existing, const char* name)> link;
 };
 // The calls in use (the real ones unless a test replaced them).
 WriteCalls& writeCalls();
@@ -68,7 +70,10 @@ bool isWriterTemporary(std::string_view fileName);
 
 // Files that appear together or not at all: each is written to its
 // temporary file by add(); commit() renames them only once every one was
-// written. Temporaries not committed are removed on destruction.
+// written, keeping each old file under a temporary name until all are in,
+// and puts the old files back (removes a file that was not there) when a
+// rename fails. Temporaries not committed are removed on destruction. A
+// FIFO or device is written only alone: what went into it cannot be taken back.
 class StagedWrites {
  public:
   explicit StagedWrites(SpecialTargets special) : special_(special) {}
@@ -78,16 +83,22 @@ class StagedWrites {
 
   // Throws WriteError.
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes);
-  // Throws WriteError; the temporaries not yet renamed are removed.
+  // Throws WriteError naming the target that failed; every target is then
+  // what it was before.
   void commit();
 
  private:
+  enum class Aside { None, Linked, Moved };  // how the old file was kept while the new ones go in
   struct Staged {
     std::filesystem::path target;
     std::filesystem::path temp;        // empty once renamed
     bool stream = false;               // a device or FIFO, written straight into at commit
     std::vector<uint8_t> streamBytes;
+    std::filesystem::path aside;       // the old file's temporary name, where it was kept
+    Aside kept = Aside::None;
   };
+  int keepAside(Staged& s);
+  void putBack(Staged& s);
   void discard();
 
   SpecialTargets special_;
@@ -96,5 +107,28 @@ class StagedWrites {
 
 // One file; throws WriteError.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, SpecialTargets special);
+
+// A file that grows at its end (a recording): its first bytes replace the
+// target as writeFileAtomically does (a link named on purpose leads to its
+// file); later bytes go to the end of that same file through the descriptor
+// the writer made, never through the name again, each append synced.
+class AppendedFile {
+ public:
+  // Throws WriteError; a FIFO or device is refused (write into it instead).
+  AppendedFile(const std::filesystem::path& path, std::span<const uint8_t> first);
+  ~AppendedFile();
+  AppendedFile(const AppendedFile&) = delete;
+  AppendedFile& operator=(const AppendedFile&) = delete;
+
+  // Throws WriteError; what reached the file before the failure is counted
+  // in size(), so that a later append goes on from there.
+  void append(std::span<const uint8_t> bytes);
+  // The bytes in the file, the first ones included.
+  uint64_t size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
 
 }  // namespace qm

@@ -227,13 +227,14 @@ std::vector<uint8_t> GameFiles::readAll(std::string_view name, size_t limit) con
   return bytes;
 }
 
-void GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const {
+fs::path GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const {
   const fs::path target = resolveForWrite(name);
   try {
     writeFileAtomically(target, bytes, SpecialTargets::Refuse);
   } catch (const WriteError& e) {
     throw FatalError(ErrorKind::FileAccess, std::string(name), e.what());
   }
+  return target;
 }
 
 void GameFiles::writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const {

@@ -33,8 +33,9 @@ class GameFiles {
   // file or holds more than `limit` bytes; nothing is read then.
   std::vector<uint8_t> readAll(std::string_view name, size_t limit) const;
   // Writes beside the target and renames over it, so a failure keeps the
-  // old file whole. Throws FatalError(FileAccess) on any failure.
-  void writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const;
+  // old file whole; returns the path written. Throws FatalError(FileAccess)
+  // on any failure.
+  std::filesystem::path writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const;
   // Several files, all replaced or none: the first failure keeps every old file.
   void writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const;
 

@@ -15,8 +15,9 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
   }
 }
 
-void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes) {
-  GameFiles(dir).writeAtomically(name, bytes);
+std::filesystem::path writeFileAtomically(const std::filesystem::path& dir, const std::string& name,
+                                          std::span<const uint8_t> bytes) {
+  return GameFiles(dir).writeAtomically(name, bytes);
 }
 
 }  // namespace qm

@@ -36,7 +36,8 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
 
 // The one writer for files the window makes on request (screenshots): a
 // plain `name` inside the existing folder `dir`, written beside and renamed
-// over. Throws FatalError(FileAccess).
-void writeFileAtomically(const std::filesystem::path& dir, const std::string& name, std::span<const uint8_t> bytes);
+// over; returns the path written. Throws FatalError(FileAccess).
+std::filesystem::path writeFileAtomically(const std::filesystem::path& dir, const std::string& name,
+                                          std::span<const uint8_t> bytes);
 
 }  // namespace qm

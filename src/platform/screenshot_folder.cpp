@@ -2,9 +2,11 @@
 
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "core/fatal_error.h"
+#include "core/lower_case.h"
 #include "platform/png_writer.h"
 
 namespace qm {
@@ -55,16 +57,20 @@ fs::path saveScreenshot(const fs::path& dir, const Screen& screen, const std::ar
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  // Names are matched ignoring letter case when written: a name is taken
+  // whatever the case of the entry that has it.
+  std::set<std::string> taken;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    taken.insert(lowerCased(it->path().filename().string()));
   std::string name;
   do {
     name = "quillmarsh-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
-  } while (fs::symlink_status(dir / name, ec).type() != fs::file_type::not_found);
+  } while (taken.count(name) != 0);
   try {
-    writeFileAtomically(dir, name, encodeScreenPng(screen, registers));
+    return writeFileAtomically(dir, name, encodeScreenPng(screen, registers));
   } catch (const FatalError& e) {
     throw FatalError(ErrorKind::FileAccess, (dir / name).string(), e.what());
   }
-  return dir / name;
 }
 
 }  // namespace qm

@@ -17,7 +17,7 @@ using Environment = std::function<const char*(const char* name)>;
 std::filesystem::path defaultScreenshotDir(const Environment& env);
 
 // Writes the screen as quillmarsh-DATE-TIME-N.png into `dir`, made when
-// needed, under a name not yet taken; returns its path. Throws
+// needed, under a name no entry has in any letter case; returns the path written. Throws
 // FatalError(FileAccess) naming what failed.
 std::filesystem::path saveScreenshot(const std::filesystem::path& dir, const Screen& screen,
                                      const std::array<Rgb6, 256>& registers, int& counter);

@@ -2,6 +2,8 @@
 // their replays, dumps and screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
@@ -159,6 +161,27 @@ TEST_F(HeadlessRun, ARecordingReplaysToTheSameRun) {
   EXPECT_EQ(readText(work.real("d1.json")), readText(work.real("d2.json")));
   EXPECT_EQ(readText(work.real("s1.png")), readText(work.real("s2.png")));
   EXPECT_EQ(readText(work.real("r2.txt")), recording);
+}
+
+TEST_F(HeadlessRun, ARecordingCutMidLineReplaysUpToItsLastWholeLine) {
+  ASSERT_EQ(run({"--keys", keys("k.txt", kWalk), "--record", out("r.txt")}).exitCode, 0);
+  const std::string recording = readText(work.real("r.txt"));
+  const size_t down = recording.find(" down down\n");
+  ASSERT_NE(down, std::string::npos) << recording;
+  const size_t line = recording.rfind('\n', down) + 1;
+  const std::string whole = recording.substr(0, line);
+  writeText(work.real("whole.txt"), whole);
+  writeText(work.real("cut.txt"), recording.substr(0, down + 3));  // "T do"
+  const test::ProgramResult wholeRun = run({"--keys", out("whole.txt"), "--until-ms", "1000", "--dump-state", out("d1.json")});
+  ASSERT_EQ(wholeRun.exitCode, 0) << wholeRun.output;
+  const test::ProgramResult cutRun = run({"--keys", out("cut.txt"), "--until-ms", "1000", "--dump-state", out("d2.json")});
+  ASSERT_EQ(cutRun.exitCode, 0) << cutRun.output;
+  const size_t lineNumber = static_cast<size_t>(std::count(whole.begin(), whole.end(), '\n')) + 1;
+  EXPECT_NE(cutRun.output.find("quillmarsh: warning: " + out("cut.txt") + ":" + std::to_string(lineNumber) +
+                               ": the recording ends in a cut line, left out\n"),
+            std::string::npos)
+      << cutRun.output;
+  EXPECT_EQ(readText(work.real("d1.json")), readText(work.real("d2.json")));
 }
 
 TEST_F(HeadlessRun, SameKeysAndSeedGiveIdenticalFiles) {

@@ -161,6 +161,32 @@ TEST(KeysFile, ReadPieceByPieceAsParsedWhole) {
   }
 }
 
+TEST(KeysFile, ARecordingsCutLastLineIsLeftOutWithAWarning) {
+  test::TempGameDir dir;
+  const std::string whole = std::string(kRecordingHeader) + "\r\nseed 5\n100 down a\n";
+  struct Case {
+    std::string text;
+    size_t keys;
+    bool warned;
+  };
+  // "100 down e" would read as a key: a cut line is left out whatever it holds.
+  const Case cases[] = {{whole + "200 do", 1, true},   {whole + "200 down e", 1, true}, {whole + "# run end", 1, true},
+                        {whole, 1, false},             {whole + "200 up a\n", 2, false},
+                        {"seed 5\n100 down a\n200 up a", 2, false}};  // written by hand: its last line counts
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::writeText(dir.real("r.keys"), c.text);
+    const KeysScript s = readKeysFile(dir.real("r.keys"));
+    EXPECT_EQ(s.keys.size(), c.keys);
+    EXPECT_EQ(*s.seed, 5u);
+    if (c.warned) {
+      EXPECT_EQ(s.warnings, std::vector<std::string>{dir.real("r.keys").string() + ":4: the recording ends in a cut line, left out"});
+    } else {
+      EXPECT_TRUE(s.warnings.empty());
+    }
+  }
+}
+
 TEST(KeysFile, OverlongLineIsRefusedWithItsNumber) {
   test::TempGameDir dir;
   test::writeText(dir.real("k.keys"), "0 down a\n# " + std::string(kLongestKeysLine + 10, 'x'));

@@ -266,5 +266,76 @@ TEST(AtomicWriter, StagedFilesAppearTogetherOrNotAtAll) {
   EXPECT_EQ(entriesIn(dir.path()), 3u) << "a temporary file was left behind";
 }
 
+TEST(AtomicWriter, StagedFilesStayOldWhicheverRenameFails) {
+  // Where the file system has no second names, the old files are moved aside instead.
+  for (const bool links : {true, false}) {
+    size_t failures = 0;
+    for (size_t k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << (links ? "links" : "no links") << ", rename " << k << " fails");
+      test::TempGameDir dir;
+      put(dir.path() / "a", "old a");
+      put(dir.path() / "b", "old b");
+      const WriteCalls calls = test::renameFailingAt(k, EIO);
+      test::ScopedWriteCalls failing(links ? calls : test::withoutLinks(calls));
+      StagedWrites writes(SpecialTargets::Refuse);
+      writes.add(dir.path() / "a", bytesOf("new a"));
+      writes.add(dir.path() / "new", bytesOf("new file"));
+      writes.add(dir.path() / "b", bytesOf("new b"));
+      try {
+        writes.commit();
+      } catch (const WriteError& e) {
+        ++failures;
+        EXPECT_EQ(std::string(e.what()), std::strerror(EIO));
+        EXPECT_EQ(contentOf(dir.path() / "a"), "old a");
+        EXPECT_EQ(contentOf(dir.path() / "b"), "old b");
+        EXPECT_FALSE(fs::exists(dir.path() / "new")) << "a file that was not there stays away";
+        EXPECT_EQ(entriesIn(dir.path()), 2u) << "a temporary file was left behind";
+        continue;
+      }
+      EXPECT_EQ(contentOf(dir.path() / "a"), "new a");
+      EXPECT_EQ(contentOf(dir.path() / "new"), "new file");
+      EXPECT_EQ(contentOf(dir.path() / "b"), "new b");
+      EXPECT_EQ(entriesIn(dir.path()), 3u) << "a temporary file was left behind";
+      break;
+    }
+    EXPECT_EQ(failures, links ? 3u : 6u) << "renames of a commit: three in, and without links three aside";
+  }
+}
+
+TEST(AtomicWriter, AStreamIsNotWrittenTogetherWithFiles) {
+  test::TempGameDir dir;
+  put(dir.path() / "picture", "old picture");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  StagedWrites writes(SpecialTargets::WriteInto);
+  writes.add(dir.path() / "pipe", bytesOf("map"));
+  writes.add(dir.path() / "picture", bytesOf("new picture"));
+  try {
+    writes.commit();  // with no reader, opening the FIFO would block
+    ADD_FAILURE() << "committed";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "a FIFO or device is not written together with other files");
+    EXPECT_EQ(e.target(), dir.path() / "pipe");
+  }
+  EXPECT_EQ(contentOf(dir.path() / "picture"), "old picture");
+  EXPECT_EQ(entriesIn(dir.path()), 2u) << "a temporary file was left behind";
+}
+
+TEST(AtomicWriter, StaleTemporariesAreLookedForAtTheFirstWriteOfATargetOnly) {
+  test::TempGameDir dir;
+  const pid_t ended = endedProcess();
+  const fs::path before = dir.path() / temporaryName("rec", ended);
+  put(before, "left by a killed run");
+  writeFileAtomically(dir.path() / "rec", bytesOf("1"), SpecialTargets::WriteInto);
+  EXPECT_FALSE(fs::exists(before)) << "cleaned at the first write";
+  const fs::path later = dir.path() / temporaryName("rec", ended, "fedcba9876543210");
+  put(later, "appeared since");
+  writeFileAtomically(dir.path() / "rec", bytesOf("2"), SpecialTargets::WriteInto);
+  EXPECT_TRUE(fs::exists(later)) << "the folder was looked through again";
+  const fs::path other = dir.path() / temporaryName("dump", ended);
+  put(other, "another target's");
+  writeFileAtomically(dir.path() / "dump", bytesOf("3"), SpecialTargets::WriteInto);
+  EXPECT_FALSE(fs::exists(other)) << "another target has its own first write";
+}
+
 }  // namespace
 }  // namespace qm

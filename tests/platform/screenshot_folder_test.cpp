@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 
 #include "core/fatal_error.h"
@@ -50,6 +51,28 @@ TEST(ScreenshotFolder, SavingMakesTheFolderAndNeverReusesAName) {
   EXPECT_THROW(saveScreenshot({}, screen, registers, counter), FatalError);
   test::writeText(dir.real("file"), "x");
   EXPECT_THROW(saveScreenshot(dir.real("file") / "sub", screen, registers, counter), FatalError);
+}
+
+TEST(ScreenshotFolder, ANameTakenInAnotherLetterCaseIsPassedOver) {
+  test::TempGameDir dir;
+  // The first name of every second the save may fall in, in capitals.
+  const std::time_t now = std::time(nullptr);
+  std::vector<fs::path> capitals;
+  for (std::time_t t = now - 1; t <= now + 5; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    capitals.push_back(dir.path() / ("QUILLMARSH-" + std::string(stamp) + "-1.PNG"));
+    test::writeText(capitals.back(), "someone's picture");
+  }
+  Screen screen{};
+  std::array<Rgb6, 256> registers{};
+  int counter = 0;
+  const fs::path written = saveScreenshot(dir.path(), screen, registers, counter);
+  EXPECT_EQ(test::readText(written).substr(1, 3), "PNG") << written;
+  EXPECT_EQ(written.filename().string().find("-1.png"), std::string::npos) << written;
+  for (const fs::path& p : capitals) EXPECT_EQ(test::readText(p), "someone's picture") << p;
 }
 
 }  // namespace

@@ -54,6 +54,25 @@ WriteCalls renameFailing(int error) {
   return calls;
 }
 
+WriteCalls renameFailingAt(size_t k, int error) {
+  WriteCalls calls = realWriteCalls();
+  auto count = std::make_shared<size_t>(0);
+  calls.rename = [k, error, count, real = calls.rename](const char* from, const char* to) {
+    if (++*count != k) return real(from, to);
+    errno = error;
+    return -1;
+  };
+  return calls;
+}
+
+WriteCalls withoutLinks(WriteCalls calls) {
+  calls.link = [](const char*, const char*) {
+    errno = EPERM;
+    return -1;
+  };
+  return calls;
+}
+
 namespace {
 // One private mount namespace per process, so no mount outlives the test.
 bool privateMounts(std::string& why) {

@@ -29,6 +29,10 @@ WriteCalls diskFullAfter(size_t bytes);
 WriteCalls openFailing(int error);
 WriteCalls fsyncFailing(int error);
 WriteCalls renameFailing(int error);
+// Only the k-th rename (counted from 1) fails with `error`.
+WriteCalls renameFailingAt(size_t k, int error);
+// No second names for files (a file system without hard links).
+WriteCalls withoutLinks(WriteCalls calls);
 
 // A tmpfs of `bytes` mounted over an existing folder, in a mount namespace
 // of this process only. `mounted()` is false (with `why()`) where the

@@ -70,5 +70,24 @@ TEST(ConverterFaults, DiskFillingMidConversionLeavesTheOldSet) {
   }
 }
 
+TEST(ConverterFaults, ARenameFailingAnywhereLeavesTheOldSet) {
+  // The palettes must go with the sheets: no rename may leave some files new.
+  test::HeadlessGame reference;
+  writeGame(reference.dir);
+  const Files before = filesOf(reference.dir);
+  for (size_t k = 1; k <= std::size(kWritten); ++k) {
+    SCOPED_TRACE(testing::Message() << "rename " << k << " fails");
+    test::HeadlessGame game;
+    writeGame(game.dir);
+    {
+      test::ScopedWriteCalls failing(test::renameFailingAt(k, EIO));
+      EXPECT_THROW(convertSheets(game.g()), FatalError);
+    }
+    for (const auto& [name, bytes] : filesOf(game.dir)) EXPECT_TRUE(bytes == before.at(name)) << name << " changed";
+    for (const auto& entry : fs::directory_iterator(game.dir.path() / "tiles"))
+      EXPECT_FALSE(isWriterTemporary(entry.path().filename().string())) << entry.path();
+  }
+}
+
 }  // namespace
 }  // namespace qm
