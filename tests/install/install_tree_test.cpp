@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kGamePrograms = {"quillmarsh", "quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kTools = {"quillmarsh-new", "quillmarsh-check", "quillmarsh-map", "quillmarsh-art",
-                                         "quillmarsh-mapgen"};
+                                         "quillmarsh-mapgen", "quillmarsh-bmp"};
 const std::vector<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
 std::string manPage(const std::string& program) {
