@@ -61,10 +61,11 @@ std::string describeBmp(const BmpHeader& header) {
     const char* name = compressionName(header.compression);
     text += " compressed (" + (name ? std::string(name) : "method " + std::to_string(header.compression)) + ")";
   }
-  text += " " + std::to_string(header.bitDepth) + "-bit";
   if (header.height < 0) text += " top-down (negative height)";
-  text += " picture of " + std::to_string(header.width) + " x " + std::to_string(header.height < 0 ? -header.height : header.height);
-  if (header.bitDepth <= 8) text += " with " + std::to_string(header.tableEntries) + " colours";
+  text += " picture of " + std::to_string(header.width) + " x " +
+          std::to_string(header.height < 0 ? -header.height : header.height) + ", " +
+          std::to_string(header.bitDepth) + (header.bitDepth == 1 ? " bit" : " bits") + " a pixel";
+  if (header.bitDepth <= 8) text += ", " + std::to_string(header.tableEntries) + " colours";
   if (header.headerSize != 40 && header.headerSize != 12)
     text += ", an information header of " + std::to_string(header.headerSize) + " bytes";
   return text;

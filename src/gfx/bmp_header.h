@@ -29,8 +29,8 @@ std::optional<BmpHeader> inspectBmpHeader(std::span<const uint8_t> bytes);
 // puts its pixels: directly after a 256-entry colour table.
 uint32_t engineBmpPixelOffset(const BmpHeader& header);
 
-// "a 24-bit picture of 320 x 200", "a compressed (RLE8) 8-bit picture of
-// 320 x 400", "top-down (negative height)", "16 colours": for messages.
+// "a picture of 320 x 200, 24 bits a pixel", "a compressed (RLE8) picture
+// of 320 x 400, 8 bits a pixel, 256 colours": for messages.
 std::string describeBmp(const BmpHeader& header);
 
 }  // namespace qm
