@@ -128,7 +128,9 @@ void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<co
 }
 
 void warnOfMovedColours(GameState& g, std::span<const uint8_t> tilesBmp) {
-  const size_t pixelStart = engineBmpPixelOffset(*inspectBmpHeader(tilesBmp));
+  const std::optional<BmpHeader> header = inspectBmpHeader(tilesBmp);
+  if (!header || !usable(*header)) return;  // a header only the loader's looser reading takes
+  const size_t pixelStart = engineBmpPixelOffset(*header);
   std::array<size_t, 256> drawn{};
   for (size_t i = pixelStart; i < pixelStart + size_t{kSheetWidth} * kSheetHeight; ++i) ++drawn[tilesBmp[i]];
   const int key = tilesBmp[pixelStart + kKeyX + size_t{kSheetWidth} * (kSheetHeight - 1 - kKeyY)];

@@ -36,7 +36,8 @@ Masks masksOf(std::span<const uint8_t> bytes, const BmpHeader& h) {
     return m;
   }
   if (h.bitDepth == 16) return {0x7C00, 0x03E0, 0x001F, 0};
-  return {0xFF0000, 0xFF00, 0xFF, 0};
+  // The fourth byte of a 32-bit pixel is alpha where a program put it there (see readUncompressed).
+  return {0xFF0000, 0xFF00, 0xFF, h.bitDepth == 32 ? 0xFF000000 : 0};
 }
 
 // Row `y` (0 the top row) of the file: where it starts in `pixels`.
@@ -62,6 +63,11 @@ void readUncompressed(std::span<const uint8_t> bytes, const BmpHeader& h, Pictur
       p.pixels.push_back({channel(v, masks.r), channel(v, masks.g), channel(v, masks.b), channel(v, masks.a)});
     }
   }
+  // Writers that leave the fourth byte unused leave it 0: then every pixel is opaque.
+  bool anyAlpha = false;
+  for (const Rgba& px : p.pixels) anyAlpha = anyAlpha || px.a != 0;
+  if (!anyAlpha && masks.a != 0)
+    for (Rgba& px : p.pixels) px.a = 255;
 }
 
 // Run-length pictures (RLE8, RLE4): runs and literal stretches, row ends,

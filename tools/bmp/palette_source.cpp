@@ -1,5 +1,9 @@
 #include "palette_source.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +11,7 @@
 #include "core/fatal_error.h"
 #include "core/number_file.h"
 #include "gfx/palette.h"
+#include "platform/atomic_writer.h"
 #include "png_picture.h"
 
 namespace qm::bmp {
@@ -37,8 +42,9 @@ std::vector<Rgba> readPalFile(const std::vector<uint8_t>& bytes, const std::stri
 }  // namespace
 
 std::vector<uint8_t> readInputFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw PictureError("no such file, or not a regular file");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw PictureError(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw PictureError(notRegular(st.st_mode));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PictureError("cannot be opened");
   std::vector<uint8_t> bytes;
