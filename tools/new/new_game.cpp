@@ -41,6 +41,7 @@ std::string contentOf(const TemplateFile& file, const ToolPaths& tools) {
     text = replaced(text, "@MAPGEN@", tools.mapgen);
     text = replaced(text, "@CONVERT@", tools.convert);
     text = replaced(text, "@CHECK@", tools.check);
+    text = replaced(text, "@BMP@", tools.bmp);
   }
   return text;
 }

@@ -10,7 +10,7 @@ namespace qm::newgame {
 
 // Where the game's build.sh finds the tools again.
 struct ToolPaths {
-  std::string art, mapgen, convert, check;
+  std::string art, mapgen, convert, check, bmp;
 };
 
 // `dir` must not exist or be empty. Throws std::runtime_error naming the

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
     const std::vector<std::string> written = qm::newgame::writeNewGame(
-        dir, {QM_ART_TOOL, QM_MAPGEN_TOOL, QM_CONVERT_TOOL, QM_CHECK_TOOL});
+        dir, {QM_ART_TOOL, QM_MAPGEN_TOOL, QM_CONVERT_TOOL, QM_CHECK_TOOL, QM_BMP_TOOL});
     for (const std::string& name : written) std::cout << "wrote " << name << "\n";
     std::cout << "Play it: quillmarsh --game-dir " << dir << "\nAfter editing its sources: sh " << dir
               << "/build.sh\n";
