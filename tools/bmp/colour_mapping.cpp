@@ -34,20 +34,25 @@ Mapping mapToPalette(const Picture& picture, const std::vector<Rgba>& palette) {
   for (const Rgba& p : pixels) seeThrough = seeThrough || p.a == 0;
   bool keyRepeated = false;
   for (size_t k = 1; k < palette.size(); ++k) keyRepeated = keyRepeated || sameColour(palette[k], palette[0]);
+  // An indexed picture's own entry 0 is its key colour when it shows the palette's.
+  const bool indexedKey = picture.indexed && sameColour(picture.palette[0], palette[0]);
 
   Mapping m;
   m.indices.reserve(pixels.size());
   std::unordered_map<uint32_t, uint8_t> nearest;
-  for (const Rgba& p : pixels) {
-    if (p.a == 0 || (!seeThrough && sameColour(p, palette[0]))) {
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba& p = pixels[i];
+    const bool key = picture.indexed ? p.a == 0 || (indexedKey && picture.indices[i] == 0)
+                                     : p.a == 0 || (!seeThrough && sameColour(p, palette[0]));
+    if (key) {
       m.indices.push_back(0);
-      if (p.a != 0 && keyRepeated) ++m.keyAlsoOpaque;
+      if (!picture.indexed && p.a != 0 && keyRepeated) ++m.keyAlsoOpaque;
       continue;
     }
     if (p.a != 255) ++m.partlyTransparent;
-    const uint32_t key = uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b;
-    auto found = nearest.find(key);
-    if (found == nearest.end()) found = nearest.emplace(key, nearestOpaque(p, palette)).first;
+    const uint32_t rgb = uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b;
+    auto found = nearest.find(rgb);
+    if (found == nearest.end()) found = nearest.emplace(rgb, nearestOpaque(p, palette)).first;
     m.indices.push_back(found->second);
     if (!sameColour(p, palette[found->second])) ++m.changed;
   }

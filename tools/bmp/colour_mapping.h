@@ -17,9 +17,10 @@ struct Mapping {
   size_t keyAlsoOpaque = 0;      // key-coloured pixels made see-through though another entry has the colour
 };
 
-// A picture with fully transparent pixels has them, and only them, at
-// entry 0; one without takes the pixels of exactly the key colour as
-// see-through. Throws PictureError for a palette with no entry but the key.
+// Entry 0 takes fully transparent pixels and, in an indexed picture whose
+// entry 0 shows the palette's key colour, the pixels of that entry; in an
+// RGB picture without transparent pixels, those of exactly the key colour.
+// Throws PictureError for a palette with no entry but the key.
 Mapping mapToPalette(const Picture& picture, const std::vector<Rgba>& palette);
 
 }  // namespace qm::bmp
