@@ -21,7 +21,12 @@ constexpr int kSheetWidth = 320, kSheetHeight = 400;
 constexpr int kKeyX = 288, kKeyY = 169;
 constexpr size_t kMovesShown = 8;
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+// For a shell: in single quotes, a quote in the path closed, escaped and reopened.
+std::string quoted(const std::string& path) {
+  std::string text = "'";
+  for (char c : path) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
 
 // A command of quillmarsh-bmp that makes a usable sheet in place of `name`.
 std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h) {
@@ -30,7 +35,7 @@ std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h
   if (h.width != kSheetWidth || (h.height != kSheetHeight && h.height != -kSheetHeight))
     return "draw it 320 x 400, two screens one above the other, and make it from an indexed PNG with: "
            "quillmarsh-bmp SHEET.png " + path;
-  if (h.bitDepth <= 8 && h.headerSize <= 124)
+  if (h.bitDepth <= 8)
     return "make it keeping its colours in their order with: quillmarsh-bmp " + path + " " + path +
            " --palette " + path;
   const std::string palette = files.exists("tiles\\tiles.pal")
