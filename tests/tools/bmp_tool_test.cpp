@@ -240,6 +240,8 @@ TEST_F(BmpTool, RefusesWhatItCannotReadAndLeavesTheOutputAsItWas) {
   std::vector<uint8_t> huge = indexedSource(40);
   for (size_t at : {18u, 22u}) huge[at + 2] = 0x10;  // 1,048,638 x 1,048,616
   work.write("huge.bmp", huge);
+  const std::vector<uint8_t> bmp = indexedSource(40);
+  work.write("truncated.bmp", std::vector<uint8_t>(bmp.begin(), bmp.end() - 100));
   writeText(work.real("text.png"), "no picture at all\n");
   std::string bright = palFile();
   bright.replace(bright.find(' ') + 1, bright.find(" \r\n") - 1, "64");
@@ -257,6 +259,7 @@ TEST_F(BmpTool, RefusesWhatItCannotReadAndLeavesTheOutputAsItWas) {
       {{at("truncated.png"), at("out.bmp")}, 1, "nothing was written"},
       {{at("wide.png"), at("out.bmp")}, 1, "at most 4096 x 4096"},
       {{at("huge.bmp"), at("out.bmp"), "--palette", at("source.bmp")}, 1, "at most 4096 x 4096"},
+      {{at("truncated.bmp"), at("out.bmp"), "--palette", at("source.bmp")}, 1, "ends before its last row"},
       {{at("text.png"), at("out.bmp")}, 1, "neither a PNG nor a BMP"},
       {{at("missing.png"), at("out.bmp")}, 1, "No such file or directory"},
       {{at("rgb.png"), at("out.bmp"), "--palette", at("bright.pal")}, 1, "no colour of components 0..63"},

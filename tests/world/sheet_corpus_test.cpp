@@ -142,7 +142,6 @@ TEST_F(SheetCorpus, OtherProgramsSheetsConvertAsTheyShowOrAreRefusedWithACommand
     const std::vector<uint8_t> sheet = writtenBy(c.command, work.real("source.ppm"), work.real("sheet.bmp"));
     ASSERT_FALSE(sheet.empty());
     const std::vector<Rgba8> decoded = decodedByImageMagick(work.real("sheet.bmp"));
-    game.dir.write("tiles\\tiles.bmp", sheet);
     writeMinimalGame(game.dir);  // the old set, every time
     game.dir.write("tiles\\tiles.bmp", sheet);
     const auto before = outputsOf(game.dir);
