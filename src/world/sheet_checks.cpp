@@ -118,6 +118,24 @@ std::vector<Move> movedColours(const OldSet& old, const Palette& now, const std:
   return moves;
 }
 
+// "1 -> 0 #000000 (now the key colour: ...), 2 -> 1 #202034, ..."; every
+// move into the key colour is listed, and the pixels it turns see-through counted.
+std::string movesText(const std::vector<Move>& moves, const OldSet& old, int key, size_t& seeThrough) {
+  std::string list;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    const bool lost = m.to == key && m.from != old.key;
+    if (lost) seeThrough += old.pixels[static_cast<size_t>(m.from)];
+    if (i >= kMovesShown && !lost) continue;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(m.from) + " -> " + std::to_string(m.to) + " " +
+            hexColour(old.palette[static_cast<size_t>(m.from)]);
+    if (lost) list += " (now the key colour: see-through in the characters)";
+  }
+  if (moves.size() > kMovesShown) list += " and others, " + std::to_string(moves.size()) + " in all";
+  return list;
+}
+
 }  // namespace
 
 void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<const uint8_t> bytes) {
@@ -147,22 +165,10 @@ void warnOfMovedColours(GameState& g, std::span<const uint8_t> tilesBmp) {
   OldSet old;
   if (!readOldSet(g, old)) return;
   const std::vector<Move> moves = movedColours(old, now, drawn, key);
-  bool intoKey = false;
-  for (const Move& m : moves) intoKey = intoKey || (m.to == key && m.from != old.key);
-  if (key == old.key && !intoKey) return;  // a new order with the key in place changes nothing shown
-  if (moves.empty()) return;
-  std::string list;
   size_t seeThrough = 0;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    const Move& m = moves[i];
-    const bool lost = m.to == key && m.from != old.key;
-    if (lost) seeThrough += old.pixels[static_cast<size_t>(m.from)];
-    if (i >= kMovesShown && !lost) continue;
-    if (!list.empty()) list += ", ";
-    list += std::to_string(m.from) + " -> " + std::to_string(m.to) + " " + hexColour(old.palette[static_cast<size_t>(m.from)]);
-    if (lost) list += " (now the key colour: see-through in the characters)";
-  }
-  if (moves.size() > kMovesShown) list += " and others, " + std::to_string(moves.size()) + " in all";
+  const std::string list = movesText(moves, old, key, seeThrough);
+  // A new order with the key in place and no colour merged into it changes nothing shown.
+  if (moves.empty() || (key == old.key && seeThrough == 0)) return;
   std::cerr << "warning: tiles\\tiles.bmp: colours of the old tiles\\tiles.pal are at other entries: " << list;
   if (seeThrough > 0)
     std::cerr << "; " << seeThrough << " pixels of the old sheets were drawn in colours that become the key colour";
