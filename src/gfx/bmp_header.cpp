@@ -17,7 +17,6 @@ const char* compressionName(uint32_t compression) {
   switch (compression) {
     case 1: return "RLE8";
     case 2: return "RLE4";
-    case 3: return "bit fields";
     case 4: return "JPEG";
     case 5: return "PNG";
     default: return nullptr;
@@ -57,7 +56,8 @@ uint32_t engineBmpPixelOffset(const BmpHeader& header) {
 
 std::string describeBmp(const BmpHeader& header) {
   std::string text = "a";
-  if (header.compression != 0) {
+  // Bit fields (3, 6) only say where the colours lie in a pixel: no compression.
+  if (header.compression != 0 && header.compression != 3 && header.compression != 6) {
     const char* name = compressionName(header.compression);
     text += " compressed (" + (name ? std::string(name) : "method " + std::to_string(header.compression)) + ")";
   }

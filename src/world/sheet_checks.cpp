@@ -38,9 +38,10 @@ std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h
   if (h.bitDepth <= 8)
     return "make it keeping its colours in their order with: quillmarsh-bmp " + path + " " + path +
            " --palette " + path;
-  const std::string palette = files.exists("tiles\\tiles.pal")
-                                  ? quoted(files.resolveExisting("tiles\\tiles.pal").string())
-                                  : std::string("PALETTE.pal");
+  // The colours the game has from this sheet now: tiles\tiles.pal for tiles\tiles.bmp.
+  const std::string palName = std::string(name.substr(0, name.size() - 4)) + ".pal";
+  const std::string palette =
+      files.exists(palName) ? quoted(files.resolveExisting(palName).string()) : std::string("PALETTE.pal");
   return "make it from an indexed PNG with: quillmarsh-bmp SHEET.png " + path +
          ", or with this picture's colours mapped to a palette: quillmarsh-bmp " + path + " " + path +
          " --palette " + palette;
