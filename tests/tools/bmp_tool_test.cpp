@@ -230,6 +230,43 @@ TEST_F(BmpTool, OtherPicturesMapOntoTheGivenPaletteUsingTheKeyOnlyForSeeThroughP
   }
 }
 
+// A run-length BMP as the format lays it out: 40-byte header, `colours`
+// table entries, then the runs.
+std::vector<uint8_t> runLengthBmp(int width, int height, int bits, const std::vector<uint8_t>& runs) {
+  const uint32_t colours = 1u << bits, offset = 14 + 40 + 4 * colours;
+  std::vector<uint8_t> b = {'B', 'M'};
+  auto put = [&](uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) b.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  };
+  put(offset + static_cast<uint32_t>(runs.size()), 4), put(0, 4), put(offset, 4);
+  put(40, 4), put(static_cast<uint32_t>(width), 4), put(static_cast<uint32_t>(height), 4), put(1, 2);
+  put(static_cast<uint32_t>(bits), 2), put(bits == 8 ? 1 : 2, 4), put(static_cast<uint32_t>(runs.size()), 4);
+  put(2835, 4), put(2835, 4), put(colours, 4), put(0, 4);
+  for (uint32_t k = 0; k < colours; ++k) put((k * 16 % 256) | (255 - k * 16 % 256) << 8 | (k * 77 % 256) << 16, 4);
+  b.insert(b.end(), runs.begin(), runs.end());
+  return b;
+}
+
+// Runs, stretches of single pixels with their padding, row ends and the end
+// of the picture, in both kinds, against ImageMagick's reading of them.
+TEST_F(BmpTool, RunLengthBmpsReadAsImageMagickReadsThem) {
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+      {"RLE8", runLengthBmp(8, 3, 8, {8, 5, 0, 0, 0, 3, 1, 2, 3, 0, 5, 7, 0, 0, 0, 4, 9, 8, 7, 6, 4, 1, 0, 1})},
+      {"RLE4", runLengthBmp(8, 4, 4, {8, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 3, 0x99, 0, 0, 8, 0xcd, 0, 0, 2, 0xab,
+                                      6, 0xef, 0, 1})},
+  };
+  for (const auto& [label, bytes] : cases) {
+    SCOPED_TRACE(label);
+    work.write("runs.bmp", bytes);
+    const ToolRun run = tool({at("runs.bmp"), at("out.bmp"), "--palette", at("runs.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("no pixel changed"), std::string::npos) << run.out;
+    const std::vector<Rgba8> want = decodedByImageMagick(work.real("runs.bmp"));
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(decodedByImageMagick(work.real("out.bmp")) == want);
+  }
+}
+
 TEST_F(BmpTool, RefusesWhatItCannotReadAndLeavesTheOutputAsItWas) {
   work.write("source.bmp", indexedSource(40));
   writtenBy(pillow("Image.open(sys.argv[1]).save(sys.argv[2], \"PNG\")"), work.real("source.bmp"), work.real("indexed.png"));
