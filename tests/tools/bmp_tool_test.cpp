@@ -199,6 +199,7 @@ TEST_F(BmpTool, OtherPicturesMapOntoTheGivenPaletteUsingTheKeyOnlyForSeeThroughP
   const std::vector<MappedCase> cases = {
       {"ImageMagick RGBA PNG", fromRaw + "PNG32:{out}", "game.pal", true},
       {"ImageMagick RGB PNG", fromRaw + "-background black -alpha remove PNG24:{out}", "game.pal", false},
+      {"ImageMagick RGBA PNG of 16 bits a channel", fromRaw + "-depth 16 PNG64:{out}", "game.pal", true},
       {"netpbm 24-bit BMP", fromRaw + "-background black -alpha remove ppm:- | ppmtobmp -bpp 24 > {out}", "palette.bmp", false},
       {"Pillow RGBA BMP", fromRaw + "PNG32:{out}.png && " +
                               pillow("Image.open(sys.argv[2] + \".png\").save(sys.argv[2], \"BMP\")"), "game.pal", true},

@@ -58,7 +58,7 @@ void chooseLayout(png_structp png, png_infop info, Decoding& d) {
     png_set_packing(png);
   } else {
     png_set_expand(png);
-    png_set_strip_16(png);
+    png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   }
