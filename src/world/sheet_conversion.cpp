@@ -10,6 +10,7 @@
 #include "gfx/palette.h"
 #include "platform/platform.h"
 #include "world/image_save.h"
+#include "world/sheet_checks.h"
 #include "world/sheets.h"
 
 namespace qm {
@@ -30,26 +31,33 @@ void convertSheets(GameState& g) {
   Screen& shown = g.platform->videoMemory();
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 
-  loadBmp(g, "tiles\\tiles.bmp", 0, 0);
+  // Both pictures are checked before anything is drawn or written.
+  const std::vector<uint8_t> tilesBmp = g.platform->files().readAll("tiles\\tiles.bmp", kBmpFileLimit);
+  refuseUnusableSheet(g, "tiles\\tiles.bmp", tilesBmp);
+  const std::vector<uint8_t> statsBmp = g.platform->files().readAll("tiles\\stats.bmp", kBmpFileLimit);
+  refuseUnusableSheet(g, "tiles\\stats.bmp", statsBmp);
+
+  drawBmp(g, tilesBmp, "tiles\\tiles.bmp", 0, 0);
   showFrame(g);
+  warnOfMovedColours(g, tilesBmp);
   applyPalette(g);
   g.platform->presentPalettePass();
   files.emplace_back("tiles\\tiles.pal", paletteFileBytes(g.basePalette));
   files.emplace_back("tiles\\tiles1.bsp", screenSaveFileBytes(shown));
 
-  loadBmp(g, "tiles\\tiles.bmp", 0, -200);
+  drawBmp(g, tilesBmp, "tiles\\tiles.bmp", 0, -200);
   showFrame(g);
   files.emplace_back("tiles\\tiles2.bsp", screenSaveFileBytes(shown));
 
   clearFrame(shown, 0);
 
-  loadBmp(g, "tiles\\stats.bmp", 0, 0);
+  drawBmp(g, statsBmp, "tiles\\stats.bmp", 0, 0);
   showFrame(g);
   applyPalette(g);
   g.platform->presentPalettePass();
   files.emplace_back("tiles\\stats.bsp", screenSaveFileBytes(shown));
 
-  loadBmp(g, "tiles\\stats.bmp", 0, -200);
+  drawBmp(g, statsBmp, "tiles\\stats.bmp", 0, -200);
   showFrame(g);
   std::array<uint8_t, kPortraitBlockBytes> portrait{};
   for (int i = 0; i < 3; ++i) {

@@ -9,8 +9,13 @@
 #include <set>
 #include <sstream>
 
+#include "gfx/bmp.h"
+#include "gfx/palette.h"
 #include "support/child_process.h"
+#include "support/minimal_game.h"
+#include "support/picture_writers.h"
 #include "support/run_tool.h"
+#include "support/temp_game.h"
 
 namespace qm::test {
 namespace {
@@ -176,6 +181,90 @@ TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
       }
     }
   EXPECT_GT(commands, 0u);
+}
+
+// The manual's commands that make a BMP from in.png, run as shown on two
+// indexed PNGs: one of 40 colours with black at entries 0 and 1, as the
+// sheets have it, and one of 16 colours. What the manual says of them must
+// hold: quillmarsh-bmp keeps every palette entry where it is; ImageMagick
+// draws the right colours but merges the two blacks, and writes 4 bits a
+// pixel for 16 colours.
+TEST(Docs, ThePictureCommandsShownDoWhatTheManualSays) {
+  TempGameDir work;
+  HeadlessGame game;
+  std::string pal;
+  auto colour = [](int k) {
+    return k < 2 ? Rgb8{0, 0, 0}
+                 : Rgb8{uint8_t(k * 37 % 256), uint8_t((k * 91 + 40) % 256), uint8_t((255 - k * 13) % 256)};
+  };
+  for (int k = 0; k < 256; ++k) {
+    const Rgb8 c = colour(k < 40 ? k : 0);
+    pal += " " + std::to_string(joinColour(c.r / 4, c.g / 4, c.b / 4)) + " \r\n";
+  }
+  writeText(work.real("tiles.pal"), pal);
+  constexpr int kWidth = 40, kHeight = 20;
+  auto source = [&](int colours) {
+    std::vector<uint32_t> bgr;
+    for (int k = 0; k < colours; ++k) bgr.push_back(colour(k).b | colour(k).g << 8 | uint32_t(colour(k).r) << 16);
+    std::vector<uint8_t> indices;
+    for (int i = 0; i < kWidth * kHeight; ++i) indices.push_back(uint8_t(i % kWidth % colours));
+    work.write("source.bmp", makeBmp8(kWidth, kHeight, indices, bgr));
+    const std::string keep = "im = Image.open(sys.argv[1]); im.putpalette(im.getpalette()[:" +
+                             std::to_string(3 * colours) + "]); im.save(sys.argv[2])";
+    writtenBy(pillow(keep), work.real("source.bmp"), work.real("in.png"));
+  };
+  auto shownByEngine = [&](const std::vector<uint8_t>& bmp) {
+    game.dir.write("tiles\\pic.bmp", bmp);
+    loadBmp(game.g(), "tiles\\pic.bmp", 0, 0);
+    const std::vector<Rgba8> decoded = decodedByImageMagick(work.real("in.png"));
+    size_t wrong = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      const Rgba8& d = decoded[size_t(i)];
+      wrong += game.g().basePalette[game.g().frameBuffer[size_t(i % kWidth + 320 * (i / kWidth))]] !=
+               joinColour(d.r / 4, d.g / 4, d.b / 4);
+    }
+    return wrong == 0;
+  };
+
+  size_t ownTool = 0;
+  for (const fs::path& page : manualPages())
+    for (std::string line : codeLines(page)) {
+      line = line.substr(line.find_first_not_of(' '));
+      const bool own = line.starts_with("quillmarsh-bmp "), magick = line.starts_with("convert ");
+      if ((!own && !magick) || line.find("in.png") == std::string::npos || line.find("out.bmp") == std::string::npos)
+        continue;
+      SCOPED_TRACE(page.filename().string() + ": " + line);
+      ownTool += own;
+      std::string command = line;
+      for (const auto& [shown, real] : std::vector<std::pair<std::string, std::string>>{
+               {"quillmarsh-bmp ", "'" + builtProgram("tools/bmp/quillmarsh-bmp") + "' "},
+               {"in.png", "'" + work.real("in.png").string() + "'"},
+               {"out.bmp", "'" + work.real("out.bmp").string() + "'"},
+               {"tiles/tiles.pal", "'" + work.real("tiles.pal").string() + "'"}})
+        if (command.find(shown) != std::string::npos) command.replace(command.find(shown), shown.size(), real);
+      for (int colours : {40, 16}) {
+        SCOPED_TRACE(colours);
+        source(colours);
+        fs::remove(work.real("out.bmp"));
+        ASSERT_EQ(std::system((command + " > /dev/null").c_str()), 0) << command;
+        const std::vector<uint8_t> bmp = work.read("out.bmp");
+        ASSERT_GT(bmp.size(), 30u);
+        if (magick && colours == 16) {
+          EXPECT_EQ(bmp[28], 4) << "the manual says ImageMagick writes 4 bits a pixel for 16 colours";
+          continue;
+        }
+        ASSERT_EQ(bmp[28], 8);
+        EXPECT_TRUE(shownByEngine(bmp));
+        const uint8_t first = game.g().frameBuffer[0], second = game.g().frameBuffer[1];  // entries 0 and 1
+        if (own) {
+          EXPECT_EQ(first, 0);
+          EXPECT_EQ(second, 1);
+        } else {
+          EXPECT_EQ(first, second) << "the manual says ImageMagick merges repeated palette entries";
+        }
+      }
+    }
+  EXPECT_GT(ownTool, 0u);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool isGenerated(const std::string& name) {
 std::map<std::string, std::string> buildToolsOnPath() {
   const fs::path bin = QM_BINARY_DIR;
   std::string path;
-  for (const fs::path& dir : {bin, bin / "tools/art", bin / "tools/mapgen", bin / "tools/check", bin / "tools/map"})
+  for (const fs::path& dir : {bin, bin / "tools/art", bin / "tools/mapgen", bin / "tools/check", bin / "tools/map",
+                              bin / "tools/bmp"})
     path += dir.string() + ":";
   // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
   return {{"PATH", path + std::getenv("PATH")}, {"ASAN_OPTIONS", "detect_leaks=0"}};
@@ -175,6 +176,25 @@ TEST_F(NewTool, AFullDiskLeavesNoPartOfTheGame) {
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "new: 1\nempty: 1\n" + disk.string() + "\n" + disk.string() + "/empty\n") << r.err;
   EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+
+// A sheet drawn in a pixel editor: pictures/tiles.png, an indexed PNG
+// (Pillow's, from the game's own sheet with one pixel changed to entry 1).
+TEST_F(NewTool, BuildShMakesIndexedPngPicturesTheGamesBmps) {
+  fs::create_directories(game / "pictures");
+  const std::string pillow = "im = Image.open(sys.argv[1]); im.putpixel((5, 5), 1); im.save(sys.argv[2])";
+  const ToolRun made = runTool("/usr/bin/python3", {"-c", "import sys; from PIL import Image; " + pillow,
+                                                    (game / "tiles/tiles.bmp").string(), (game / "pictures/tiles.png").string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err << " (python3-pil is installed by make deps-test)";
+  const std::string before = readText(game / "tiles/tiles.bmp");
+  const ToolRun run = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string after = readText(game / "tiles/tiles.bmp");
+  ASSERT_EQ(after.size(), before.size());
+  const size_t pixel = 1078 + 320 * (399 - 5) + 5;
+  EXPECT_NE(before[pixel], 1);
+  EXPECT_EQ(after[pixel], 1);
+  EXPECT_EQ(after.substr(0, pixel), before.substr(0, pixel)) << "the palette and the other rows stay";
+  EXPECT_EQ(readText(game / "tiles/tiles1.bsp")[7 + 5 * 320 + 5], 1);
 }
 
 TEST_F(NewTool, RefusesAFolderThatIsNotEmpty) {
