@@ -81,10 +81,6 @@ void refuseUnreadable(std::span<const uint8_t> bytes, const BmpLayout& l, std::s
          "colour table of " + std::to_string(coloursUsed) + " entries; 256 are needed");
 }
 
-// Rows are padded to whole 4-byte words, as every BMP writer does; for the
-// widths the pictures are made with (multiples of 4) there is no padding.
-int64_t rowStride(int64_t width) { return (width + 3) / 4 * 4; }
-
 void takeColourTable(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l) {
   for (size_t k = 0; k < 256; ++k) {
     const size_t at = l.tableStart + k * l.entryBytes;
@@ -98,7 +94,7 @@ void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l
   const int64_t firstColumn = std::max<int64_t>(0, -x), endColumn = std::min<int64_t>(l.width, kScreenWidth - x);
   const int64_t firstRow = std::max<int64_t>(0, -y), endRow = std::min<int64_t>(l.height, kScreenHeight - y);
   if (firstColumn >= endColumn) return;
-  const int64_t stride = rowStride(l.width), count = endColumn - firstColumn;
+  const int64_t stride = bmpRowStride(l.width), count = endColumn - firstColumn;
   for (int64_t row = firstRow; row < endRow; ++row) {
     const int64_t from = static_cast<int64_t>(l.pixelStart) + (l.height - 1 - row) * stride + firstColumn;
     const int64_t to = x + firstColumn + kScreenWidth * (y + row);
@@ -122,7 +118,7 @@ void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view f
   refuseUnreadable(bytes, l, file);
   need(bytes, l.pixelStart, file, "colour table");
   if (l.width > 0 && l.height > 0) {
-    const int64_t needed = static_cast<int64_t>(l.pixelStart) + rowStride(l.width) * l.height;
+    const int64_t needed = static_cast<int64_t>(l.pixelStart) + bmpRowStride(l.width) * l.height;
     if (needed > static_cast<int64_t>(bytes.size()))
       fail(ErrorKind::InputPastEnd, file,
            "a picture of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " needs " +

@@ -12,6 +12,10 @@ namespace qm {
 // 1 MiB (sixteen screens of 8-bit pixels) is refused unread.
 constexpr size_t kBmpFileLimit = 1 << 20;
 
+// Rows are padded to whole 4-byte words, as every BMP writer does; for the
+// widths the pictures are made with (multiples of 4) there is no padding.
+constexpr int64_t bmpRowStride(int64_t width) { return (width + 3) / 4 * 4; }
+
 // Sets basePalette from the file's colour table and draws its pixels into the
 // FrameBuffer with the picture's top-left pixel at (x, y); what falls off the
 // screen is dropped. Pictures of another

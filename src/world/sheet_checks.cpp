@@ -32,7 +32,7 @@ std::string quoted(const std::string& path) {
 std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h) {
   const GameFiles& files = g.platform->files();
   const std::string path = quoted(files.resolveExisting(name).string());
-  if (h.width != kSheetWidth || (h.height != kSheetHeight && h.height != -kSheetHeight))
+  if (h.width < kSheetWidth || (h.height < kSheetHeight && -h.height < kSheetHeight))
     return "draw it 320 x 400, two screens one above the other, and make it from an indexed PNG with: "
            "quillmarsh-bmp SHEET.png " + path;
   if (h.bitDepth <= 8)
@@ -47,9 +47,10 @@ std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h
          " --palette " + palette;
 }
 
+// A larger sheet is drawn as every picture is, clipped: its top left 320 x 400 pixels are the sheets.
 bool usable(const BmpHeader& h) {
   return (h.headerSize == 40 || h.headerSize == 12) && h.bitDepth == 8 && h.compression == 0 &&
-         h.width == kSheetWidth && h.height == kSheetHeight && h.tableEntries == 256 &&
+         h.width >= kSheetWidth && h.height >= kSheetHeight && h.tableEntries == 256 &&
          h.pixelOffset == engineBmpPixelOffset(h);
 }
 
@@ -147,7 +148,7 @@ void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<co
     what += ", its pixels at byte " + std::to_string(header->pixelOffset) + " instead of " +
             std::to_string(engineBmpPixelOffset(*header));
   throw FatalError(ErrorKind::IllegalFunctionCall, std::string(name),
-                   what + "; the conversion reads uncompressed 8-bit sheets of 320 x 400 with 256 colours, bottom "
+                   what + "; the conversion reads uncompressed 8-bit sheets of 320 x 400 (or larger) with 256 colours, bottom "
                           "row first, and nothing was written; " + remedy(g, name, *header));
 }
 
@@ -155,9 +156,12 @@ void warnOfMovedColours(GameState& g, std::span<const uint8_t> tilesBmp) {
   const std::optional<BmpHeader> header = inspectBmpHeader(tilesBmp);
   if (!header || !usable(*header)) return;  // a header only the loader's looser reading takes
   const size_t pixelStart = engineBmpPixelOffset(*header);
+  const size_t stride = static_cast<size_t>(bmpRowStride(header->width)), height = static_cast<size_t>(header->height);
+  auto at = [&](size_t x, size_t y) { return tilesBmp[pixelStart + x + stride * (height - 1 - y)]; };
   std::array<size_t, 256> drawn{};
-  for (size_t i = pixelStart; i < pixelStart + size_t{kSheetWidth} * kSheetHeight; ++i) ++drawn[tilesBmp[i]];
-  const int key = tilesBmp[pixelStart + kKeyX + size_t{kSheetWidth} * (kSheetHeight - 1 - kKeyY)];
+  for (size_t y = 0; y < kSheetHeight; ++y)
+    for (size_t x = 0; x < kSheetWidth; ++x) ++drawn[at(x, y)];
+  const int key = at(kKeyX, kKeyY);
   const Palette& now = g.basePalette;
   if (key != 0)
     std::cerr << "warning: tiles\\tiles.bmp: its key colour (pixel 288, 169) is entry " << key << " ("

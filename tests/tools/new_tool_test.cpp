@@ -176,6 +176,7 @@ TEST_F(NewTool, AFullDiskLeavesNoPartOfTheGame) {
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "new: 1\nempty: 1\n" + disk.string() + "\n" + disk.string() + "/empty\n") << r.err;
   EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+}
 
 // A sheet drawn in a pixel editor: pictures/tiles.png, an indexed PNG
 // (Pillow's, from the game's own sheet with one pixel changed to entry 1).

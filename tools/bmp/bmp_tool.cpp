@@ -94,9 +94,10 @@ int runBmpTool(const BmpToolRun& run, std::ostream& out, std::ostream& err) {
   out << "wrote " << shown(run.out) << ": " << picture.width << " x " << picture.height << ", 8 bits a pixel";
   for (const std::string& note : converted.notes) out << "; " << note;
   out << "\n";
-  if (picture.width > kLargestBmpWidth || picture.height > kLargestBmpHeight)
-    err << kProgram << ": warning: " << shown(run.out) << " is larger than the " << kLargestBmpWidth << " x "
-        << kLargestBmpHeight << " the engine draws\n";
+  // The engine draws pictures of any size clipped at the screen's edges, but reads none over its file limit.
+  if (bytes.size() > kBmpFileLimit)
+    err << kProgram << ": warning: " << shown(run.out) << " is larger than the " << kBmpFileLimit
+        << " bytes the engine reads\n";
   return 0;
 }
 
