@@ -11,6 +11,7 @@
 #include "harness/command_line.h"
 #include "platform/game_files.h"
 #include "script/script_runner.h"
+#include "picture_check.h"
 #include "script_check.h"
 #include "script_traps.h"
 
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
     }
     findings.insert(findings.end(), more.begin(), more.end());
     checked.push_back("script\\" + s);
+  }
+  if (wholeFolder) {
+    const std::vector<qm::tools::Finding> pictures = qm::tools::fixedPictureFindings(files);
+    findings.insert(findings.end(), pictures.begin(), pictures.end());
   }
   if (format == "json")
     qm::tools::printJson(std::cout, checked, findings);
