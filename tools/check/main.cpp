@@ -1,5 +1,6 @@
 // quillmarsh-check: tells game authors about the script lines the engine
-// would silently ignore or stumble over.
+// would silently ignore or stumble over, and the pictures it would not
+// show as they were made.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ qm::tools::SwitchedScriptReader switchedScriptReader(const qm::GameFiles& files)
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Checks the game's script files as the engine reads them", kProgram};
+  CLI::App app{"Checks the game's script files as the engine reads them, and the pictures it shows", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
   std::string gameDir = ".";
   std::string format = "text";
