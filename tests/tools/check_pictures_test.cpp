@@ -164,6 +164,15 @@ const TitleCase kTitleCases[] = {
      "error: its colour table holds only 16 entries (its pixels start at byte 74); 32074 bytes long, it ends before "
      "the last row of pixels the engine reads (32794 bytes needed for 320 x 100), so the game ends at start-up "
      "(input past end of file)" + kRemake},
+    {"SixteenColourEntriesAfterA12ByteHeaderAndMoreBytes",
+     [] {
+       Bytes b = shortTableAfter12ByteHeader(plainBmp(), 16);
+       b.resize(b.size() + 1000);
+       return b;
+     },
+     "warning: its colour table holds only 16 entries (its pixels start at byte 74); the engine reads 256 entries and "
+     "the pixels from byte 794, so the title picture is drawn in wrong colours, shifted 2 rows down and 80 pixels to "
+     "the left, the first 80 of each row showing at the end of the row below" + kKeep},
     {"EndsBeforeItsLastRow", [] { return truncated(plainBmp(), 20000); },
      "error: 20000 bytes long, it ends before the last row of pixels the engine reads (33078 bytes needed for 320 x "
      "100), so the game ends at start-up (input past end of file)" + kRemake},
