@@ -1,6 +1,7 @@
 #include "picture_check.h"
 
 #include "bmp_verdict.h"
+#include "core/fatal_error.h"
 #include "core/printable_text.h"
 
 namespace qm::tools {
@@ -62,38 +63,44 @@ std::string effectText(const BmpVerdict& v, PictureUse use) {
   return {};
 }
 
-std::string shellWord(const std::string& text) {
+// The file's path as one shell word, or nothing when it is gone.
+std::optional<std::string> shellPath(const GameFiles& files, const std::string& name) {
+  std::string path;
+  try {
+    path = files.resolveExisting(name).string();
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
   std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return printableName(quoted + "'");
 }
 
 // A command that makes the picture again as the engine reads it.
-std::string mendText(const GameFiles& files, const std::string& name, const BmpVerdict& v, PictureUse use) {
+std::string mendText(const GameFiles& files, const std::string& path, const BmpVerdict& v, PictureUse use) {
   if (v.outcome == BmpOutcome::GameEnds && (v.ending == ErrorKind::FileAccess || v.ending == ErrorKind::FileNotFound))
     return {};
-  const std::string path = shellWord(files.resolveExisting(name).string());
   const std::string fromPng = use == PictureUse::Font ? "quillmarsh-bmp FONT.png " + path + " (ink is colour 2)"
                                                       : "quillmarsh-bmp PICTURE.png " + path;
   if (!v.readable) return "; make it again from an indexed PNG with: " + fromPng;
   if (v.bitDepth >= 1 && v.bitDepth <= 8)
     return "; mend it, keeping its colours, with: quillmarsh-bmp " + path + " " + path + " --palette " + path;
   if (use == PictureUse::Font) return "; make it again from an indexed PNG with: " + fromPng;
-  const std::string palette =
-      files.exists(kTilePalette) ? shellWord(files.resolveExisting(kTilePalette).string()) : "PALETTE.pal";
   return "; mend it, its colours mapped to the game's palette, with: quillmarsh-bmp " + path + " " + path +
-         " --palette " + palette + ", or make it from an indexed PNG with: " + fromPng;
+         " --palette " + shellPath(files, kTilePalette).value_or("PALETTE.pal") +
+         ", or make it from an indexed PNG with: " + fromPng;
 }
 
 }  // namespace
 
 std::optional<PictureProblem> pictureProblem(const GameFiles& files, const std::string& name, PictureUse use) {
-  if (!files.exists(name)) return std::nullopt;
+  const std::optional<std::string> path = shellPath(files, name);
+  if (!path) return std::nullopt;
   const BmpVerdict v = judgeBmp(files, name);
   if (v.outcome == BmpOutcome::AsDrawn) return std::nullopt;
   const bool ends = v.outcome == BmpOutcome::GameEnds && use != PictureUse::Sheet;
   return PictureProblem{ends ? Severity::Error : Severity::Warning,
-                        v.what + ", so " + effectText(v, use) + mendText(files, name, v, use)};
+                        v.what + ", so " + effectText(v, use) + mendText(files, *path, v, use)};
 }
 
 std::vector<Finding> fixedPictureFindings(const GameFiles& files) {
