@@ -74,6 +74,25 @@ void checkRegular(int fd, std::string_view name, size_t limit, size_t* size) {
   *size = static_cast<size_t>(st.st_size);
 }
 
+// Fills `bytes` from the descriptor until it is full or the file ends;
+// returns how many were read and closes the descriptor.
+size_t readInto(int fd, std::string_view name, std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  return done;
+}
+
 }  // namespace
 
 GameFiles::GameFiles(fs::path root) : root_(std::move(root)) {
@@ -208,23 +227,20 @@ std::vector<uint8_t> GameFiles::readAll(std::string_view name, size_t limit) con
   checkRegular(fd, name, limit, &size);
   // Read what fstat promised, and one byte more to see a file still growing.
   std::vector<uint8_t> bytes(std::min(size, limit) + 1);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
-    }
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  ::close(fd);
+  const size_t done = readInto(fd, name, bytes);
   if (done > limit)
     throw FatalError(ErrorKind::FileAccess, std::string(name), "more than the " + std::to_string(limit) + " bytes this file may hold");
   bytes.resize(done);
   return bytes;
+}
+
+GameFiles::FileStart GameFiles::readStart(std::string_view name, size_t count, size_t limit) const {
+  const int fd = openForReading(name);
+  FileStart start;
+  checkRegular(fd, name, limit, &start.size);
+  start.bytes.resize(std::min(start.size, count));
+  start.bytes.resize(readInto(fd, name, start.bytes));
+  return start;
 }
 
 fs::path GameFiles::writeAtomically(std::string_view name, std::span<const uint8_t> bytes) const {

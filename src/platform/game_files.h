@@ -32,6 +32,13 @@ class GameFiles {
   // The whole file, refused (FatalError FileAccess) when it is not a regular
   // file or holds more than `limit` bytes; nothing is read then.
   std::vector<uint8_t> readAll(std::string_view name, size_t limit) const;
+  // The first `count` bytes (fewer when the file is shorter) and the size of
+  // the file, refused as readAll refuses; nothing past `count` is read.
+  struct FileStart {
+    std::vector<uint8_t> bytes;
+    size_t size = 0;
+  };
+  FileStart readStart(std::string_view name, size_t count, size_t limit) const;
   // Writes beside the target and renames over it, so a failure keeps the
   // old file whole; returns the path written. Throws FatalError(FileAccess)
   // on any failure.

@@ -1,5 +1,7 @@
 #include "platform/game_files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
@@ -141,6 +143,21 @@ TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
   GameFiles files(other.path() / "game");
   EXPECT_EQ(files.readAll("script\\mainscr.txt", 1 << 20).size(), 3u);
   EXPECT_EQ(files.readAll("SCRIPT\\MainScr.txt", 1 << 20).size(), 3u);
+}
+
+TEST(GameFiles, ReadStartReadsOnlyTheStartAndTellsTheSize) {
+  test::TempGameDir dir;
+  dir.write("tiles/Pic.bmp", "BM and the rest");
+  GameFiles files(dir.path());
+  const GameFiles::FileStart start = files.readStart("tiles\\pic.bmp", 2, 1 << 20);
+  EXPECT_EQ(std::string(start.bytes.begin(), start.bytes.end()), "BM");
+  EXPECT_EQ(start.size, 15u);
+  EXPECT_EQ(files.readStart("tiles\\pic.bmp", 100, 1 << 20).bytes.size(), 15u);
+  // Refused as readAll refuses: above the limit, not a regular file, missing.
+  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\pic.bmp", 2, 14); }), ErrorKind::FileAccess);
+  ASSERT_EQ(::mkfifo((dir.path() / "tiles" / "pipe.bmp").c_str(), 0600), 0);
+  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\pipe.bmp", 2, 1 << 20); }), ErrorKind::FileAccess);
+  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\none.bmp", 2, 1 << 20); }), ErrorKind::FileNotFound);
 }
 
 }  // namespace

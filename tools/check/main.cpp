@@ -1,5 +1,6 @@
 // quillmarsh-check: tells game authors about the script lines the engine
-// would silently ignore or stumble over.
+// would silently ignore or stumble over, and the pictures it would not
+// show as they were made.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "harness/command_line.h"
 #include "platform/game_files.h"
 #include "script/script_runner.h"
+#include "picture_check.h"
 #include "script_check.h"
 #include "script_traps.h"
 
@@ -54,7 +56,7 @@ qm::tools::SwitchedScriptReader switchedScriptReader(const qm::GameFiles& files)
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Checks the game's script files as the engine reads them", kProgram};
+  CLI::App app{"Checks the game's script files as the engine reads them, and the pictures it shows", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
   std::string gameDir = ".";
   std::string format = "text";
@@ -100,6 +102,10 @@ int main(int argc, char** argv) {
     }
     findings.insert(findings.end(), more.begin(), more.end());
     checked.push_back("script\\" + s);
+  }
+  if (wholeFolder) {
+    const std::vector<qm::tools::Finding> pictures = qm::tools::fixedPictureFindings(files);
+    findings.insert(findings.end(), pictures.begin(), pictures.end());
   }
   if (format == "json")
     qm::tools::printJson(std::cout, checked, findings);

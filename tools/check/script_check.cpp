@@ -6,6 +6,7 @@
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "nearest_keyword.h"
+#include "picture_check.h"
 #include "script/arguments.h"
 #include "script/command_support.h"
 #include "script/commands.h"
@@ -143,6 +144,7 @@ class ScriptChecker {
         checkOpened(keyword, scriptFileName(p.text));
     } else if (keyword == "displayimage") {
       checkOpened(keyword, pictureName(p.text));
+      checkShownPicture(pictureName(p.text));
     }
   }
 
@@ -178,6 +180,12 @@ class ScriptChecker {
     if (!files().exists(gameName))
       add(lineNow(), Severity::Error,
           std::string(keyword) + ": " + printableName(gameName) + " is not in the game folder; the game ends here");
+  }
+
+  // A picture that is there but will not be shown as it was made.
+  void checkShownPicture(const std::string& gameName) {
+    if (std::optional<PictureProblem> problem = pictureProblem(files(), gameName, PictureUse::Shown))
+      add(lineNow(), problem->severity, "displayimage: " + printableName(gameName) + ": " + problem->message);
   }
 
   static bool isKnown(std::string_view keyword, const std::vector<std::string_view>& keywords) {
