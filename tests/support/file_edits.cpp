@@ -8,14 +8,34 @@
 
 namespace qm::test {
 
-void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+void rewriteUntilTheIdentityChanges(const std::filesystem::path& path, std::string_view bytes, bool keepModifiedTime) {
   const std::optional<FileIdentity> before = fileIdentity(path);
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path);
   // The file clock ticks at least every few milliseconds: this ends long before the bound.
   for (int attempt = 0; attempt < 1000000; ++attempt) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (fileIdentity(path) != before) return;
+    if (keepModifiedTime) std::filesystem::last_write_time(path, modified);
+    const std::optional<FileIdentity> now = fileIdentity(path);
+    if (now != before) {
+      if (keepModifiedTime && before && now) {
+        EXPECT_EQ(now->modifiedNs, before->modifiedNs) << path;
+      }
+      return;
+    }
   }
   ADD_FAILURE() << "the identity of " << path << " never changed";
+}
+
+}  // namespace
+
+void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+  rewriteUntilTheIdentityChanges(path, bytes, false);
+}
+
+void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes) {
+  rewriteUntilTheIdentityChanges(path, bytes, true);
 }
 
 std::function<int64_t()> anHourLater() {
