@@ -55,9 +55,10 @@ TEST(EditorKeys, SpaceTogglesTheWallOncePerPress) {
   ASSERT_EQ(wall(), 0);
   e.key(kKeySpace, 0);
   EXPECT_EQ(wall(), 1);
-  e.key(kKeySpace, kKeySpace);  // held: no change
-  e.key(kKeySpace, kKeySpace);
-  EXPECT_EQ(wall(), 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    e.key(kKeySpace, kKeySpace);  // held: no change
+    EXPECT_EQ(wall(), 1);
+  }
   e.key(kKeySpace + 128, kKeySpace);
   e.key(kKeySpace, kKeySpace + 128);
   EXPECT_EQ(wall(), 0);

@@ -2,40 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/file_identity.h"
 
 namespace qm::test {
 
-namespace {
-
-void rewriteUntilTheIdentityChanges(const std::filesystem::path& path, std::string_view bytes, bool keepModifiedTime) {
+void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
   const std::optional<FileIdentity> before = fileIdentity(path);
-  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path);
   // The file clock ticks at least every few milliseconds: this ends long before the bound.
   for (int attempt = 0; attempt < 1000000; ++attempt) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (keepModifiedTime) std::filesystem::last_write_time(path, modified);
-    const std::optional<FileIdentity> now = fileIdentity(path);
-    if (now != before) {
-      if (keepModifiedTime && before && now) {
-        EXPECT_EQ(now->modifiedNs, before->modifiedNs) << path;
-      }
-      return;
-    }
+    if (fileIdentity(path) != before) return;
   }
   ADD_FAILURE() << "the identity of " << path << " never changed";
 }
 
-}  // namespace
-
-void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  rewriteUntilTheIdentityChanges(path, bytes, false);
-}
-
 void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes) {
-  rewriteUntilTheIdentityChanges(path, bytes, true);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  // Again until the change time moves on, seen by stat itself.
+  for (int attempt = 0; attempt < 1000000; ++attempt) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0) << path;
+    if (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec) return;
+  }
+  ADD_FAILURE() << "the change time of " << path << " never moved";
 }
 
 std::function<int64_t()> anHourLater() {

@@ -14,8 +14,9 @@ namespace qm::test {
 // trusting fresh files, and which a test that trusts them must wait out.
 void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes);
 
-// The same, then puts the file's old modification time back, as `touch -d`,
-// `cp -p` or `rsync -t` do: only the change time tells the edit.
+// Rewrites the file in place with `bytes` and puts its old modification time
+// back, as `touch -d`, `cp -p` or `rsync -t` do, again until its change time
+// differs: only that time tells the edit.
 void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes);
 
 // A real-time clock an hour ahead: every file counts as long settled.
