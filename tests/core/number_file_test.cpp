@@ -27,17 +27,26 @@ TEST(NumberFile, LeadingZerosDoNotCountAgainstTheLongestNumber) {
   }
 }
 
-TEST(NumberFile, ThirteenSignificantDigitsOrOtherTextAreNoWholeNumber) {
-  for (const char* text : {"1234567890123", "-00001000000000000", "0x10", "-", "+", "00 7a"}) {
-    SCOPED_TRACE(text);
-    NumberFile file = fileOf(text);
+TEST(NumberFile, ThirteenSignificantDigitsOrOtherTextAreNoWholeNumberOnTheirLine) {
+  struct Case {
+    const char* text;
+    const char* line;  // where the message must point
+  };
+  for (const Case& c : {Case{"1234567890123", "line 1"}, Case{"-00001000000000000", "line 1"}, Case{"0x10", "line 1"},
+                        Case{"-", "line 1"}, Case{"+", "line 1"}, Case{"00 7a", "line 1"},
+                        Case{"1 2\r\n3\r\n\r\n4,5\r\n6 7x\r\n8\r\n", "line 5"},
+                        Case{"1\n2\n3\n4\n-\n", "line 5"}}) {
+    SCOPED_TRACE(c.text);
+    NumberFile file = fileOf(c.text);
     try {
       while (file.next()) {
       }
       ADD_FAILURE() << "read as numbers";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::FileAccess);
-      EXPECT_NE(std::string(e.what()).find("is not a whole number"), std::string::npos) << e.what();
+      const std::string message = e.what();
+      EXPECT_NE(message.find(std::string(c.line) + ": \""), std::string::npos) << message;
+      EXPECT_NE(message.find("is not a whole number"), std::string::npos) << message;
     }
   }
 }

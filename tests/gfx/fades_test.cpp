@@ -51,6 +51,21 @@ TEST_F(FadeTest, FadeOutHalvesToOneThenShowsTheStatusPalette) {
   EXPECT_EQ(g.basePalette[0], joinColour(63, 0, 0));
 }
 
+// Whichever component is the brightest, the fade goes on until it too is dark.
+TEST_F(FadeTest, FadeOutEndsDarkWhicheverComponentIsBrightest) {
+  for (const Components bright : {Components{63, 20, 10}, Components{10, 63, 20}, Components{20, 10, 63}}) {
+    SCOPED_TRACE(testing::Message() << bright.red << "," << bright.green << "," << bright.blue);
+    platform.passes.clear();
+    g.basePalette[7] = joinColour(bright.red, bright.green, bright.blue);
+    fadeOutToStatus(g);
+    ASSERT_EQ(platform.passes.size(), 5u);  // 63: 31, 15, 7, 3, 1
+    const Rgb6 last = platform.passes.back()[7];
+    EXPECT_LE(last.r, 1);
+    EXPECT_LE(last.g, 1);
+    EXPECT_LE(last.b, 1);
+  }
+}
+
 TEST_F(FadeTest, FadeOutOfABlackPaletteTakesOnePass) {
   fadeOutToStatus(g);
   EXPECT_EQ(platform.passes.size(), 1u);

@@ -1,6 +1,8 @@
 // The --stats figures: their one fixed line, and what a run of frames counts.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "harness/pass_stats.h"
 
 namespace qm {
@@ -30,12 +32,30 @@ TEST(PassStats, NoFramesOrOneFrameGiveNoRate) {
 }
 
 TEST(PassStats, CountsEveryFrameAndKeepsTheLongestGap) {
+  using Clock = std::chrono::steady_clock;
+  // Frames at least a millisecond apart, one gap of at least 4: the span
+  // lies between the gaps waited and the time around the first and last frame.
+  auto waitAtLeast = [](std::chrono::microseconds gap) {
+    const Clock::time_point from = Clock::now();
+    while (Clock::now() - from < gap) {
+    }
+  };
   PassStats stats;
-  for (int i = 0; i < 5; ++i) stats.frame();
+  const Clock::time_point before = Clock::now();
+  stats.frame();
+  for (int i = 1; i < 5; ++i) {
+    waitAtLeast(std::chrono::microseconds(i == 2 ? 4000 : 1000));
+    stats.frame();
+  }
+  const double outerSeconds = std::chrono::duration<double>(Clock::now() - before).count();
   const PassFigures f = stats.figures();
   EXPECT_EQ(f.frames, 5u);
-  EXPECT_GE(f.seconds, 0);
-  EXPECT_LE(f.longestIntervalMs, f.seconds * 1000 + 1e-9);
+  EXPECT_GE(f.seconds, 0.007);
+  EXPECT_LE(f.seconds, outerSeconds);
+  EXPECT_GE(f.longestIntervalMs, 4);
+  EXPECT_LE(f.longestIntervalMs, f.seconds * 1000 - 3 + 1e-9);  // the other three gaps lie outside it
+  EXPECT_GE(f.cpuSeconds, 0);
+  EXPECT_LE(f.cpuSeconds, outerSeconds + 0.01);  // one thread, waiting on the clock
   EXPECT_GT(f.peakResidentKb, 0);
 }
 

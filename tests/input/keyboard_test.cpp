@@ -40,9 +40,12 @@ TEST_F(KeyboardTest, PressAndReleaseBetweenReadsIsNotSeen) {
 }
 
 TEST_F(KeyboardTest, InstallOnceRemoveOnlyWhenInstalled) {
-  removeKeyboardHandler(g);  // before installation: nothing
+  int otherHookCalls = 0;
+  game.platform->setKeyboardHook([&] { ++otherHookCalls; });  // not this game's
+  removeKeyboardHandler(g);  // before installation: nothing, the other hook stays
   EXPECT_EQ(g.keyboardHandlerInstalled, 0);
   deliver({30});
+  EXPECT_EQ(otherHookCalls, 1);
   EXPECT_EQ(g.keyDown[30], 0);  // not hooked yet: the port only
   installKeyboardHandler(g);
   installKeyboardHandler(g);

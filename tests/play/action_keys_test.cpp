@@ -48,6 +48,22 @@ TEST(EditorKeys, KeypadMinusAndPlusWrapAndActOncePerPress) {
   EXPECT_EQ(e.g.selectedTile, 1);
 }
 
+TEST(EditorKeys, SpaceTogglesTheWallOncePerPress) {
+  EditorGame e;
+  const Actor& player = e.g.actors[0];
+  auto wall = [&] { return e.g.tileMap.at(player.tileX, player.tileY, 3); };
+  ASSERT_EQ(wall(), 0);
+  e.key(kKeySpace, 0);
+  EXPECT_EQ(wall(), 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    e.key(kKeySpace, kKeySpace);  // held: no change
+    EXPECT_EQ(wall(), 1);
+  }
+  e.key(kKeySpace + 128, kKeySpace);
+  e.key(kKeySpace, kKeySpace + 128);
+  EXPECT_EQ(wall(), 0);
+}
+
 TEST(EditorKeys, F5BeepsOnEveryPassItIsHeld) {
   EditorGame e;
   e.key(kKeyF5, 0);

@@ -58,7 +58,9 @@ TEST_P(ConversationScroll, CtrlOpensDownScrollsToTheEndCtrlClosesAndTheModeComes
                                  {atPass(2), 80},
                                  {atPass(downUntil), 80 + 128},
                                  {atPass(closeAt), 29},
-                                 {atPass(closeAt + 1), 29 + 128}});
+                                 {atPass(closeAt + 1), 29 + 128},
+                                 {atPass(closeAt + 6), 29},
+                                 {atPass(closeAt + 7), 29 + 128}});
   talk.passes(0, 1);
   ASSERT_EQ(g.textBoxOpen, 1);
   EXPECT_EQ(g.actors[1].direction, kUp);  // turned toward the player
@@ -85,6 +87,12 @@ TEST_P(ConversationScroll, CtrlOpensDownScrollsToTheEndCtrlClosesAndTheModeComes
   talk.passes(closeAt + 1, closeAt + 6);
   EXPECT_EQ(g.textBoxOpen, 0);
   EXPECT_EQ(g.textScroll, c.stop);  // kept until the next text box
+
+  // Talking again opens the next box at its top (the script runs every second pass).
+  talk.passes(closeAt + 6, closeAt + 8);
+  ASSERT_EQ(g.textBoxOpen, 1);
+  EXPECT_EQ(g.textScroll, 0);
+  EXPECT_EQ(g.textAtEnd, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConversationScroll, ::testing::Values(ScrollCase{10, 45}, ScrollCase{24, 171}),

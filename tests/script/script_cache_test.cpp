@@ -48,6 +48,11 @@ TEST_F(ScriptCacheTest, AnEditedScriptTakesEffectOnTheNextRunAlsoAtTheSameSize) 
   runScript(g);
   EXPECT_EQ(g.lokal[1], 4);
   EXPECT_EQ(g.lokal[2], 3);
+  // The same size again, and the old modification time put back.
+  test::rewriteInPlaceKeepingModifiedTime(real("mainscr.txt"), "lokal (2)=5\r\nlokal (1)=6\r\n");
+  runScript(g);
+  EXPECT_EQ(g.lokal[1], 6);
+  EXPECT_EQ(g.lokal[2], 5);
 }
 
 TEST_F(ScriptCacheTest, ARemovedScriptEndsTheProgramAsBefore) {
@@ -75,6 +80,18 @@ TEST_F(ScriptCacheTest, ASwitchedScriptEditedMidGameIsReadAgain) {
   EXPECT_EQ(g.lokal[2], 7);
   EXPECT_EQ(g.lokal[3], 1);
   EXPECT_EQ(g.scriptName, "mainscr.txt");
+}
+
+TEST_F(ScriptCacheTest, SwitchingThroughTwelveScriptsKeepsAtMostEightPrepared) {
+  for (int i = 1; i <= 12; ++i)
+    game.dir.write("script\\s" + std::to_string(i) + ".txt", "lokal (1)=" + std::to_string(i) + "\r\n");
+  for (int round = 0; round < 2; ++round)
+    for (int i = 1; i <= 12; ++i) {
+      g.scriptName = g.mainScriptName = "s" + std::to_string(i) + ".txt";
+      runScript(g);
+      EXPECT_EQ(g.lokal[1], i);
+      EXPECT_LE(g.preparedScripts.size(), 8u) << "after s" << i << ".txt";
+    }
 }
 
 TEST_F(ScriptCacheTest, AScriptTooLongToKeepPreparedRunsTheSameFromItsBytes) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/file_identity.h"
@@ -16,6 +19,21 @@ void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
     if (fileIdentity(path) != before) return;
   }
   ADD_FAILURE() << "the identity of " << path << " never changed";
+}
+
+void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  // Again until the change time moves on, seen by stat itself.
+  for (int attempt = 0; attempt < 1000000; ++attempt) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0) << path;
+    if (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec) return;
+  }
+  ADD_FAILURE() << "the change time of " << path << " never moved";
 }
 
 std::function<int64_t()> anHourLater() {

@@ -14,6 +14,11 @@ namespace qm::test {
 // trusting fresh files, and which a test that trusts them must wait out.
 void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes);
 
+// Rewrites the file in place with `bytes` and puts its old modification time
+// back, as `touch -d`, `cp -p` or `rsync -t` do, again until its change time
+// differs: only that time tells the edit.
+void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes);
+
 // A real-time clock an hour ahead: every file counts as long settled.
 std::function<int64_t()> anHourLater();
 

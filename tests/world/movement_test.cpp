@@ -225,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"upStopsAt9Inside", 5, 5, 0, 0, 0, -1, 40, 5, 3, 5, 3, 0, 9},
                       WallCase{"rightStopsAt4", 5, 5, 0, 0, 1, 0, 40, 7, 5, 6, 5, 4, 0},
                       WallCase{"leftStopsAt12Inside", 5, 5, 0, 0, -1, 0, 40, 3, 5, 3, 5, 12, 0},
+                      WallCase{"leftFrom12StaysAt12", 3, 5, 12, 0, -1, 0, 1, 3, 5, 3, 5, 12, 0},
                       WallCase{"downTestsRightColumnFrom8", 5, 5, 8, 0, 0, 1, 40, 6, 7, 5, 6, 8, 4},
                       WallCase{"downOnlyOneColumnTested", 5, 5, 7, 0, 0, 1, 40, 6, 7, 5, 7, 7, 8},
                       WallCase{"rightTestsLowerRowFrom7", 5, 5, 0, 7, 1, 0, 40, 7, 6, 6, 5, 4, 7},

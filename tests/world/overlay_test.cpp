@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 #include "platform/platform.h"
 #include "support/temp_game.h"
 
@@ -27,45 +30,76 @@ TEST(Overlay, OffWhileColourIsZero) {
   EXPECT_EQ(r.twin.randomUnit(), r.game.platform->randomUnit());  // nothing drawn from the generator
 }
 
-// The documented steps replayed on a copy of the particles, with the twin's numbers.
+// The first two frames of seed 2, worked out by hand from its first numbers:
+// u0..u7 0.903604 0.850236 0.783820 0.925317 0.252904 0.135886 0.224541 0.099650,
+// u400..u403 0.916246 0.595700 0.449226 0.757273.
+TEST(Overlay, FirstFramesOfAKnownSeedByHand) {
+  HeadlessGame game{{}, 2};
+  GameState& g = game.g();
+  HeadlessPlatform twin{GameFiles(game.dir.path()), 2};
+  for (double u : {0.903604, 0.850236, 0.783820, 0.925317, 0.252904, 0.135886, 0.224541, 0.099650})
+    ASSERT_NEAR(twin.randomUnit(), u, 1e-6);
+  g.overlayColour = 15;
+  struct Point {
+    int x, y;
+  };
+  // Particle 0 enters at the right edge: x 451 -> 319, y 169 + 1, then 6 down, 7 left;
+  // particle 1 near the top: x 126, y 2 + 1, then 2 down, 1 left.
+  // In frame 2 they only move: 7 down and 5 left, 4 down and 6 left.
+  const Point frames[2][2] = {{{312, 176}, {125, 5}}, {{307, 183}, {119, 9}}};
+  for (const auto& frame : frames) {
+    g.frameBuffer.fill(0);
+    drawOverlay(g);
+    for (size_t p = 0; p < 2; ++p) {
+      SCOPED_TRACE(testing::Message() << "particle " << p);
+      EXPECT_EQ(g.overlayParticles[p].x, frame[p].x);
+      EXPECT_EQ(g.overlayParticles[p].y, frame[p].y);
+      EXPECT_EQ(g.frameBuffer[static_cast<size_t>(frame[p].x + 320 * frame[p].y)], 15);
+    }
+  }
+}
+
+// Over many frames every particle moves 1 to 7 pixels down and left, or is
+// placed anew where it may enter; exactly the particles on the screen show.
 TEST(Overlay, ParticlesFallLeftAndArePlacedAnew) {
   Rain r;
   r.g.overlayColour = 15;
-  std::array<ParticlePoint, 300> expected = r.g.overlayParticles;
+  std::set<int> downSteps, leftSteps;
   int placedAtTop = 0, placedAtRight = 0;
   for (int frame = 0; frame < 400; ++frame) {
+    const std::array<ParticlePoint, 300> before = r.g.overlayParticles;
     r.g.frameBuffer.fill(0);
     drawOverlay(r.g);
-    Screen want{};
-    for (int p = 0; p < 100; ++p) {
-      ParticlePoint& q = expected[static_cast<size_t>(p)];
-      if (q.y > 198 || q.y == 0) {
-        q.x = static_cast<int16_t>(r.predict(500));
-        if (q.x > 319) {
-          q.x = 319;
-          q.y = static_cast<int16_t>(r.predict(199) + 1);
-          ++placedAtRight;
-        } else {
-          q.y = static_cast<int16_t>(r.predict(19) + 1);
-          ++placedAtTop;
-        }
+    std::set<int> shown;
+    for (size_t p = 0; p < 100; ++p) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << " particle " << p);
+      const ParticlePoint was = before[p], now = r.g.overlayParticles[p];
+      if (was.y > 198 || was.y == 0) {
+        const bool atTop = now.y >= 2 && now.y <= 26 && now.x >= -7 && now.x <= 318;
+        const bool atRight = now.x >= 312 && now.x <= 318 && now.y >= 2 && now.y <= 206;
+        ASSERT_TRUE(atTop || atRight) << now.x << "," << now.y;
+        ++(atTop ? placedAtTop : placedAtRight);
+      } else {
+        const int down = now.y - was.y, left = was.x - now.x;
+        ASSERT_GE(down, 1);
+        ASSERT_LE(down, 7);
+        ASSERT_GE(left, 1);
+        ASSERT_LE(left, 7);
+        downSteps.insert(down);
+        leftSteps.insert(left);
       }
-      const int dy = r.predict(7) + 1, dx = r.predict(7) + 1;
-      ASSERT_GE(dy, 1);
-      ASSERT_LE(dx, 7);
-      q.y = static_cast<int16_t>(q.y + dy);
-      q.x = static_cast<int16_t>(q.x - dx);
-      if (q.x >= 0 && q.x < 320 && q.y >= 0 && q.y < 200) want[static_cast<size_t>(q.x + 320 * q.y)] = 15;
+      if (now.x >= 0 && now.x < 320 && now.y >= 0 && now.y < 200) shown.insert(now.x + 320 * now.y);
     }
-    for (size_t p = 0; p < expected.size(); ++p) {
-      ASSERT_EQ(r.g.overlayParticles[p].x, expected[p].x) << "frame " << frame << " particle " << p;
-      ASSERT_EQ(r.g.overlayParticles[p].y, expected[p].y) << "frame " << frame << " particle " << p;
-    }
-    ASSERT_EQ(r.g.frameBuffer, want) << "frame " << frame;
+    for (size_t i = 0; i < r.g.frameBuffer.size(); ++i)
+      ASSERT_EQ(r.g.frameBuffer[i], shown.contains(static_cast<int>(i)) ? 15 : 0) << "frame " << frame << " pixel " << i;
   }
-  EXPECT_GT(placedAtTop + placedAtRight, 100);
+  const std::set<int> oneToSeven = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(downSteps, oneToSeven);
+  EXPECT_EQ(leftSteps, oneToSeven);
+  EXPECT_GT(placedAtTop + placedAtRight, 300);
+  EXPECT_GT(placedAtRight, 0);
   EXPECT_GT(placedAtTop, placedAtRight);  // about 64 % start at the top
-  EXPECT_EQ(r.g.overlayParticles[100].y, 0);  // only the first 100 are used
+  for (size_t p = 100; p < 300; ++p) ASSERT_EQ(r.g.overlayParticles[p].y, 0);  // only the first 100 are used
 }
 
 TEST(Overlay, FirstFramePlacesEveryParticleAnew) {

@@ -57,6 +57,8 @@ const ChangeCase kChanges[] = {
      [](GameState& g) { blockSlot(g.characterFrames, g.actors[4].sheet * 36 + 20)[4 + 16 * 8 + 8] = 99; }},
     {"walkFrameTable", nothing, [](GameState& g) { g.walkFrames[3][1] = 9; }},
     {"characterStepsAPixel", nothing, [](GameState& g) { ++g.actors[1].pixelX; }},
+    {"characterStepsAPixelDown", nothing, [](GameState& g) { ++g.actors[1].pixelY; }},
+    {"characterStepsAPixelUp", [](GameState& g) { g.actors[1].pixelY = 8; }, [](GameState& g) { --g.actors[1].pixelY; }},
     {"characterChangesCell", nothing, [](GameState& g) { ++g.actors[4].tileY; }},
     {"characterClipFrame", nothing, [](GameState& g) { g.actors[4].clipFrame = 21; }},
     {"characterWalkPhase", nothing, [](GameState& g) { g.actors[1].walkCounter = 8; }},
