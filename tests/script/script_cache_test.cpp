@@ -77,15 +77,21 @@ TEST_F(ScriptCacheTest, ASwitchedScriptEditedMidGameIsReadAgain) {
   EXPECT_EQ(g.scriptName, "mainscr.txt");
 }
 
-TEST_F(ScriptCacheTest, AScriptTooLongToKeepPreparedRunsTheSameFromItsBytes) {
-  // More lines than a prepared list keeps: the same state, read line by line.
+TEST_F(ScriptCacheTest, AScriptOfManyThousandLinesIsRunFromItsPreparedLines) {
   std::string text;
-  for (int i = 0; i < 30000; ++i) text += i % 3 == 0 ? "iflokal (1)=0\r\n" : i % 3 == 1 ? "lokal (5)=9\r\n" : "end\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    text += i % 3 == 0 ? "iflokal (1)=0\r\n" : i % 3 == 1 ? "lokal (5)=9\r\n" : "end\r\n";
+    // A text box half-way: the walk goes on after the lines it took.
+    if (i == 15000) text += "lokal (6)=1\r\ntextbox\r\nrem, Mid\r\nclosetextbox\r\nlokal (6)=2\r\n";
+  }
   text += "textbox\r\nFirst, Second\r\nclosetextbox\r\nsettile (1;2;0;5)\r\n";
   game.dir.write("script\\mainscr.txt", text);
   runScript(g);
-  EXPECT_FALSE(g.preparedScripts.at("mainscr.txt")->whole);
+  const PreparedScript& prepared = *g.preparedScripts.at("mainscr.txt");
+  ASSERT_FALSE(prepared.lines.empty());
+  EXPECT_EQ(prepared.lines.back().end, text.size());
   EXPECT_EQ(g.lokal[5], 9);
+  EXPECT_EQ(g.lokal[6], 2);
   EXPECT_EQ(g.textBoxOpen, 1);
   EXPECT_EQ(view(g.textLines[1]).substr(0, 6), "Second");
   EXPECT_EQ(g.tileMap.at(1, 2, 0), 5);
