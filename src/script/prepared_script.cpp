@@ -20,6 +20,40 @@ bool onlyTheKeyword(const ParsedLine& p) {
 
 size_t heapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
 
+// One reading of the lines, neighbouring comments run together: `line`
+// gets each line and whether it joins the comment before it, `parse` each
+// parse to keep, in the order of the indices the lines name.
+template <typename Line, typename Parse>
+void readLines(const std::vector<uint8_t>& b, Line&& line, Parse&& parse) {
+  std::map<std::pair<LineKind, int>, uint32_t> keywordOnly;
+  uint32_t parses = 0;
+  size_t position = 0, start = 0;
+  std::string text;
+  ParsedLine parsed;
+  bool afterComment = false;
+  while (readField(b, position, text, start)) {
+    const LineKind kind = classifyAndParse(text, parsed);
+    PreparedLine l{static_cast<uint32_t>(start), static_cast<uint32_t>(position), 0, kind};
+    if (kind == LineKind::IfLine || kind == LineKind::Command) {
+      if (!parsed.problems.empty()) {
+        l.parsed = kParsedWhenRun;
+      } else if (onlyTheKeyword(parsed)) {
+        const auto [at, added] = keywordOnly.try_emplace({kind, parsed.entry}, parses);
+        l.parsed = at->second;
+        if (added) {
+          ++parses;
+          parse(parsed);
+        }
+      } else {
+        l.parsed = parses++;
+        parse(parsed);
+      }
+    }
+    line(l, afterComment && kind == LineKind::Comment);
+    afterComment = kind == LineKind::Comment;
+  }
+}
+
 }  // namespace
 
 LineKind classifyAndParse(const std::string& text, ParsedLine& parsed) {
@@ -52,39 +86,32 @@ std::shared_ptr<const PreparedScript> prepareScript(SharedBytes bytes) {
   auto script = std::make_shared<PreparedScript>();
   script->bytes = std::move(bytes);
   const std::vector<uint8_t>& b = *script->bytes;
-  std::map<std::pair<LineKind, int>, uint32_t> keywordOnly;
-  size_t position = 0, start = 0, textBytes = 0;
-  std::string text;
-  ParsedLine parsed;
-  while (readField(b, position, text, start)) {
-    const LineKind kind = classifyAndParse(text, parsed);
-    if (kind == LineKind::Comment && !script->lines.empty() && script->lines.back().kind == LineKind::Comment) {
-      script->lines.back().start = static_cast<uint32_t>(start);
-      script->lines.back().end = static_cast<uint32_t>(position);
-      continue;
-    }
-    PreparedLine line{static_cast<uint32_t>(start), static_cast<uint32_t>(position), 0, kind};
-    if (kind == LineKind::IfLine || kind == LineKind::Command) {
-      if (!parsed.problems.empty()) {
-        line.parsed = kParsedWhenRun;
-      } else if (onlyTheKeyword(parsed)) {
-        auto [at, added] = keywordOnly.try_emplace({kind, parsed.entry}, static_cast<uint32_t>(script->parsed.size()));
-        if (added) script->parsed.push_back(parsed);
-        line.parsed = at->second;
-      } else {
-        line.parsed = static_cast<uint32_t>(script->parsed.size());
+  // Counted first, so that the lists take their exact room: grown by
+  // doubling, those of a long script would take up to twice as much.
+  size_t lines = 0, parses = 0;
+  readLines(b, [&](const PreparedLine&, bool joined) { lines += joined ? 0 : 1; },
+            [&](const ParsedLine&) { ++parses; });
+  script->lines.reserve(lines);
+  script->depthSteps.reserve(lines);
+  script->parsed.reserve(parses);
+  size_t textBytes = 0;
+  readLines(
+      b,
+      [&](const PreparedLine& line, bool joined) {
+        if (joined) {
+          script->lines.back().start = line.start;
+          script->lines.back().end = line.end;
+          return;
+        }
+        script->lines.push_back(line);
+        script->depthSteps.push_back(line.kind == LineKind::IfLine ? 1 : line.kind == LineKind::EndLine ? -1 : 0);
+      },
+      [&](ParsedLine& parsed) {
         textBytes += heapBytes(parsed.text);
         script->parsed.push_back(std::move(parsed));
-      }
-    }
-    script->lines.push_back(line);
-    script->depthSteps.push_back(kind == LineKind::IfLine ? 1 : kind == LineKind::EndLine ? -1 : 0);
-  }
-  script->lines.shrink_to_fit();
-  script->depthSteps.shrink_to_fit();
-  script->parsed.shrink_to_fit();
-  script->footprint = sizeof(PreparedScript) + b.size() + script->lines.size() * sizeof(PreparedLine) +
-                      script->depthSteps.size() + script->parsed.size() * sizeof(ParsedLine) + textBytes;
+      });
+  script->footprint = sizeof(PreparedScript) + b.size() + lines * (sizeof(PreparedLine) + 1) +
+                      parses * sizeof(ParsedLine) + textBytes;
   return script;
 }
 

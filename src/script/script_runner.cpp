@@ -26,7 +26,6 @@ constexpr size_t kMaxPreparedFootprint = 96 << 20;
 ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0]; }
 
 void keepPrepared(GameState& g, const std::string& name, std::shared_ptr<const PreparedScript> script) {
-  g.preparedScripts.erase(name);
   size_t footprint = script->footprint;
   for (const auto& [keptName, kept] : g.preparedScripts) footprint += kept->footprint;
   if (g.preparedScripts.size() >= kMaxPreparedScripts || footprint > kMaxPreparedFootprint) g.preparedScripts.clear();
@@ -41,13 +40,18 @@ std::shared_ptr<const PreparedScript> preparedFile(GameState& g, const std::stri
   // A name kept has passed the check before; the check looks at the name only.
   if (kept == g.preparedScripts.end()) requireNameInsideGame(gameName);
   SharedBytes bytes = g.platform->checkedFiles().read(gameName, kScriptFileLimit);
-  if (kept != g.preparedScripts.end() && kept->second->bytes == bytes) return kept->second;
+  if (kept != g.preparedScripts.end()) {
+    if (kept->second->bytes == bytes) return kept->second;
+    // Let go first: two preparations of a long script would take twice the room.
+    g.preparedScripts.erase(kept);
+  }
   std::shared_ptr<const PreparedScript> script = prepareScript(std::move(bytes));
   keepPrepared(g, name, script);
   return script;
 }
 
 void openSlot(GameState& g, ScriptFileSlot& slot) {
+  slot.script.reset();  // the last run's preparation may be let go
   slot.script = preparedFile(g, g.scriptName);
   slot.name = g.scriptName;
   slot.nextLine = 0;
