@@ -22,7 +22,7 @@ struct ScriptCacheTest : ::testing::Test {
   GameState& g = game.g();
   ScriptCacheTest() {
     // Files written by the test count as settled: the kept bytes are used.
-    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), test::anHourLater());
+    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
   }
   fs::path real(const std::string& name) { return game.dir.real("script\\" + name); }
 };
@@ -75,6 +75,44 @@ TEST_F(ScriptCacheTest, ASwitchedScriptEditedMidGameIsReadAgain) {
   EXPECT_EQ(g.lokal[2], 7);
   EXPECT_EQ(g.lokal[3], 1);
   EXPECT_EQ(g.scriptName, "mainscr.txt");
+}
+
+TEST_F(ScriptCacheTest, AScriptWrittenThroughASharedMapIsSeenWithinASecond) {
+  game.dir.write("script\\mainscr.txt", "lokal (7)=0\r\n");
+  test::SharedFileMap map(real("mainscr.txt"));
+  map.store(10, "1");
+  runScript(g);
+  EXPECT_EQ(g.lokal[7], 1);
+  // The page is written already: no file time moves, only the bytes tell.
+  map.store(10, "2");
+  for (int frame = 0; frame < VirtualClock::kFramesPerSecond; ++frame) {
+    game.platform->waitForRetrace();
+    runScript(g);
+  }
+  EXPECT_EQ(g.lokal[7], 2);
+}
+
+TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunAsAFreshStartWould) {
+  game.dir.write("script\\mainscr.txt", "lokal (7)=1\r\n");
+  runScript(g);
+  const test::TempGameDir outside;
+  fs::rename(game.dir.real("script"), outside.path() / "script");
+  fs::create_directory_symlink(outside.path() / "script", game.dir.real("script"));
+  const auto message = [](GameState& state) {
+    try {
+      runScript(state);
+    } catch (const FatalError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  HeadlessPlatform freshPlatform(GameFiles(game.dir.path()), 1);
+  GameState fresh;
+  fresh.platform = &freshPlatform;
+  setStartValues(fresh, {});
+  const std::string refused = message(fresh);
+  EXPECT_NE(refused.find("link leading outside the game folder refused"), std::string::npos) << refused;
+  EXPECT_EQ(message(g), refused);
 }
 
 TEST_F(ScriptCacheTest, AScriptOfManyThousandLinesIsRunFromItsPreparedLines) {

@@ -1,7 +1,11 @@
 #include "support/file_edits.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/file_identity.h"
@@ -16,6 +20,24 @@ void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
     if (fileIdentity(path) != before) return;
   }
   ADD_FAILURE() << "the identity of " << path << " never changed";
+}
+
+SharedFileMap::SharedFileMap(const std::filesystem::path& path) : length_(std::filesystem::file_size(path)) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << path;
+  void* map = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  EXPECT_NE(map, MAP_FAILED) << path;
+  if (map != MAP_FAILED) data_ = static_cast<char*>(map);
+}
+
+SharedFileMap::~SharedFileMap() {
+  if (data_) ::munmap(data_, length_);
+}
+
+void SharedFileMap::store(size_t offset, std::string_view bytes) {
+  ASSERT_TRUE(data_ && offset + bytes.size() <= length_);
+  std::memcpy(data_ + offset, bytes.data(), bytes.size());
 }
 
 std::function<int64_t()> anHourLater() {

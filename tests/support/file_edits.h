@@ -14,6 +14,22 @@ namespace qm::test {
 // trusting fresh files, and which a test that trusts them must wait out.
 void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes);
 
+// A file mapped shared for writing, with no msync: stores land in the file
+// at once. The first store into a page moves the file times; later ones
+// leave them as they were until the page is written back, tens of seconds on.
+class SharedFileMap {
+ public:
+  explicit SharedFileMap(const std::filesystem::path& path);
+  ~SharedFileMap();
+  SharedFileMap(const SharedFileMap&) = delete;
+  SharedFileMap& operator=(const SharedFileMap&) = delete;
+  void store(size_t offset, std::string_view bytes);
+
+ private:
+  char* data_ = nullptr;
+  size_t length_ = 0;
+};
+
 // A real-time clock an hour ahead: every file counts as long settled.
 std::function<int64_t()> anHourLater();
 
