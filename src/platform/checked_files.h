@@ -1,12 +1,14 @@
 #pragma once
 // Game files read again and again during play (scripts, pictures), kept
-// with the identity they were read under: while the file and the folders on
-// its way stay as they were, a read costs a system call for each (none while
-// the file system's change count stands still); any change, a removal or an
-// error reads it again the full way, so a read gives what reading the file
-// gives. A write that leaves the identity as it was (through a shared memory
-// map, the file times untouched) is seen at the next comparison of the bytes:
-// once a second of the run's time, the kept bytes are read again.
+// with the identity they were read under: while the file stays as it was, a
+// read costs one system call (none while the file system's change count
+// stands still); any change, a removal or an error reads it again the full
+// way. What the identity cannot see, a write that leaves it as it was
+// (through a shared memory map, the file times untouched) or a folder on the
+// way swapped for a link, the kept bytes are checked for by reading the file
+// again the full way, its path checked as a fresh read checks it, once a
+// second of the run's time: so a read gives what reading the file gives, or
+// gave less than a second before.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/file_changes.h"
@@ -43,10 +44,8 @@ class CheckedFiles {
   static constexpr int64_t kComparisonUnits = VirtualClock::kUnitsPerSecond;
 
  private:
-  using Folders = std::vector<std::pair<std::filesystem::path, FolderIdentity>>;
   struct Kept {
     std::filesystem::path path;  // every part as named: the entry an exact match reads
-    Folders folders;             // each folder on the way below the root, none of them a link
     FileIdentity identity;
     SharedBytes bytes;
     std::optional<uint64_t> heldAt;  // the change count when the bytes were last known to be the file's

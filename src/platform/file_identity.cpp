@@ -22,12 +22,6 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
   return FileIdentity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
-std::optional<FolderIdentity> folderIdentity(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  return FolderIdentity{st.st_dev, st.st_ino};
-}
-
 bool settledBefore(const FileIdentity& id, int64_t takenNs) {
   const bool wholeSeconds = id.modifiedNs % kNsPerSecond == 0 && id.changedNs % kNsPerSecond == 0;
   const int64_t margin = wholeSeconds ? 2100000000 : 50000000;

@@ -23,15 +23,6 @@ struct FileIdentity {
 // followed); nothing unless it is a regular file, or on any error.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 
-// Which folder an entry is: device and inode, where it is a folder itself
-// (a link at its last part is not followed).
-struct FolderIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FolderIdentity&) const = default;
-};
-std::optional<FolderIdentity> folderIdentity(const std::filesystem::path& path);
-
 // Whether an identity taken at `takenNs` (real time) can vouch for the file
 // later. A write lands on the file's clock, which ticks coarsely: one that
 // follows in the same tick as the file's last change leaves the identity as

@@ -89,27 +89,37 @@ void processLine(GameState& g, LineKind kind, CarryOut&& carryOut) {
   }
 }
 
-void carryOut(GameState& g, LineKind kind, const ParsedLine& parsed, std::string_view text) {
-  TracedLine traced(g, text);
+void apply(GameState& g, LineKind kind, const ParsedLine& parsed) {
   if (kind == LineKind::IfLine)
     applyCondition(g, parsed);
   else
     applyCommand(g, parsed);
 }
 
-// A line whose problems were not kept: parsed again from its text.
-[[gnu::noinline]] void carryOutParsedAgain(GameState& g, const PreparedScript& script, size_t index) {
+void carryOut(GameState& g, LineKind kind, const ParsedLine& parsed, std::string_view text) {
+  TracedLine traced(g, text);
+  apply(g, kind, parsed);
+}
+
+// A line carried out with its text at hand: for the trace, or for a line
+// whose problems were not kept, parsed again from it.
+[[gnu::noinline]] void carryOutFromText(GameState& g, const PreparedScript& script, size_t index) {
+  const PreparedLine& line = script.lines[index];
   const std::string text = script.textOf(index);
+  if (line.parsed != kParsedWhenRun) {
+    carryOut(g, line.kind, script.parsed[line.parsed], text);
+    return;
+  }
   ParsedLine parsed;
   carryOut(g, classifyAndParse(text, parsed), parsed, text);
 }
 
 void carryOutPrepared(GameState& g, const PreparedScript& script, size_t index) {
   const PreparedLine& line = script.lines[index];
-  if (line.parsed == kParsedWhenRun)
-    carryOutParsedAgain(g, script, index);
+  if (line.parsed == kParsedWhenRun || g.scriptTrace)
+    carryOutFromText(g, script, index);
   else
-    carryOut(g, line.kind, script.parsed[line.parsed], g.scriptTrace ? script.textOf(index) : std::string());
+    apply(g, line.kind, script.parsed[line.parsed]);
 }
 
 // The lines read while a failed condition holds the script: only the block

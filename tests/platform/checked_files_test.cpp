@@ -203,7 +203,7 @@ TEST_F(CheckedFilesTest, AWriteThatLeavesTheIdentityAsItWasIsSeenAtTheNextCompar
   EXPECT_EQ(checked.read("script\\a.txt", kLimit), seen);
 }
 
-TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsIt) {
+TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsItAtTheNextComparison) {
   const SharedBytes first = checked.read("script\\a.txt", kLimit);
   ASSERT_EQ(checked.read("script\\a.txt", kLimit), first);  // kept
   // A link leading outside is refused with the words of a fresh read, though the file is the same.
@@ -217,6 +217,7 @@ TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsIt) {
     fresh = e.what();
   }
   EXPECT_NE(fresh.find("outside the game folder"), std::string::npos) << fresh;
+  for (int k = 0; k < VirtualClock::kFramesPerSecond; ++k) clock.advanceToNextFrame();
   try {
     checked.read("script\\a.txt", kLimit);
     ADD_FAILURE() << "read through a link leading outside";

@@ -92,27 +92,32 @@ TEST_F(ScriptCacheTest, AScriptWrittenThroughASharedMapIsSeenWithinASecond) {
   EXPECT_EQ(g.lokal[7], 2);
 }
 
-TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunAsAFreshStartWould) {
+TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunWithinASecondAsAFreshStartWould) {
   game.dir.write("script\\mainscr.txt", "lokal (7)=1\r\n");
   runScript(g);
   const test::TempGameDir outside;
   fs::rename(game.dir.real("script"), outside.path() / "script");
   fs::create_directory_symlink(outside.path() / "script", game.dir.real("script"));
-  const auto message = [](GameState& state) {
+  const auto refusal = [](GameState& state) {
     try {
       runScript(state);
     } catch (const FatalError& e) {
       return std::string(e.what());
     }
-    return std::string("no error");
+    return std::string();
   };
   HeadlessPlatform freshPlatform(GameFiles(game.dir.path()), 1);
   GameState fresh;
   fresh.platform = &freshPlatform;
   setStartValues(fresh, {});
-  const std::string refused = message(fresh);
+  const std::string refused = refusal(fresh);
   EXPECT_NE(refused.find("link leading outside the game folder refused"), std::string::npos) << refused;
-  EXPECT_EQ(message(g), refused);
+  std::string running;
+  for (int frame = 0; frame < VirtualClock::kFramesPerSecond && running.empty(); ++frame) {
+    game.platform->waitForRetrace();
+    running = refusal(g);
+  }
+  EXPECT_EQ(running, refused);
 }
 
 TEST_F(ScriptCacheTest, AScriptOfManyThousandLinesIsRunFromItsPreparedLines) {
