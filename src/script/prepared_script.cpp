@@ -33,23 +33,23 @@ void readLines(const std::vector<uint8_t>& b, Line&& line, Parse&& parse) {
   bool afterComment = false;
   while (readField(b, position, text, start)) {
     const LineKind kind = classifyAndParse(text, parsed);
-    PreparedLine l{static_cast<uint32_t>(start), static_cast<uint32_t>(position), 0, kind};
+    PreparedLine prepared{static_cast<uint32_t>(start), static_cast<uint32_t>(position), 0, kind};
     if (kind == LineKind::IfLine || kind == LineKind::Command) {
       if (!parsed.problems.empty()) {
-        l.parsed = kParsedWhenRun;
+        prepared.parsed = kParsedWhenRun;
       } else if (onlyTheKeyword(parsed)) {
         const auto [at, added] = keywordOnly.try_emplace({kind, parsed.entry}, parses);
-        l.parsed = at->second;
+        prepared.parsed = at->second;
         if (added) {
           ++parses;
           parse(parsed);
         }
       } else {
-        l.parsed = parses++;
+        prepared.parsed = parses++;
         parse(parsed);
       }
     }
-    line(l, afterComment && kind == LineKind::Comment);
+    line(prepared, afterComment && kind == LineKind::Comment);
     afterComment = kind == LineKind::Comment;
   }
 }

@@ -44,10 +44,12 @@ struct PreparedScript {
 
   // Line `index` as read, capitals kept (for the trace).
   std::string textOf(size_t index) const;
-  // The line that holds the byte at `position` (lines.size() past the last).
+  // The line that reading from `position` goes on with: the first to end
+  // after it (lines.size() past the last).
   size_t lineAt(size_t position) const;
 };
 
+// Every line of `bytes` (at most a script's 4 MiB).
 std::shared_ptr<const PreparedScript> prepareScript(SharedBytes bytes);
 
 // The kind and parse of one line as read (capitals kept).

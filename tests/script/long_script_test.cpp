@@ -12,6 +12,7 @@
 #include "script/field_reader.h"
 #include "script/prepared_script.h"
 #include "script/script_runner.h"
+#include "support/file_edits.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -50,12 +51,18 @@ TEST(LongScripts, RunAsTheirLinesProcessedOneByOne) {
   for (const size_t bytes : {size_t{1} << 20 | 4096, kScriptFileLimit - 400}) {
     test::HeadlessGame game;
     GameState& g = game.g();
+    // Files written by the test count as settled: the kept bytes are used.
+    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
     const std::string file = randomScript(rng, bytes);
     game.dir.write("script\\mainscr.txt", file);
     GameState oneByOne = g;
     testing::internal::CaptureStderr();
+    std::shared_ptr<const PreparedScript> first;
     for (int run = 0; run < 2; ++run) {
       runScript(g);
+      // The second run walks what the first one prepared.
+      if (run == 0) first = g.preparedScripts.at("mainscr.txt");
+      EXPECT_EQ(g.preparedScripts.at("mainscr.txt"), first);
       oneByOne.scriptExecuting = 1;
       const std::vector<uint8_t> b(file.begin(), file.end());
       size_t position = 0, start = 0;
