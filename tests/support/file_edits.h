@@ -1,6 +1,7 @@
 #pragma once
 // Edits of files kept by the checked files, made so that their identity
-// really changes, and a clock that trusts every identity.
+// really changes or through a shared memory map that may leave it as it was,
+// and a clock that trusts every identity.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
