@@ -10,6 +10,8 @@
 
 namespace qm {
 
+static_assert(sizeof(PreparedLine) == 16, "a prepared line stays small against the bytes it stands for");
+
 namespace {
 
 // A parse that holds nothing but which keyword it found: one of these
