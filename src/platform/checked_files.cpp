@@ -11,30 +11,35 @@ constexpr size_t kMaxKeptBytes = 16 * 1024 * 1024;  // all kept files together
 
 }  // namespace
 
-CheckedFiles::CheckedFiles(const GameFiles& files, std::function<int64_t()> now,
+CheckedFiles::CheckedFiles(const GameFiles& files, const VirtualClock& clock, std::function<int64_t()> now,
                            std::function<std::optional<uint64_t>()> changeCount)
-    : files_(&files), now_(std::move(now)), changeCount_(std::move(changeCount)) {}
+    : files_(&files), clock_(&clock), now_(std::move(now)), changeCount_(std::move(changeCount)) {}
+
+bool CheckedFiles::stillHolds(Kept& kept) const {
+  // Nothing changed since the bytes were known to be the file's.
+  const std::optional<uint64_t> changes = changeCount_();
+  if (changes && changes == kept.heldAt) return true;
+  if (!kept.settled || fileIdentity(kept.path) != kept.identity) return false;
+  kept.heldAt = changes;
+  return true;
+}
 
 SharedBytes CheckedFiles::read(std::string_view name, size_t limit) {
+  SharedBytes previous;
   if (auto it = kept_.find(name); it != kept_.end()) {
     Kept& kept = it->second;
+    const bool due = clock_->units() - kept.comparedAt >= kComparisonUnits;
     if (kept.bytes->size() <= limit) {
-      // Nothing changed since the bytes were known to be the file's.
-      const std::optional<uint64_t> changes = changeCount_();
-      if (changes && changes == kept.heldAt) return kept.bytes;
-      const std::optional<FileIdentity> now = kept.settled ? fileIdentity(kept.path) : std::nullopt;
-      if (now && *now == kept.identity) {
-        kept.heldAt = changes;
-        return kept.bytes;
-      }
+      if (!due && stillHolds(kept)) return kept.bytes;
+      if (due) previous = kept.bytes;
     }
     keptBytes_ -= kept.bytes->size();
     kept_.erase(it);
   }
-  return readAndKeep(name, limit);
+  return readAndKeep(name, limit, previous);
 }
 
-SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit) {
+SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit, const SharedBytes& previous) {
   // The exact path is the one the full way opens whenever it exists: it
   // prefers every part named exactly. Found only by another letter case, a
   // file is not kept.
@@ -43,7 +48,8 @@ SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit) {
   const int64_t takenNs = now_();
   const std::optional<uint64_t> changes = changeCount_();
   const std::optional<FileIdentity> before = fileIdentity(path);
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(files_->readAll(name, limit));
+  SharedBytes bytes = std::make_shared<const std::vector<uint8_t>>(files_->readAll(name, limit));
+  if (previous && *previous == *bytes) bytes = previous;
   // The same identity on both sides of the read: the bytes are that file's.
   const std::optional<FileIdentity> after = fileIdentity(path);
   const bool settled = before && settledBefore(*before, takenNs);
@@ -56,7 +62,7 @@ SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit) {
       keptBytes_ = 0;
     }
     keptBytes_ += bytes->size();
-    kept_.emplace(std::string(name), Kept{std::move(path), *before, bytes, changes, settled});
+    kept_.emplace(std::string(name), Kept{std::move(path), *before, bytes, changes, clock_->units(), settled});
   }
   return bytes;
 }

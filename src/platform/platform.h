@@ -135,12 +135,12 @@ class Platform {
   std::string stallMessage() const;
 
   GameFiles files_;
-  CheckedFiles checkedFiles_{files_};
+  VirtualClock clock_;
+  CheckedFiles checkedFiles_{files_, clock_};
   uint64_t seed_;
   std::mt19937_64 random_;
   Screen video_{};
   std::array<Rgb6, 256> registers_{};
-  VirtualClock clock_;
   RunLimits limits_;
   uint8_t port_ = 0;
   std::function<void()> hook_;

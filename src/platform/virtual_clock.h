@@ -14,6 +14,7 @@ class VirtualClock {
   static constexpr int64_t kUnitsPerMs = 7;
   static constexpr int64_t kUnitsPerFrame = 100;  // 1000 / 70 ms
   static constexpr int kFramesPerSecond = 70;
+  static constexpr int64_t kUnitsPerSecond = 1000 * kUnitsPerMs;
 
   int64_t units() const { return units_; }
   double ms() const { return static_cast<double>(units_) / kUnitsPerMs; }

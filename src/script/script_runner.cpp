@@ -15,11 +15,22 @@ namespace qm {
 
 namespace {
 
+static_assert(kScriptFileLimit <= UINT32_MAX, "prepared lines keep 32-bit offsets");
+
 // Bounds the prepared scripts a game keeps, whatever names its scripts
-// switch to: each may take a few times its bytes (at most 1 MiB of them).
+// switch to: in number, and in memory (the longest script a game may hold
+// takes at most a dozen times its bytes).
 constexpr size_t kMaxPreparedScripts = 8;
+constexpr size_t kMaxPreparedFootprint = 96 << 20;
 
 ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0]; }
+
+void keepPrepared(GameState& g, const std::string& name, std::shared_ptr<const PreparedScript> script) {
+  size_t footprint = script->footprint;
+  for (const auto& [keptName, kept] : g.preparedScripts) footprint += kept->footprint;
+  if (g.preparedScripts.size() >= kMaxPreparedScripts || footprint > kMaxPreparedFootprint) g.preparedScripts.clear();
+  g.preparedScripts.emplace(name, std::move(script));
+}
 
 // The file prepared for running: the kept preparation while the platform
 // gives the same bytes, else prepared afresh.
@@ -29,18 +40,18 @@ std::shared_ptr<const PreparedScript> preparedFile(GameState& g, const std::stri
   // A name kept has passed the check before; the check looks at the name only.
   if (kept == g.preparedScripts.end()) requireNameInsideGame(gameName);
   SharedBytes bytes = g.platform->checkedFiles().read(gameName, kScriptFileLimit);
-  if (kept != g.preparedScripts.end() && kept->second->bytes == bytes) return kept->second;
-  std::shared_ptr<const PreparedScript> script = prepareScript(std::move(bytes));
   if (kept != g.preparedScripts.end()) {
-    kept->second = script;
-  } else {
-    if (g.preparedScripts.size() >= kMaxPreparedScripts) g.preparedScripts.clear();
-    g.preparedScripts.emplace(name, script);
+    if (kept->second->bytes == bytes) return kept->second;
+    // Let go first: two preparations of a long script would take twice the room.
+    g.preparedScripts.erase(kept);
   }
+  std::shared_ptr<const PreparedScript> script = prepareScript(std::move(bytes));
+  keepPrepared(g, name, script);
   return script;
 }
 
 void openSlot(GameState& g, ScriptFileSlot& slot) {
+  slot.script.reset();  // the last run's preparation may be let go
   slot.script = preparedFile(g, g.scriptName);
   slot.name = g.scriptName;
   slot.nextLine = 0;
@@ -57,51 +68,58 @@ struct SlotCloser {
   ~SlotCloser() { slot.open = false; }
 };
 
-bool atEnd(const ScriptFileSlot& slot) {
-  const PreparedScript& s = *slot.script;
-  return s.whole ? slot.nextLine >= s.lines.size() : atEndOfScript(*s.bytes, slot.position);
-}
-
-// The next line of the slot: a prepared one, or for a file too big to keep
-// prepared, `scratch` read from the bytes (prepared too when `prepare`).
-const PreparedLine& nextLine(GameState& g, ScriptFileSlot& slot, PreparedLine& scratch, bool prepare) {
-  if (!slot.open) throw FatalError(ErrorKind::InputPastEnd, "script\\" + g.scriptName, "no script file is open");
-  const PreparedScript& s = *slot.script;
-  if (s.whole) {
-    if (slot.nextLine >= s.lines.size()) throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
-    const PreparedLine& line = s.lines[slot.nextLine++];
-    slot.position = line.end;
-    slot.lineStart = line.start;
-    return line;
-  }
-  if (!readField(*s.bytes, slot.position, scratch.text, slot.lineStart))
-    throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
-  if (prepare) prepareLine(scratch);
-  return scratch;
-}
-
-void processLine(GameState& g, const PreparedLine& line) {
-  switch (line.kind) {
+// What reading one line does to the blocks; `carryOut` runs the line's
+// condition or command when the script is carried out.
+template <typename CarryOut>
+void processLine(GameState& g, LineKind kind, CarryOut&& carryOut) {
+  switch (kind) {
     case LineKind::Comment:
       return;
     case LineKind::IfLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} + 1);
-      if (g.scriptExecuting == 1) {
-        TracedLine traced(g, line.text);
-        applyCondition(g, line.parsed);
-      }
+      if (g.scriptExecuting == 1) carryOut();
       return;
     case LineKind::EndLine:
       g.blockDepth = wrap16(int32_t{g.blockDepth} - 1);
       if (g.blockDepth == 0) g.scriptExecuting = 1;
       return;
     case LineKind::Command:
-      if (g.scriptExecuting == 1) {
-        TracedLine traced(g, line.text);
-        applyCommand(g, line.parsed);
-      }
+      if (g.scriptExecuting == 1) carryOut();
       return;
   }
+}
+
+void apply(GameState& g, LineKind kind, const ParsedLine& parsed) {
+  if (kind == LineKind::IfLine)
+    applyCondition(g, parsed);
+  else
+    applyCommand(g, parsed);
+}
+
+void carryOut(GameState& g, LineKind kind, const ParsedLine& parsed, std::string_view text) {
+  TracedLine traced(g, text);
+  apply(g, kind, parsed);
+}
+
+// A line carried out with its text at hand: for the trace, or for a line
+// whose problems were not kept, parsed again from it.
+[[gnu::noinline]] void carryOutFromText(GameState& g, const PreparedScript& script, size_t index) {
+  const PreparedLine& line = script.lines[index];
+  const std::string text = script.textOf(index);
+  if (line.parsed != kParsedWhenRun) {
+    carryOut(g, line.kind, script.parsed[line.parsed], text);
+    return;
+  }
+  ParsedLine parsed;
+  carryOut(g, classifyAndParse(text, parsed), parsed, text);
+}
+
+void carryOutPrepared(GameState& g, const PreparedScript& script, size_t index) {
+  const PreparedLine& line = script.lines[index];
+  if (line.parsed == kParsedWhenRun || g.scriptTrace)
+    carryOutFromText(g, script, index);
+  else
+    apply(g, line.kind, script.parsed[line.parsed]);
 }
 
 // The lines read while a failed condition holds the script: only the block
@@ -125,10 +143,9 @@ void passHeldLines(GameState& g, ScriptFileSlot& slot, const PreparedScript& scr
   slot.lineStart = script.lines[i - 1].start;
 }
 
-// The common case, a prepared file walked directly (a text box takes lines
-// on the way). Out of line from the slot's closer, so that no clean-up
-// wraps each line's call (in the browser build every such call is a trip
-// through JavaScript).
+// The prepared lines walked in order (a text box takes lines on the way).
+// Out of line from the slot's closer, so that no clean-up wraps each line's
+// call (in the browser build every such call is a trip through JavaScript).
 [[gnu::noinline]] void runPreparedLines(GameState& g, ScriptFileSlot& slot) {
   const PreparedScript& script = *slot.script;
   do {
@@ -136,10 +153,11 @@ void passHeldLines(GameState& g, ScriptFileSlot& slot, const PreparedScript& scr
       passHeldLines(g, slot, script);
       continue;
     }
-    const PreparedLine& line = script.lines[slot.nextLine++];
+    const size_t index = slot.nextLine++;
+    const PreparedLine& line = script.lines[index];
     slot.position = line.end;
     slot.lineStart = line.start;
-    processLine(g, line);
+    processLine(g, line.kind, [&] { carryOutPrepared(g, script, index); });
   } while (slot.nextLine < script.lines.size());
 }
 
@@ -147,24 +165,17 @@ void runSlot(GameState& g, ScriptFileSlot& slot) {
   openSlot(g, slot);
   SlotCloser closer{slot};
   g.scriptExecuting = 1;
-  const PreparedScript& script = *slot.script;
-  if (script.whole && !script.lines.empty()) {
-    runPreparedLines(g, slot);
-    return;
-  }
-  PreparedLine scratch;
-  do {
-    processLine(g, nextLine(g, slot, scratch, true));
-  } while (!atEnd(slot));
+  // The first line is read before any end test: an empty file fails.
+  if (slot.script->lines.empty()) throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
+  runPreparedLines(g, slot);
 }
 
 }  // namespace
 
 void processScriptLine(GameState& g, std::string_view line) {
-  PreparedLine prepared;
-  prepared.text = line;
-  prepareLine(prepared);
-  processLine(g, prepared);
+  ParsedLine parsed;
+  const LineKind kind = classifyAndParse(std::string(line), parsed);
+  processLine(g, kind, [&] { carryOut(g, kind, parsed, line); });
 }
 
 void runScript(GameState& g) { runSlot(g, g.scriptFiles[0]); }
@@ -180,8 +191,17 @@ void runSwitchedScript(GameState& g) {
 }
 
 std::string readScriptLine(GameState& g) {
-  PreparedLine scratch;
-  return nextLine(g, slotInUse(g), scratch, false).text;
+  ScriptFileSlot& slot = slotInUse(g);
+  if (!slot.open) throw FatalError(ErrorKind::InputPastEnd, "script\\" + g.scriptName, "no script file is open");
+  const PreparedScript& script = *slot.script;
+  size_t position = slot.position, start = 0;
+  std::string text;
+  if (!readField(*script.bytes, position, text, start)) throw FatalError(ErrorKind::InputPastEnd, "script\\" + slot.name);
+  // The walk goes on with the line after those taken.
+  slot.position = position;
+  slot.lineStart = start;
+  slot.nextLine = script.lineAt(position);
+  return text;
 }
 
 }  // namespace qm

@@ -24,7 +24,8 @@ std::string text(const SharedBytes& bytes) { return std::string(bytes->begin(), 
 struct CheckedFilesTest : ::testing::Test {
   test::TempGameDir dir;
   GameFiles files{dir.path()};
-  CheckedFiles checked{files, test::anHourLater()};
+  VirtualClock clock;
+  CheckedFiles checked{files, clock, test::anHourLater()};
   CheckedFilesTest() { dir.write("script\\a.txt", "first\r\n"); }
 };
 
@@ -53,7 +54,8 @@ TEST(CheckedFiles, AFileReadJustAfterItsLastChangeIsNotKeptSoASameTickEditIsSeen
   dir.write("script\\a.txt", "first\r\n");
   const fs::path real = dir.real("script\\a.txt");
   // Every read happens a millisecond after the file's last change.
-  CheckedFiles checked(files, [&real] { return fileIdentity(real)->changedNs + 1000000; });
+  const VirtualClock clock;
+  CheckedFiles checked(files, clock, [&real] { return fileIdentity(real)->changedNs + 1000000; });
   const SharedBytes first = checked.read("script\\a.txt", kLimit);
   EXPECT_NE(checked.read("script\\a.txt", kLimit), first);
   // An edit within the same tick of the file clock may leave the identity as it was.
@@ -66,7 +68,7 @@ TEST(CheckedFiles, AFileReadJustAfterItsLastChangeIsNotKeptSoASameTickEditIsSeen
 // count's back, which shows whether the file was asked.
 struct CountedChangesTest : CheckedFilesTest {
   uint64_t changes = 7;
-  CheckedFiles counted{files, test::anHourLater(), [this] { return std::optional<uint64_t>(changes); }};
+  CheckedFiles counted{files, clock, test::anHourLater(), [this] { return std::optional<uint64_t>(changes); }};
 };
 
 TEST_F(CountedChangesTest, WhileTheCountStandsStillTheFileIsNotAskedAgain) {
@@ -88,7 +90,7 @@ TEST_F(CountedChangesTest, AMovedCountFallsBackOnTheIdentity) {
 
 TEST_F(CountedChangesTest, AFileChangedJustBeforeItsReadingIsKeptOnlyWhileTheCountStandsStill) {
   const fs::path real = dir.real("script\\a.txt");
-  CheckedFiles early(files, [&real] { return fileIdentity(real)->changedNs + 1000000; },
+  CheckedFiles early(files, clock, [&real] { return fileIdentity(real)->changedNs + 1000000; },
                      [this] { return std::optional<uint64_t>(changes); });
   const SharedBytes first = early.read("script\\a.txt", kLimit);
   EXPECT_EQ(early.read("script\\a.txt", kLimit), first);
@@ -175,6 +177,58 @@ TEST_F(CheckedFilesTest, WhatIsKeptStaysBoundedWhateverTheFolderHolds) {
   EXPECT_EQ(checked.read("script\\big1.txt", kBigLimit), big);
   checked.read("script\\big2.txt", kBigLimit);
   EXPECT_NE(checked.read("script\\big1.txt", kBigLimit), big);
+}
+
+TEST_F(CheckedFilesTest, AWriteThatLeavesTheIdentityAsItWasIsSeenAtTheNextComparison) {
+  const fs::path real = dir.real("script\\a.txt");
+  test::SharedFileMap map(real);
+  map.store(0, "f");  // the first store moves the file times
+  const SharedBytes first = checked.read("script\\a.txt", kLimit);
+  EXPECT_EQ(text(first), "first\r\n");
+  const std::optional<FileIdentity> before = fileIdentity(real);
+  map.store(0, "F");
+  const auto advance = [this](int frames) {
+    for (int k = 0; k < frames; ++k) clock.advanceToNextFrame();
+  };
+  // Not on every read: within the interval the identity alone is asked.
+  advance(VirtualClock::kFramesPerSecond - 1);
+  if (fileIdentity(real) == before) {
+    EXPECT_EQ(checked.read("script\\a.txt", kLimit), first);
+  }
+  advance(1);
+  const SharedBytes seen = checked.read("script\\a.txt", kLimit);
+  EXPECT_EQ(text(seen), "First\r\n");
+  // Bytes that still match stay the same pointer, so nothing made of them is made again.
+  advance(VirtualClock::kFramesPerSecond);
+  EXPECT_EQ(checked.read("script\\a.txt", kLimit), seen);
+}
+
+TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsItAtTheNextComparison) {
+  const SharedBytes first = checked.read("script\\a.txt", kLimit);
+  ASSERT_EQ(checked.read("script\\a.txt", kLimit), first);  // kept
+  // A link leading outside is refused with the words of a fresh read, though the file is the same.
+  const test::TempGameDir outside;
+  fs::rename(dir.real("script"), outside.path() / "script");
+  fs::create_directory_symlink(outside.path() / "script", dir.real("script"));
+  std::string fresh;
+  try {
+    files.readAll("script\\a.txt", kLimit);
+  } catch (const FatalError& e) {
+    fresh = e.what();
+  }
+  EXPECT_NE(fresh.find("outside the game folder"), std::string::npos) << fresh;
+  for (int k = 0; k < VirtualClock::kFramesPerSecond; ++k) clock.advanceToNextFrame();
+  try {
+    checked.read("script\\a.txt", kLimit);
+    ADD_FAILURE() << "read through a link leading outside";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.what(), fresh);
+  }
+  // One that stays inside the game folder is followed, as a fresh read follows it.
+  fs::remove(dir.real("script"));
+  fs::rename(outside.path() / "script", dir.path() / "scripts");
+  fs::create_directory_symlink("scripts", dir.real("script"));
+  EXPECT_EQ(text(checked.read("script\\a.txt", kLimit)), "first\r\n");
 }
 
 TEST_F(CheckedFilesTest, OnlyRegularFilesHaveAnIdentity) {

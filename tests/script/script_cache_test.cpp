@@ -22,7 +22,7 @@ struct ScriptCacheTest : ::testing::Test {
   GameState& g = game.g();
   ScriptCacheTest() {
     // Files written by the test count as settled: the kept bytes are used.
-    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), test::anHourLater());
+    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
   }
   fs::path real(const std::string& name) { return game.dir.real("script\\" + name); }
 };
@@ -94,15 +94,64 @@ TEST_F(ScriptCacheTest, SwitchingThroughTwelveScriptsKeepsAtMostEightPrepared) {
     }
 }
 
-TEST_F(ScriptCacheTest, AScriptTooLongToKeepPreparedRunsTheSameFromItsBytes) {
-  // More lines than a prepared list keeps: the same state, read line by line.
+TEST_F(ScriptCacheTest, AScriptWrittenThroughASharedMapIsSeenWithinASecond) {
+  game.dir.write("script\\mainscr.txt", "lokal (7)=0\r\n");
+  test::SharedFileMap map(real("mainscr.txt"));
+  map.store(10, "1");
+  runScript(g);
+  EXPECT_EQ(g.lokal[7], 1);
+  // The page is written already: no file time moves, only the bytes tell.
+  map.store(10, "2");
+  for (int frame = 0; frame < VirtualClock::kFramesPerSecond; ++frame) {
+    game.platform->waitForRetrace();
+    runScript(g);
+  }
+  EXPECT_EQ(g.lokal[7], 2);
+}
+
+TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunWithinASecondAsAFreshStartWould) {
+  game.dir.write("script\\mainscr.txt", "lokal (7)=1\r\n");
+  runScript(g);
+  const test::TempGameDir outside;
+  fs::rename(game.dir.real("script"), outside.path() / "script");
+  fs::create_directory_symlink(outside.path() / "script", game.dir.real("script"));
+  const auto refusal = [](GameState& state) {
+    try {
+      runScript(state);
+    } catch (const FatalError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  HeadlessPlatform freshPlatform(GameFiles(game.dir.path()), 1);
+  GameState fresh;
+  fresh.platform = &freshPlatform;
+  setStartValues(fresh, {});
+  const std::string refused = refusal(fresh);
+  EXPECT_NE(refused.find("link leading outside the game folder refused"), std::string::npos) << refused;
+  std::string running;
+  for (int frame = 0; frame < VirtualClock::kFramesPerSecond && running.empty(); ++frame) {
+    game.platform->waitForRetrace();
+    running = refusal(g);
+  }
+  EXPECT_EQ(running, refused);
+}
+
+TEST_F(ScriptCacheTest, AScriptOfManyThousandLinesIsRunFromItsPreparedLines) {
   std::string text;
-  for (int i = 0; i < 30000; ++i) text += i % 3 == 0 ? "iflokal (1)=0\r\n" : i % 3 == 1 ? "lokal (5)=9\r\n" : "end\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    text += i % 3 == 0 ? "iflokal (1)=0\r\n" : i % 3 == 1 ? "lokal (5)=9\r\n" : "end\r\n";
+    // A text box half-way: the walk goes on after the lines it took.
+    if (i == 15000) text += "lokal (6)=1\r\ntextbox\r\nrem, Mid\r\nclosetextbox\r\nlokal (6)=2\r\n";
+  }
   text += "textbox\r\nFirst, Second\r\nclosetextbox\r\nsettile (1;2;0;5)\r\n";
   game.dir.write("script\\mainscr.txt", text);
   runScript(g);
-  EXPECT_FALSE(g.preparedScripts.at("mainscr.txt")->whole);
+  const PreparedScript& prepared = *g.preparedScripts.at("mainscr.txt");
+  ASSERT_FALSE(prepared.lines.empty());
+  EXPECT_EQ(prepared.lines.back().end, text.size());
   EXPECT_EQ(g.lokal[5], 9);
+  EXPECT_EQ(g.lokal[6], 2);
   EXPECT_EQ(g.textBoxOpen, 1);
   EXPECT_EQ(view(g.textLines[1]).substr(0, 6), "Second");
   EXPECT_EQ(g.tileMap.at(1, 2, 0), 5);

@@ -1,10 +1,12 @@
 #include "support/file_edits.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/file_identity.h"
@@ -34,6 +36,24 @@ void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::s
     if (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec) return;
   }
   ADD_FAILURE() << "the change time of " << path << " never moved";
+}
+
+SharedFileMap::SharedFileMap(const std::filesystem::path& path) : length_(std::filesystem::file_size(path)) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << path;
+  void* map = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  EXPECT_NE(map, MAP_FAILED) << path;
+  if (map != MAP_FAILED) data_ = static_cast<char*>(map);
+}
+
+SharedFileMap::~SharedFileMap() {
+  if (data_) ::munmap(data_, length_);
+}
+
+void SharedFileMap::store(size_t offset, std::string_view bytes) {
+  ASSERT_TRUE(data_ && offset + bytes.size() <= length_);
+  std::memcpy(data_ + offset, bytes.data(), bytes.size());
 }
 
 std::function<int64_t()> anHourLater() {

@@ -1,6 +1,7 @@
 #pragma once
 // Edits of files kept by the checked files, made so that their identity
-// really changes, and a clock that trusts every identity.
+// really changes or through a shared memory map that may leave it as it was,
+// and a clock that trusts every identity.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,22 @@ void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes);
 // back, as `touch -d`, `cp -p` or `rsync -t` do, again until its change time
 // differs: only that time tells the edit.
 void rewriteInPlaceKeepingModifiedTime(const std::filesystem::path& path, std::string_view bytes);
+
+// A file mapped shared for writing, with no msync: stores land in the file
+// at once. The first store into a page moves the file times; later ones
+// leave them as they were until the page is written back, tens of seconds on.
+class SharedFileMap {
+ public:
+  explicit SharedFileMap(const std::filesystem::path& path);
+  ~SharedFileMap();
+  SharedFileMap(const SharedFileMap&) = delete;
+  SharedFileMap& operator=(const SharedFileMap&) = delete;
+  void store(size_t offset, std::string_view bytes);
+
+ private:
+  char* data_ = nullptr;
+  size_t length_ = 0;
+};
 
 // A real-time clock an hour ahead: every file counts as long settled.
 std::function<int64_t()> anHourLater();
