@@ -21,6 +21,8 @@ namespace qm::tools {
 namespace {
 
 constexpr size_t kTextBoxLines = 24;
+// Single-letter edits that still count as a misspelling of a keyword.
+constexpr size_t kNearMiss = 2;
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -53,8 +55,22 @@ class ScriptChecker {
     std::string line;
     while (readLine(line)) {
       lowerCaseInPlace(line);
-      checkLine(line);
+      const size_t lineNumber = lineNow(), readTo = position_;
+      const bool cutByComma = endedByComma();
+      const bool piece = !comma_.head.empty() && isCommaPiece(line);
+      if (piece)
+        comma_.pieces.push_back(line);
+      else
+        tellCommaCut();
+      if (!(piece && isUnknownCommand(line))) checkLine(line);
+      // A text box reads its own lines: the comma before them is told there.
+      if (!cutByComma || position_ != readTo) {
+        tellCommaCut();
+        continue;
+      }
+      if (comma_.head.empty()) comma_ = {lineNumber, line, {}};
     }
+    tellCommaCut();
     for (size_t opened : openBlocks_)
       add(opened, Severity::Warning,
           "the block opened here is still open at the end of the file; blockDepth carries it into later runs");
@@ -75,6 +91,71 @@ class ScriptChecker {
   }
   void warn(std::string message) { add(lineNow(), Severity::Warning, std::move(message)); }
 
+  // A line cut short by an unquoted comma: what follows the comma is read
+  // as lines of their own, which is told once, at the comma.
+  struct CommaCut {
+    size_t line = 0;
+    std::string head;                 // the line before the first comma
+    std::vector<std::string> pieces;  // what follows it, when it is no line of the language
+  };
+
+  // A piece after a comma that the author cannot have meant as a line of its
+  // own: anything after a comment, and what is no known command after any other line.
+  bool isCommaPiece(const std::string& piece) const {
+    if (classifyLine(comma_.head) == LineKind::Comment) return classifyLine(piece) != LineKind::Comment;
+    return isUnknownCommand(piece);
+  }
+
+  static bool isUnknownCommand(const std::string& line) {
+    const std::string_view keyword = keywordOf(line);
+    return classifyLine(line) == LineKind::Command && keyword != "closetextbox" &&
+           !isKnown(keyword, commandKeywords());
+  }
+
+  static std::string quotedList(const std::vector<std::string>& items) {
+    std::string list;
+    for (size_t i = 0; i < items.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + inQuotes(items[i]);
+    return list;
+  }
+
+  void tellCommaCut() {
+    CommaCut cut = std::move(comma_);
+    comma_ = {};
+    if (cut.pieces.empty()) return;
+    const bool one = cut.pieces.size() == 1;
+    std::vector<std::string> carriedOut;
+    for (const std::string& piece : cut.pieces)
+      if (!isUnknownCommand(piece)) carriedOut.push_back(piece);
+    const std::string read = "the engine reads " + quotedList(cut.pieces) + " as " +
+                             (one ? "a line of its own" : "lines of their own") +
+                             (carriedOut.empty() ? (one ? ", which is no command and is ignored"
+                                                        : ", which are no commands and are ignored")
+                                                 : carriedOut.size() == cut.pieces.size()
+                                                       ? std::string(one ? " and carries it out" : " and carries them out")
+                                                       : " and carries out " + quotedList(carriedOut));
+    std::string message;
+    const std::string_view keyword = keywordOf(cut.head);
+    if (classifyLine(cut.head) == LineKind::Comment)
+      message = "an unquoted comma ends this rem line: " + read + "; take the comma out of the comment";
+    else if (keyword == "ifplayerenters")
+      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read +
+                "; ifplayerenters separates its numbers with \";\" and \":\" (ifplayerenters 10;20:15;25)";
+    else if (keyword == "settile")
+      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read +
+                "; settile separates its numbers with \";\" (settile (12;30;1;57))";
+    else
+      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read + "; take the comma out";
+    add(cut.line, Severity::Warning, message);
+  }
+
+  // "did you mean" only for a near miss: a word far from every keyword is no misspelling.
+  static std::string suggestion(std::string_view word, const std::vector<std::string_view>& keywords) {
+    const std::string_view nearest = nearestKeyword(word, keywords);
+    if (editDistance(word, nearest) > kNearMiss) return "";
+    return " (did you mean " + inQuotes(nearest) + "?)";
+  }
+
   void checkLine(const std::string& line) {
     const std::string_view keyword = keywordOf(line);
     switch (classifyLine(line)) {
@@ -83,8 +164,8 @@ class ScriptChecker {
       case LineKind::IfLine:
         openBlocks_.push_back(lineNow());
         if (!isKnown(keyword, conditionKeywords())) {
-          warn("unknown condition " + inQuotes(keyword) + " (did you mean " +
-               inQuotes(nearestKeyword(keyword, conditionKeywords())) + "?); the block is always skipped");
+          warn("unknown condition " + inQuotes(keyword) + suggestion(keyword, conditionKeywords()) +
+               "; the block is always skipped");
           return;
         }
         for (const std::string& problem : parseCondition(line).problems) warn(problem);
@@ -107,8 +188,7 @@ class ScriptChecker {
     } else if (keyword == "closetextbox") {
       warn("closetextbox outside a text box; the line is ignored");
     } else if (!isKnown(keyword, commandKeywords())) {
-      warn("unknown command " + inQuotes(keyword) + " (did you mean " +
-           inQuotes(nearestKeyword(keyword, commandKeywords())) + "?)");
+      warn("unknown command " + inQuotes(keyword) + suggestion(keyword, commandKeywords()) + "; the line is ignored");
     } else {
       checkCommand(parseCommand(line));
     }
@@ -192,6 +272,7 @@ class ScriptChecker {
   std::array<int, kActorSlots> clipSteps_{};  // setframe lines per character since its last clearframebuffer
   std::vector<Finding> findings_;
   std::vector<size_t> openBlocks_;  // lines of the if-lines not yet closed
+  CommaCut comma_;
   size_t lastClosed_ = 0;
 };
 

@@ -12,6 +12,7 @@ namespace qm::tools {
 namespace {
 
 constexpr size_t kTextBoxWidth = 32;
+constexpr double kTalkKey = 29;  // Ctrl's scan code
 // A hostile file may hold very many boxes; each is compared with this many
 // before it, so the check stays fast.
 constexpr size_t kBoxesLookedBack = 500;
@@ -83,13 +84,40 @@ class BoxPairs {
     if (p.kind == Condition::GameStarts && q.kind == Condition::GameStarts) return true;
     if (p.kind == Condition::Enters && q.kind == Condition::Enters)
       return disjoint(p.area, q.area) && !anyCanFollow(from, to, playerPlaced_, depth);
-    // Two different things the player does (a talk, a key, a place) coming
-    // together in one pass is chance, not a fault of the script.
-    return isPlayerEvent(p) && isPlayerEvent(q) && p.kind != q.kind;
+    // Ctrl, the talk key, is the last key byte when a talk is taken up.
+    if ((p.kind == Condition::TalksTo && q.kind == Condition::KeyCode && q.a == kTalkKey) ||
+        (q.kind == Condition::TalksTo && p.kind == Condition::KeyCode && p.a == kTalkKey))
+      return false;
+    // Two different things the player does (a talk, a key, stepping into a
+    // place) coming together in one pass is chance, not a fault of the script.
+    return isPlayerEvent(first) && isPlayerEvent(second) && p.kind != q.kind;
   }
 
-  static bool isPlayerEvent(const Condition& c) {
-    return c.kind == Condition::TalksTo || c.kind == Condition::KeyCode || c.kind == Condition::Enters;
+  // A place is such an event only when its rule ends its own condition (a
+  // lokal value it tests, or the player's place): otherwise it holds on every
+  // run while the player stands there, and a talk there meets it for sure.
+  bool isPlayerEvent(size_t test) const {
+    const Condition& c = conditions_[test];
+    if (c.kind == Condition::TalksTo || c.kind == Condition::KeyCode) return true;
+    return c.kind == Condition::Enters && endsItsOwnCondition(test);
+  }
+
+  bool endsItsOwnCondition(size_t test) const {
+    const auto inBlock = [&](size_t line) {
+      const std::vector<size_t>& g = outline_[line].guard;
+      return std::find(g.begin(), g.end(), test) != g.end();
+    };
+    for (size_t placed : playerPlaced_)
+      if (inBlock(placed)) return true;
+    for (size_t guard : conditionsAt(test)) {
+      const Condition& c = conditions_[guard];
+      if (c.kind != Condition::Lokal) continue;
+      for (const auto& [setting, lines] : lokalSetters_)
+        if (setting.first == long(c.a) && setting.second != long(c.b))
+          for (size_t line : lines)
+            if (line > test && inBlock(line)) return true;
+    }
+    return false;
   }
 
   bool startsOnly(size_t box) const {
