@@ -111,7 +111,8 @@ const TrapCase kCases[] = {
       "3: unknown command \"setxmov\" (did you mean \"setxmove\"?); the line is ignored\n",
       "4: unknown condition \"ifnight\"; the block is always skipped\n"}},
     {"APlaceThePlayerStandsOnWhileTalking",
-     "ifplayerenters 0;0:9;9\ntextbox\nHere.\nclosetextbox\nend\nifplayertalksto 2\ntextbox\nHi.\nclosetextbox\nend\n",
+     "ifplayerenters 0;0:9;9\ntextbox\nHere.\nclosetextbox\nend\n"
+     "ifplayertalksto 2\ntextbox\nHi.\nclosetextbox\nend\n",
      {"7: this textbox can open in the same run as the one on line 2"}},
     {"APlaceWhoseRuleEndsItself",
      "iflokal (1)=0\nifplayerenters 0;0:9;9\nlokal (1)=1\ntextbox\nHere.\nclosetextbox\nend\nend\n"

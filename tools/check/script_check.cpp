@@ -55,20 +55,7 @@ class ScriptChecker {
     std::string line;
     while (readLine(line)) {
       lowerCaseInPlace(line);
-      const size_t lineNumber = lineNow(), readTo = position_;
-      const bool cutByComma = endedByComma();
-      const bool piece = !comma_.head.empty() && isCommaPiece(line);
-      if (piece)
-        comma_.pieces.push_back(line);
-      else
-        tellCommaCut();
-      if (!(piece && isUnknownCommand(line))) checkLine(line);
-      // A text box reads its own lines: the comma before them is told there.
-      if (!cutByComma || position_ != readTo) {
-        tellCommaCut();
-        continue;
-      }
-      if (comma_.head.empty()) comma_ = {lineNumber, line, {}};
+      takeLine(line);
     }
     tellCommaCut();
     for (size_t opened : openBlocks_)
@@ -119,34 +106,55 @@ class ScriptChecker {
     return list;
   }
 
+  // Checks a line, following the pieces a comma cuts it into.
+  void takeLine(const std::string& line) {
+    const size_t lineNumber = lineNow(), readTo = position_;
+    const bool cutByComma = endedByComma();
+    const bool piece = !comma_.head.empty() && isCommaPiece(line);
+    if (piece)
+      comma_.pieces.push_back(line);
+    else
+      tellCommaCut();
+    if (!(piece && isUnknownCommand(line))) checkLine(line);
+    // A text box has read the lines after it itself: the next line starts afresh.
+    if (!cutByComma || position_ != readTo) {
+      tellCommaCut();
+    } else if (comma_.head.empty()) {
+      comma_ = {lineNumber, line, {}};
+    }
+  }
+
+  // What the engine does with the pieces after the comma.
+  static std::string piecesText(const std::vector<std::string>& pieces) {
+    const bool one = pieces.size() == 1;
+    std::vector<std::string> carriedOut;
+    for (const std::string& piece : pieces)
+      if (!isUnknownCommand(piece)) carriedOut.push_back(piece);
+    const std::string text =
+        "the engine reads " + quotedList(pieces) + (one ? " as a line of its own" : " as lines of their own");
+    if (carriedOut.empty())
+      return text + (one ? ", which is no command and is ignored" : ", which are no commands and are ignored");
+    if (carriedOut.size() == pieces.size()) return text + (one ? " and carries it out" : " and carries them out");
+    return text + " and carries out " + quotedList(carriedOut);
+  }
+
   void tellCommaCut() {
-    CommaCut cut = std::move(comma_);
+    const CommaCut cut = std::move(comma_);
     comma_ = {};
     if (cut.pieces.empty()) return;
-    const bool one = cut.pieces.size() == 1;
-    std::vector<std::string> carriedOut;
-    for (const std::string& piece : cut.pieces)
-      if (!isUnknownCommand(piece)) carriedOut.push_back(piece);
-    const std::string read = "the engine reads " + quotedList(cut.pieces) + " as " +
-                             (one ? "a line of its own" : "lines of their own") +
-                             (carriedOut.empty() ? (one ? ", which is no command and is ignored"
-                                                        : ", which are no commands and are ignored")
-                                                 : carriedOut.size() == cut.pieces.size()
-                                                       ? std::string(one ? " and carries it out" : " and carries them out")
-                                                       : " and carries out " + quotedList(carriedOut));
-    std::string message;
+    if (classifyLine(cut.head) == LineKind::Comment) {
+      add(cut.line, Severity::Warning,
+          "an unquoted comma ends this rem line: " + piecesText(cut.pieces) + "; take the comma out of the comment");
+      return;
+    }
     const std::string_view keyword = keywordOf(cut.head);
-    if (classifyLine(cut.head) == LineKind::Comment)
-      message = "an unquoted comma ends this rem line: " + read + "; take the comma out of the comment";
-    else if (keyword == "ifplayerenters")
-      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read +
-                "; ifplayerenters separates its numbers with \";\" and \":\" (ifplayerenters 10;20:15;25)";
+    std::string hint = "; take the comma out";
+    if (keyword == "ifplayerenters")
+      hint = "; ifplayerenters separates its numbers with \";\" and \":\" (ifplayerenters 10;20:15;25)";
     else if (keyword == "settile")
-      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read +
-                "; settile separates its numbers with \";\" (settile (12;30;1;57))";
-    else
-      message = "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + read + "; take the comma out";
-    add(cut.line, Severity::Warning, message);
+      hint = "; settile separates its numbers with \";\" (settile (12;30;1;57))";
+    add(cut.line, Severity::Warning,
+        "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + piecesText(cut.pieces) + hint);
   }
 
   // "did you mean" only for a near miss: a word far from every keyword is no misspelling.
