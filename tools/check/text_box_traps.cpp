@@ -1,8 +1,10 @@
 #include "text_box_traps.h"
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
 
 #include "conditions_outline.h"
 #include "script/arguments.h"
@@ -33,7 +35,8 @@ class BoxPairs {
  public:
   BoxPairs(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
            const std::vector<bool>& firstRun)
-      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()) {
+      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()), lokalSet_(lines.size()),
+        placesPlayer_(lines.size(), false), endsItself_(lines.size(), kUnknown) {
     long character = 0;  // unknown until a setcharacter line
     for (size_t i = 0; i < lines.size(); ++i) {
       const OutlineLine& o = outline[i];
@@ -42,9 +45,15 @@ class BoxPairs {
       if (o.kind != LineKind::Command) continue;
       const std::string_view k = keywordOf(lines[i].lower);
       if (k == "setcharacter") character = std::lround(leadingNumber(fromPosition(lines[i].lower, k.size() + 1)));
-      if ((k == "setxpos" || k == "setypos") && (character == 0 || character == 1)) playerPlaced_.push_back(i);
+      if ((k == "setxpos" || k == "setypos") && (character == 0 || character == 1)) {
+        playerPlaced_.push_back(i);
+        placesPlayer_[i] = true;
+      }
       if (k == "lokal")
-        if (auto args = lokalArguments(lines[i].lower, k.size())) lokalSetters_[*args].push_back(i);
+        if (auto args = lokalArguments(lines[i].lower, k.size())) {
+          lokalSetters_[*args].push_back(i);
+          lokalSet_[i] = *args;
+        }
     }
   }
 
@@ -103,19 +112,28 @@ class BoxPairs {
   }
 
   bool endsItsOwnCondition(size_t test) const {
-    const auto inBlock = [&](size_t line) {
-      const std::vector<size_t>& g = outline_[line].guard;
-      return std::find(g.begin(), g.end(), test) != g.end();
-    };
-    for (size_t placed : playerPlaced_)
-      if (inBlock(placed)) return true;
-    for (size_t guard : conditionsAt(test)) {
-      const Condition& c = conditions_[guard];
-      if (c.kind != Condition::Lokal) continue;
-      for (const auto& [setting, lines] : lokalSetters_)
-        if (setting.first == long(c.a) && setting.second != long(c.b))
-          for (size_t line : lines)
-            if (line > test && inBlock(line)) return true;
+    if (endsItself_[test] == kUnknown) endsItself_[test] = findsItsOwnEnd(test) ? 1 : 0;
+    return endsItself_[test] == 1;
+  }
+
+  // Looks through the block of the if-line `test` (the lines whose guard
+  // holds it) for a line that places the player or sets a lokal value of
+  // its own tests to another value. Past the budget it gives up: the place
+  // then counts as holding on every run.
+  bool findsItsOwnEnd(size_t test) const {
+    const std::vector<size_t> tests = conditionsAt(test);
+    const size_t depth = outline_[test].guard.size();
+    for (size_t i = test + 1; i < outline_.size(); ++i) {
+      const std::vector<size_t>& guard = outline_[i].guard;
+      if (guard.size() <= depth || guard[depth] != test) break;
+      if (++steps_ > kBudget) return false;
+      if (placesPlayer_[i]) return true;
+      if (!lokalSet_[i]) continue;
+      for (size_t t : tests) {
+        const Condition& c = conditions_[t];
+        if (c.kind == Condition::Lokal && long(c.a) == lokalSet_[i]->first && long(c.b) != lokalSet_[i]->second)
+          return true;
+      }
     }
     return false;
   }
@@ -148,6 +166,10 @@ class BoxPairs {
   std::vector<Condition> conditions_;                         // of the if-lines
   std::vector<size_t> playerPlaced_;                          // setxpos and setypos lines of the player
   std::map<std::pair<long, long>, std::vector<size_t>> lokalSetters_;  // lokal (N)=V lines by N and V
+  std::vector<std::optional<std::pair<long, long>>> lokalSet_;        // N and V of each lokal line
+  std::vector<bool> placesPlayer_;                                    // per line: a setxpos or setypos of the player
+  static constexpr int8_t kUnknown = -1;
+  mutable std::vector<int8_t> endsItself_;  // per place test: whether its rule ends its own condition
   mutable long steps_ = 0;
 };
 
