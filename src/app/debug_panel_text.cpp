@@ -79,7 +79,7 @@ std::vector<std::string> debugPanelLines(GameState& g) {
   out.push_back("blockDepth " + std::to_string(g.blockDepth) + "  scriptExecuting " +
                 std::to_string(g.scriptExecuting));
   out.push_back(textBoxLine(g));
-  out.push_back("talkTarget " + std::to_string(g.talkTarget) + "  talkPartner " + std::to_string(g.talkPartner));
+  out.push_back("talkTarget " + talkTargetText(g.talkTarget) + "  talkPartner " + talkPartnerText(g.talkPartner));
   const Actor& player = g.actors[0];
   out.push_back("player     tile " + pair(player.tileX, player.tileY) + "  pixel " +
                 pair(player.tileX * 16 + player.pixelX, player.tileY * 16 + player.pixelY));

@@ -7,11 +7,14 @@
 
 namespace qm {
 
+std::string positionLineText(const GameState& g) {
+  const Actor& player = g.actors[0];
+  return "(Xpos" + numberText(player.tileX) + ")(Ypos" + numberText(player.tileY) + ")";
+}
+
 void drawPositionLine(GameState& g) {
   setTextColours(g, -1, 0, 0);
-  const Actor& player = g.actors[0];
-  std::string text = "(Xpos" + numberText(player.tileX) + ")(Ypos" + numberText(player.tileY) + ")";
-  drawText(g, text, 0, 0);
+  drawText(g, positionLineText(g), 0, 0);
 }
 
 }  // namespace qm

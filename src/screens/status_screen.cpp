@@ -17,6 +17,22 @@
 
 namespace qm {
 
+std::vector<std::string> statLines(const Actor& a) {
+  struct Line {
+    const char* label;
+    int16_t value, maximum;
+  };
+  const Line lines[] = {
+      {"Health    :", a.health, a.maxHealth},          {"Stamnia   :", a.stamina, a.maxStamina},
+      {"Strenght  :", a.strength, a.maxStrength},      {"Dexterity :", a.dexterity, a.maxDexterity},
+      {"Resistance:", a.resistance, a.maxResistance}, {"Knockdown :", a.knockdown, a.maxKnockdown},
+  };
+  std::vector<std::string> out;
+  for (const Line& line : lines)
+    out.push_back(std::string(line.label) + numberText(line.value) + " /" + numberText(line.maximum));
+  return out;
+}
+
 namespace {
 
 void drawPortraits(GameState& g) {
@@ -47,18 +63,9 @@ void drawMenu(GameState& g) {
 }
 
 void drawStatLines(GameState& g, const Actor& a) {
-  struct Line {
-    const char* label;
-    int16_t value, maximum;
-  };
-  const Line lines[] = {
-      {"Health    :", a.health, a.maxHealth},          {"Stamnia   :", a.stamina, a.maxStamina},
-      {"Strenght  :", a.strength, a.maxStrength},      {"Dexterity :", a.dexterity, a.maxDexterity},
-      {"Resistance:", a.resistance, a.maxResistance}, {"Knockdown :", a.knockdown, a.maxKnockdown},
-  };
   int16_t y = 2;
-  for (const Line& line : lines) {
-    drawText(g, std::string(line.label) + numberText(line.value) + " /" + numberText(line.maximum), 159, y);
+  for (const std::string& line : statLines(a)) {
+    drawText(g, line, 159, y);
     y = static_cast<int16_t>(y + 9);
   }
 }

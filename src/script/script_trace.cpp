@@ -27,12 +27,16 @@ constexpr NumberField kActorNumbers[] = {
 struct StateNumber {
   const char* name;
   int16_t GameState::*field;
+  std::string (*text)(int16_t) = nullptr;  // nullptr: the number as it stands
 };
 
 constexpr StateNumber kStateNumbers[] = {
-    {"currentActor", &GameState::currentActor},       {"keyboardEnabled", &GameState::keyboardEnabled},
-    {"ghostMode", &GameState::ghostMode},             {"gameJustStarted", &GameState::gameJustStarted},
-    {"talkTarget", &GameState::talkTarget},           {"talkPartner", &GameState::talkPartner},
+    {"currentActor", &GameState::currentActor},
+    {"keyboardEnabled", &GameState::keyboardEnabled},
+    {"ghostMode", &GameState::ghostMode},
+    {"gameJustStarted", &GameState::gameJustStarted},
+    {"talkTarget", &GameState::talkTarget, talkTargetText},
+    {"talkPartner", &GameState::talkPartner, talkPartnerText},
 };
 
 bool sameEntry(const ClipEntry& a, const ClipEntry& b) { return a.time == b.time && a.frame == b.frame; }
@@ -54,6 +58,10 @@ std::string change(const std::string& what, long before, long after) {
 }
 
 std::string character(size_t slot) { return "character " + std::to_string(slot + 1); }
+
+std::string stateNumberText(const StateNumber& n, int16_t value) {
+  return n.text != nullptr ? n.text(value) : std::to_string(value);
+}
 
 // The number of text lines a box shows up to its last line that is not blank.
 size_t textLineCount(const GameState& g) {
@@ -84,6 +92,10 @@ struct ScriptTrace::Seen {
     savedMode = g.savedMode;
   }
 };
+
+std::string talkPartnerText(int16_t actor) { return "character " + std::to_string(actor + 1); }
+
+std::string talkTargetText(int16_t actor) { return actor == 0 ? "none" : talkPartnerText(actor); }
 
 std::string quotedMode(const FixedText<6>& mode) {
   std::string_view text = view(mode);
@@ -170,7 +182,9 @@ void ScriptTrace::reportChanges(const GameState& g) {
 
   for (size_t i = 0; i < s.numbers.size(); ++i) {
     const int16_t now = g.*kStateNumbers[i].field;
-    if (s.numbers[i] != now) write(change(kStateNumbers[i].name, s.numbers[i], now));
+    if (s.numbers[i] != now)
+      write(std::string(kStateNumbers[i].name) + " " + stateNumberText(kStateNumbers[i], s.numbers[i]) + " -> " +
+            stateNumberText(kStateNumbers[i], now));
     s.numbers[i] = now;
   }
   if (s.savedMode != g.savedMode)

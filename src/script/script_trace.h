@@ -54,6 +54,11 @@ class ScriptTrace {
 // never set left out.
 std::string quotedMode(const FixedText<6>& mode);
 
+// The actor indexes talkTarget and talkPartner as scripts count characters
+// ("character 3" for actor 2); a talkTarget of 0 is "none".
+std::string talkTargetText(int16_t actor);
+std::string talkPartnerText(int16_t actor);
+
 // Marks one script line as being carried out, for the trace if one is attached.
 class TracedLine {
  public:

@@ -65,9 +65,10 @@ TEST_F(PanelText, ShowsTheOpenTextBoxTheTalkAndThePlayer) {
   g.textLines[0] = fixedText<32>("Hello, traveller");
   g.textLines[2] = fixedText<32>("Bye");
   EXPECT_EQ(line("text box"), "text box   open, 3 lines, scroll 16, at end: \"Hello, traveller\"");
+  EXPECT_EQ(line("talkTarget"), "talkTarget none  talkPartner character 1") << "nobody to talk to; the player";
   g.talkTarget = 2;
   g.talkPartner = 1;
-  EXPECT_EQ(line("talkTarget"), "talkTarget 2  talkPartner 1");
+  EXPECT_EQ(line("talkTarget"), "talkTarget character 3  talkPartner character 2") << "counted as scripts count";
   g.actors[0].tileX = 12;
   g.actors[0].pixelX = 4;
   g.actors[0].tileY = 7;

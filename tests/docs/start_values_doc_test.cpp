@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "core/game_state.h"
+#include "screens/position_line.h"
+#include "screens/status_screen.h"
 #include "support/child_process.h"
 
 namespace qm::test {
@@ -67,6 +69,29 @@ TEST(StartValuesDoc, ThePlayersStatisticsAreTheEngines) {
       {"resistance", std::to_string(p.resistance), std::to_string(p.maxResistance)},
       {"knockdown", std::to_string(p.knockdown), std::to_string(p.maxKnockdown)}};
   EXPECT_EQ(tableAfter("| statistic |"), expected);
+}
+
+// The indented blocks of the section `heading`, one vector of lines each.
+std::vector<std::vector<std::string>> codeBlocksOf(const std::string& heading) {
+  std::istringstream in(readText(std::filesystem::path(QM_SOURCE_DIR) / "docs/start-values.md"));
+  std::vector<std::vector<std::string>> blocks;
+  bool inSection = false, inBlock = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#")) inSection = line == heading;
+    const bool code = inSection && line.starts_with("    ");
+    if (code && !inBlock) blocks.emplace_back();
+    if (code) blocks.back().push_back(line.substr(4));
+    inBlock = code;
+  }
+  return blocks;
+}
+
+TEST(StartValuesDoc, TheTextsTheScreenShowsByItselfAreTheEngines) {
+  StartState start;
+  const auto blocks = codeBlocksOf("## What the screen shows by itself");
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0], std::vector<std::string>{positionLineText(*start.state)});
+  EXPECT_EQ(blocks[1], statLines(start.state->actors[0]));
 }
 
 }  // namespace

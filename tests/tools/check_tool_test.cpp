@@ -68,6 +68,17 @@ TEST(CheckTool, JsonHoldsTheSameFindings) {
   EXPECT_EQ(lines, readText(kFixtures / "expected.txt"));
 }
 
+TEST(CheckTool, NotesAloneLeaveTheCheckPassed) {
+  TempGameDir dir;
+  writeMinimalGame(dir, "setcharacter 2\r\nsetnpc wait\r\n");
+  ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string(), "--format", "json"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  ASSERT_EQ(doc["findings"].size(), 1u);
+  EXPECT_EQ(doc["findings"][0]["severity"], "note");
+  EXPECT_EQ(doc["findings"][0]["line"], 2);
+}
+
 TEST(CheckTool, NamedScriptsOnlyAndNamesMatchedWithoutRegardToCase) {
   TempGameDir dir;
   writeMinimalGame(dir);

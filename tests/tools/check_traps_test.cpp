@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 struct TrapCase {
   const char* name;
   std::string script;                 // LF line ends; written with CR LF
-  std::vector<std::string> expected;  // "LINE: part of the message", in order; empty: clean
+  std::vector<std::string> expected;  // "LINE: part of the message" (a warning) or "LINE: note: ...", in order
+  bool crLf = true;                   // false: written as it stands, line ends and all
 };
 
 std::string withCrLf(const std::string& text) {
@@ -80,8 +81,59 @@ const TrapCase kCases[] = {
     {"AnUnknownBehaviour", "setcharacter 2\nsetnpc dance\n",
      {"2: setnpc \"dance\": the engine knows no such behaviour (only follow, circle, random and ghost), so the "
       "character just stands still\n"}},
-    {"KnownBehavioursAndStandingStill",
-     "setcharacter 2\nsetnpc follow\nsetnpc Ghost\nsetnpc wait\nsetnpc\nsetnpc randomly\n", {}},
+    {"KnownBehaviours", "setcharacter 2\nsetnpc follow\nsetnpc Ghost\nsetnpc\nsetnpc randomly\n", {}},
+    {"WordsForStandingStill", "setcharacter 2\nsetnpc wait\nsetcharacter 4\nsetnpc stay\n",
+     {"2: note: setnpc \"wait\": the engine keeps the word as the mode, which is no behaviour, so the character "
+      "stands still until a script line moves it\n",
+      "4: note: setnpc \"stay\": the engine keeps the word as the mode, which is no behaviour, so the character "
+      "stands still until a script line moves it; character 4 still steps away from the player who comes within "
+      "two cells (its avoidance, which no command changes)\n"}},
+    {"AnUnknownBehaviourOfACharacterThatAvoidsThePlayer", "setcharacter 5\nsetnpc dance\n",
+     {"2: setnpc \"dance\": the engine knows no such behaviour (only follow, circle, random and ghost), so the "
+      "character just stands still; character 5 still steps away from the player"}},
+    {"ALokalValueWrittenWithTwoEquals", "iflokal (3)==1\nend\nlokal (3)==1\nlokal (x)=1\niflokal (3)=1\nend\n",
+     {"1: iflokal: the value after \")=\" is \"=1\", which is no number, so it reads as 0 and the condition tests "
+      "lokal (3) for 0; write a single \"=\" and the number: iflokal (N)=V",
+      "3: lokal: the value after \")=\" is \"=1\", which is no number, so it reads as 0 and the line sets lokal (3) "
+      "to 0",
+      "4: lokal: the index \"x\" is no number, so it reads as 0 and the line sets lokal (0)"}},
+    {"PlaceNumbersSplitByCommas", "ifplayerenters 10,20:15,25\nend\nsetcharacter 2, setxpos 4\n",
+     {"1: an unquoted comma cuts \"ifplayerenters 10\" short: the engine reads \"20:15\" and \"25\" as lines of "
+      "their own, which are no commands and are ignored; ifplayerenters separates its numbers with \";\" and \":\" "
+      "(ifplayerenters 10;20:15;25)\n"}},
+    {"ACommaInAComment", "rem Mara waits, setcharacter 2\nrem and then, wave\n",
+     {"1: an unquoted comma ends this rem line: the engine reads \"setcharacter 2\" as a line of its own and "
+      "carries it out; take the comma out of the comment",
+      "2: an unquoted comma ends this rem line: the engine reads \"wave\" as a line of its own, which is no command "
+      "and is ignored"}},
+    {"WordsFarFromEveryKeyword", "wait 5\nstand\nsetxmov 3\nifnight\nend\n",
+     {"1: unknown command \"wait\"; the line is ignored\n", "2: unknown command \"stand\"; the line is ignored\n",
+      "3: unknown command \"setxmov\" (did you mean \"setxmove\"?); the line is ignored\n",
+      "4: unknown condition \"ifnight\"; the block is always skipped\n"}},
+    {"APlaceThePlayerStandsOnWhileTalking",
+     "ifplayerenters 0;0:9;9\ntextbox\nHere.\nclosetextbox\nend\n"
+     "ifplayertalksto 2\ntextbox\nHi.\nclosetextbox\nend\n",
+     {"7: this textbox can open in the same run as the one on line 2"}},
+    {"APlaceWhoseRuleEndsItself",
+     "iflokal (1)=0\nifplayerenters 0;0:9;9\nlokal (1)=1\ntextbox\nHere.\nclosetextbox\nend\nend\n"
+     "ifplayertalksto 2\ntextbox\nHi.\nclosetextbox\nend\n",
+     {}},
+    {"TheTalkKeyAndATalk",
+     "ifkeycode 29\ntextbox\nCtrl.\nclosetextbox\nend\nifplayertalksto 2\ntextbox\nHi.\nclosetextbox\nend\n"
+     "ifkeycode 50\ntextbox\nM.\nclosetextbox\nend\n",
+     {"7: this textbox can open in the same run as the one on line 2"}},
+    {"ACutSceneWithLineFeedsAloneBeforeItsBox",
+     "iflokal (2)=4\r\nswitchoffkeyboard\r\nstartclip 2.6\r\n\n\ntextbox\r\nMara hurries inside.\r\nclosetextbox\r\n"
+     "textbox\r\nThe door stands open.\r\nclosetextbox\r\nend\r\n",
+     {"9: this textbox can open in the same run as the one on line 6: it writes over that box"}, false},
+    {"CharactersTheGameDoesNotHave",
+     "setcharacter 0\nsetcharacter 17\nifplayertalksto 6\nend\nifplayertalksto 0\nend\nifplayertalksto 5\nend\n",
+     {"1: setcharacter 0: there is no character 0 (1 is the player, 2 to 16 the others), so the character commands "
+      "after it are ignored; use a number from 1 to 5",
+      "2: setcharacter 17: there is no character 17",
+      "3: ifplayertalksto 6: the game has 5 characters and the player talks only to characters 2 to 5, so the block "
+      "never runs",
+      "5: ifplayertalksto 0: the game has 5 characters"}},
     {"ACharacterBeyondTheGame", "setcharacter 6\nsetcharacter 5\nsetcharacter 16\n",
      {"1: setcharacter 6: the game has 5 characters, so this one is never drawn or moved; use a number from 1 to 5",
       "3: setcharacter 16: the game has 5 characters"}},
@@ -99,7 +151,7 @@ class CheckTraps : public ::testing::TestWithParam<TrapCase> {};
 TEST_P(CheckTraps, WarnsWithTheConsequenceOrStaysClean) {
   const TrapCase& c = GetParam();
   TempGameDir dir;
-  writeMinimalGame(dir, withCrLf(c.script));
+  writeMinimalGame(dir, c.crLf ? withCrLf(c.script) : c.script);
   const ToolRun run = runTool(fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check",
                               {"--game-dir", dir.path().string()});
   EXPECT_EQ(run.err, "");
@@ -108,10 +160,14 @@ TEST_P(CheckTraps, WarnsWithTheConsequenceOrStaysClean) {
     EXPECT_EQ(run.out, "");
     return;
   }
-  EXPECT_EQ(run.exitCode, 1);
+  bool onlyNotes = true;
+  for (const std::string& e : c.expected) onlyNotes = onlyNotes && e.find(": note: ") == e.find(':');
+  EXPECT_EQ(run.exitCode, onlyNotes ? 0 : 1) << "notes alone leave the check passed";
   size_t at = 0;
   for (const std::string& e : c.expected) {
-    const std::string wanted = "script\\mainscr.txt:" + e.substr(0, e.find(':') + 2) + "warning: " + e.substr(e.find(':') + 2);
+    const std::string rest = e.substr(e.find(':') + 2);
+    const std::string wanted = "script\\mainscr.txt:" + e.substr(0, e.find(':') + 2) +
+                               (rest.starts_with("note: ") ? "" : "warning: ") + rest;
     const size_t found = run.out.find(wanted, at);
     EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << wanted << "\nin:\n" << run.out;
     if (found != std::string::npos) at = found + 1;

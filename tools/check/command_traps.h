@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "findings.h"
 #include "script_outline.h"
 
 namespace qm::tools {
 
-// `actorCount`: how many characters the game draws and moves.
-std::vector<Finding> commandTraps(const std::string& file, const std::vector<OutlineLine>& outline, int actorCount);
+// `start`: the game's start values (how many characters it draws and
+// moves, which of them avoid the player).
+std::vector<Finding> commandTraps(const std::string& file, const std::vector<OutlineLine>& outline,
+                                  const GameState& start);
 
 }  // namespace qm::tools

@@ -1,5 +1,7 @@
 #include "findings.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/printable_text.h"
@@ -7,7 +9,14 @@
 namespace qm::tools {
 
 namespace {
-const char* severityText(Severity s) { return s == Severity::Error ? "error" : "warning"; }
+const char* severityText(Severity s) {
+  switch (s) {
+    case Severity::Note: return "note";
+    case Severity::Warning: return "warning";
+    case Severity::Error: return "error";
+  }
+  return "warning";
+}
 }  // namespace
 
 void printCompilerStyle(std::ostream& out, const std::vector<Finding>& findings) {
@@ -25,6 +34,10 @@ void printJson(std::ostream& out, const std::vector<std::string>& files, const s
   out << nlohmann::json{{"files", files}, {"findings", list}}.dump(2, ' ', false,
                                                                    nlohmann::json::error_handler_t::replace)
       << "\n";
+}
+
+bool anyFault(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity != Severity::Note; });
 }
 
 }  // namespace qm::tools

@@ -7,7 +7,9 @@
 
 namespace qm::tools {
 
-enum class Severity { Warning, Error };
+// A note tells what the engine makes of a line that does what it says;
+// only warnings and errors make the check fail.
+enum class Severity { Note, Warning, Error };
 
 struct Finding {
   std::string file;  // game name: "script\mainscr.txt"
@@ -20,5 +22,8 @@ struct Finding {
 void printCompilerStyle(std::ostream& out, const std::vector<Finding>& findings);
 // {"files": [...], "findings": [{"file", "line", "severity", "message"}, ...]}
 void printJson(std::ostream& out, const std::vector<std::string>& files, const std::vector<Finding>& findings);
+
+// Whether any finding is a warning or an error.
+bool anyFault(const std::vector<Finding>& findings);
 
 }  // namespace qm::tools

@@ -111,5 +111,5 @@ int main(int argc, char** argv) {
     qm::tools::printJson(std::cout, checked, findings);
   else
     qm::tools::printCompilerStyle(std::cout, findings);
-  return findings.empty() ? 0 : 1;
+  return qm::tools::anyFault(findings) ? 1 : 0;
 }

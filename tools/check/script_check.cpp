@@ -23,6 +23,8 @@ namespace qm::tools {
 namespace {
 
 constexpr size_t kTextBoxLines = 24;
+// Single-letter edits that still count as a misspelling of a keyword.
+constexpr size_t kNearMiss = 2;
 
 std::string inQuotes(std::string_view s) { return "\"" + printableName(s) + "\""; }
 
@@ -55,8 +57,9 @@ class ScriptChecker {
     std::string line;
     while (readLine(line)) {
       lowerCaseInPlace(line);
-      checkLine(line);
+      takeLine(line);
     }
+    tellCommaCut();
     for (size_t opened : openBlocks_)
       add(opened, Severity::Warning,
           "the block opened here is still open at the end of the file; blockDepth carries it into later runs");
@@ -69,13 +72,100 @@ class ScriptChecker {
   const GameFiles& files() { return game_.g().platform->files(); }
   // The next script line as the engine cuts it; false at the end of the file.
   bool readLine(std::string& out) { return readField(bytes_, position_, out, lineStart_); }
-  size_t lineNow() const { return lineNumberAt(bytes_, lineStart_); }
+  // Line ends are counted on from the last line asked for, not from the top.
+  size_t lineNow() { return lineNumberFrom(bytes_, lineStart_, linesCountedTo_, lineAtCounted_); }
   bool endedByComma() const { return position_ > 0 && bytes_[position_ - 1] == ','; }
 
   void add(size_t line, Severity severity, std::string message) {
     findings_.push_back({file_, line, severity, std::move(message)});
   }
   void warn(std::string message) { add(lineNow(), Severity::Warning, std::move(message)); }
+
+  // A line cut short by an unquoted comma: what follows the comma is read
+  // as lines of their own, which is told once, at the comma.
+  struct CommaCut {
+    size_t line = 0;
+    std::string head;                 // the line before the first comma
+    std::vector<std::string> pieces;  // what follows it, when it is no line of the language
+  };
+
+  // A piece after a comma that the author cannot have meant as a line of its
+  // own: anything after a comment, and what is no known command after any other line.
+  bool isCommaPiece(const std::string& piece) const {
+    if (classifyLine(comma_.head) == LineKind::Comment) return classifyLine(piece) != LineKind::Comment;
+    return isUnknownCommand(piece);
+  }
+
+  static bool isUnknownCommand(const std::string& line) {
+    const std::string_view keyword = keywordOf(line);
+    return classifyLine(line) == LineKind::Command && keyword != "closetextbox" &&
+           !isKnown(keyword, commandKeywords());
+  }
+
+  static std::string quotedList(const std::vector<std::string>& items) {
+    std::string list;
+    for (size_t i = 0; i < items.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + inQuotes(items[i]);
+    return list;
+  }
+
+  // Checks a line, following the pieces a comma cuts it into.
+  void takeLine(const std::string& line) {
+    const size_t lineNumber = lineNow(), readTo = position_;
+    const bool cutByComma = endedByComma();
+    const bool piece = !comma_.head.empty() && isCommaPiece(line);
+    if (piece)
+      comma_.pieces.push_back(line);
+    else
+      tellCommaCut();
+    if (!(piece && isUnknownCommand(line))) checkLine(line);
+    // A text box has read the lines after it itself: the next line starts afresh.
+    if (!cutByComma || position_ != readTo) {
+      tellCommaCut();
+    } else if (comma_.head.empty()) {
+      comma_ = {lineNumber, line, {}};
+    }
+  }
+
+  // What the engine does with the pieces after the comma.
+  static std::string piecesText(const std::vector<std::string>& pieces) {
+    const bool one = pieces.size() == 1;
+    std::vector<std::string> carriedOut;
+    for (const std::string& piece : pieces)
+      if (!isUnknownCommand(piece)) carriedOut.push_back(piece);
+    const std::string text =
+        "the engine reads " + quotedList(pieces) + (one ? " as a line of its own" : " as lines of their own");
+    if (carriedOut.empty())
+      return text + (one ? ", which is no command and is ignored" : ", which are no commands and are ignored");
+    if (carriedOut.size() == pieces.size()) return text + (one ? " and carries it out" : " and carries them out");
+    return text + " and carries out " + quotedList(carriedOut);
+  }
+
+  void tellCommaCut() {
+    const CommaCut cut = std::move(comma_);
+    comma_ = {};
+    if (cut.pieces.empty()) return;
+    if (classifyLine(cut.head) == LineKind::Comment) {
+      add(cut.line, Severity::Warning,
+          "an unquoted comma ends this rem line: " + piecesText(cut.pieces) + "; take the comma out of the comment");
+      return;
+    }
+    const std::string_view keyword = keywordOf(cut.head);
+    std::string hint = "; take the comma out";
+    if (keyword == "ifplayerenters")
+      hint = "; ifplayerenters separates its numbers with \";\" and \":\" (ifplayerenters 10;20:15;25)";
+    else if (keyword == "settile")
+      hint = "; settile separates its numbers with \";\" (settile (12;30;1;57))";
+    add(cut.line, Severity::Warning,
+        "an unquoted comma cuts " + inQuotes(cut.head) + " short: " + piecesText(cut.pieces) + hint);
+  }
+
+  // "did you mean" only for a near miss: a word far from every keyword is no misspelling.
+  static std::string suggestion(std::string_view word, const std::vector<std::string_view>& keywords) {
+    const std::string_view nearest = nearestKeyword(word, keywords);
+    if (editDistance(word, nearest) > kNearMiss) return "";
+    return " (did you mean " + inQuotes(nearest) + "?)";
+  }
 
   void checkLine(const std::string& line) {
     const std::string_view keyword = keywordOf(line);
@@ -85,8 +175,8 @@ class ScriptChecker {
       case LineKind::IfLine:
         openBlocks_.push_back(lineNow());
         if (!isKnown(keyword, conditionKeywords())) {
-          warn("unknown condition " + inQuotes(keyword) + " (did you mean " +
-               inQuotes(nearestKeyword(keyword, conditionKeywords())) + "?); the block is always skipped");
+          warn("unknown condition " + inQuotes(keyword) + suggestion(keyword, conditionKeywords()) +
+               "; the block is always skipped");
           return;
         }
         for (const std::string& problem : parseCondition(line).problems) warn(problem);
@@ -109,8 +199,7 @@ class ScriptChecker {
     } else if (keyword == "closetextbox") {
       warn("closetextbox outside a text box; the line is ignored");
     } else if (!isKnown(keyword, commandKeywords())) {
-      warn("unknown command " + inQuotes(keyword) + " (did you mean " +
-           inQuotes(nearestKeyword(keyword, commandKeywords())) + "?)");
+      warn("unknown command " + inQuotes(keyword) + suggestion(keyword, commandKeywords()) + "; the line is ignored");
     } else {
       checkCommand(parseCommand(line));
     }
@@ -197,10 +286,12 @@ class ScriptChecker {
   bool switched_ = false;
   std::vector<uint8_t> bytes_;
   size_t position_ = 0, lineStart_ = 0;
+  size_t linesCountedTo_ = 0, lineAtCounted_ = 1;
   int16_t currentActor_ = 0;
   std::array<int, kActorSlots> clipSteps_{};  // setframe lines per character since its last clearframebuffer
   std::vector<Finding> findings_;
   std::vector<size_t> openBlocks_;  // lines of the if-lines not yet closed
+  CommaCut comma_;
   size_t lastClosed_ = 0;
 };
 

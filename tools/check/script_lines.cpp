@@ -15,7 +15,9 @@ std::vector<ScriptLine> readScriptLines(const std::vector<uint8_t>& bytes) {
     ScriptLine line;
     size_t contentStart = 0;
     if (!readField(bytes, position, line.text, contentStart) || position == start) break;
-    line.line = lineNumberFrom(bytes, start, countedTo, lineAt);
+    // Where its text begins, as the engine numbers it: dropped line feeds
+    // before it may lie on earlier lines.
+    line.line = lineNumberFrom(bytes, contentStart, countedTo, lineAt);
     line.lower = line.text;
     lowerCaseInPlace(line.lower);
     lines.push_back(std::move(line));

@@ -29,7 +29,7 @@ std::vector<Finding> checkScriptTraps(const std::string& file, const std::vector
       firstRunReach(lines, outline, start->actors[0].tileX, start->actors[0].tileY, readSwitched);
   std::vector<Finding> findings = blockTraps(file, lines, outline);
   for (std::vector<Finding> more :
-       {textBoxTraps(file, lines, outline, firstRun), commandTraps(file, outline, start->actorCount)})
+       {textBoxTraps(file, lines, outline, firstRun), commandTraps(file, outline, *start)})
     findings.insert(findings.end(), more.begin(), more.end());
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return findings;

@@ -1,8 +1,10 @@
 #include "text_box_traps.h"
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
 
 #include "conditions_outline.h"
 #include "script/arguments.h"
@@ -12,6 +14,7 @@ namespace qm::tools {
 namespace {
 
 constexpr size_t kTextBoxWidth = 32;
+constexpr double kTalkKey = 29;  // Ctrl's scan code
 // A hostile file may hold very many boxes; each is compared with this many
 // before it, so the check stays fast.
 constexpr size_t kBoxesLookedBack = 500;
@@ -32,7 +35,8 @@ class BoxPairs {
  public:
   BoxPairs(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
            const std::vector<bool>& firstRun)
-      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()) {
+      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()), lokalSet_(lines.size()),
+        placesPlayer_(lines.size(), false), endsItself_(lines.size(), kUnknown) {
     long character = 0;  // unknown until a setcharacter line
     for (size_t i = 0; i < lines.size(); ++i) {
       const OutlineLine& o = outline[i];
@@ -41,9 +45,15 @@ class BoxPairs {
       if (o.kind != LineKind::Command) continue;
       const std::string_view k = keywordOf(lines[i].lower);
       if (k == "setcharacter") character = std::lround(leadingNumber(fromPosition(lines[i].lower, k.size() + 1)));
-      if ((k == "setxpos" || k == "setypos") && (character == 0 || character == 1)) playerPlaced_.push_back(i);
+      if ((k == "setxpos" || k == "setypos") && (character == 0 || character == 1)) {
+        playerPlaced_.push_back(i);
+        placesPlayer_[i] = true;
+      }
       if (k == "lokal")
-        if (auto args = lokalArguments(lines[i].lower, k.size())) lokalSetters_[*args].push_back(i);
+        if (auto args = lokalArguments(lines[i].lower, k.size())) {
+          lokalSetters_[*args].push_back(i);
+          lokalSet_[i] = *args;
+        }
     }
   }
 
@@ -83,13 +93,49 @@ class BoxPairs {
     if (p.kind == Condition::GameStarts && q.kind == Condition::GameStarts) return true;
     if (p.kind == Condition::Enters && q.kind == Condition::Enters)
       return disjoint(p.area, q.area) && !anyCanFollow(from, to, playerPlaced_, depth);
-    // Two different things the player does (a talk, a key, a place) coming
-    // together in one pass is chance, not a fault of the script.
-    return isPlayerEvent(p) && isPlayerEvent(q) && p.kind != q.kind;
+    // Ctrl, the talk key, is the last key byte when a talk is taken up.
+    if ((p.kind == Condition::TalksTo && q.kind == Condition::KeyCode && q.a == kTalkKey) ||
+        (q.kind == Condition::TalksTo && p.kind == Condition::KeyCode && p.a == kTalkKey))
+      return false;
+    // Two different things the player does (a talk, a key, stepping into a
+    // place) coming together in one pass is chance, not a fault of the script.
+    return isPlayerEvent(first) && isPlayerEvent(second) && p.kind != q.kind;
   }
 
-  static bool isPlayerEvent(const Condition& c) {
-    return c.kind == Condition::TalksTo || c.kind == Condition::KeyCode || c.kind == Condition::Enters;
+  // A place is such an event only when its rule ends its own condition (a
+  // lokal value it tests, or the player's place): otherwise it holds on every
+  // run while the player stands there, and a talk there meets it for sure.
+  bool isPlayerEvent(size_t test) const {
+    const Condition& c = conditions_[test];
+    if (c.kind == Condition::TalksTo || c.kind == Condition::KeyCode) return true;
+    return c.kind == Condition::Enters && endsItsOwnCondition(test);
+  }
+
+  bool endsItsOwnCondition(size_t test) const {
+    if (endsItself_[test] == kUnknown) endsItself_[test] = findsItsOwnEnd(test) ? 1 : 0;
+    return endsItself_[test] == 1;
+  }
+
+  // Looks through the block of the if-line `test` (the lines whose guard
+  // holds it) for a line that places the player or sets a lokal value of
+  // its own tests to another value. Past the budget it gives up: the place
+  // then counts as holding on every run.
+  bool findsItsOwnEnd(size_t test) const {
+    const std::vector<size_t> tests = conditionsAt(test);
+    const size_t depth = outline_[test].guard.size();
+    for (size_t i = test + 1; i < outline_.size(); ++i) {
+      const std::vector<size_t>& guard = outline_[i].guard;
+      if (guard.size() <= depth || guard[depth] != test) break;
+      if (++steps_ > kBudget) return false;
+      if (placesPlayer_[i]) return true;
+      if (!lokalSet_[i]) continue;
+      for (size_t t : tests) {
+        const Condition& c = conditions_[t];
+        if (c.kind == Condition::Lokal && long(c.a) == lokalSet_[i]->first && long(c.b) != lokalSet_[i]->second)
+          return true;
+      }
+    }
+    return false;
   }
 
   bool startsOnly(size_t box) const {
@@ -120,6 +166,10 @@ class BoxPairs {
   std::vector<Condition> conditions_;                         // of the if-lines
   std::vector<size_t> playerPlaced_;                          // setxpos and setypos lines of the player
   std::map<std::pair<long, long>, std::vector<size_t>> lokalSetters_;  // lokal (N)=V lines by N and V
+  std::vector<std::optional<std::pair<long, long>>> lokalSet_;        // N and V of each lokal line
+  std::vector<bool> placesPlayer_;                                    // per line: a setxpos or setypos of the player
+  static constexpr int8_t kUnknown = -1;
+  mutable std::vector<int8_t> endsItself_;  // per place test: whether its rule ends its own condition
   mutable long steps_ = 0;
 };
 
