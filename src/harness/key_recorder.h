@@ -7,13 +7,15 @@
 // a killed run leaves every event up to then and a full disk never leaves a
 // cut file (the previous version stays). Keys files are small; rewriting
 // one once a second costs little. A FIFO or device (/dev/stdout) gets each
-// new line instead.
+// new line instead; a reader that leaves or stalls there ends the run
+// (stream_output.h).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "platform/stream_output.h"
 
 namespace qm {
 
@@ -25,11 +27,15 @@ class KeyRecorder {
   // Publishes the header at once; throws std::runtime_error when the file
   // cannot be written.
   KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
+  ~KeyRecorder();
+  KeyRecorder(const KeyRecorder&) = delete;
+  KeyRecorder& operator=(const KeyRecorder&) = delete;
   void record(int64_t units, uint8_t byte);
   // Publishes what is new when the last publication is a second old.
   void flushIfDue();
   // Ends the file with a comment saying how the run ended; throws
-  // std::runtime_error when the recording could not be written.
+  // std::runtime_error when the recording could not be written (LostStream
+  // when its reader left or stalled).
   void finish(const std::string& howItEnded);
 
  private:
@@ -40,7 +46,8 @@ class KeyRecorder {
   std::string text_;
   size_t published_ = 0;
   std::chrono::steady_clock::time_point lastPublished_;
-  std::ofstream stream_;  // open for a FIFO or device only
+  int streamFd_ = -1;  // open for a FIFO or device only
+  StreamLoss streamLoss_ = StreamLoss::None;
   std::string failure_;   // why the last publication failed, empty when it did not
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "harness/command_line.h"
@@ -109,6 +110,11 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   CLI::Option* trace = app.add_option("--trace", out.traceFile,
                  "write every change the scripts make, with its file and line, to FILE (- for standard error)")
       ->type_name("FILE");
+  app.add_option("--trace-limit", out.traceLimit,
+                 "the trace stops, saying so, at SIZE bytes (default 64MiB; units such as kB, MB, KiB, MiB, GiB)")
+      ->type_name("SIZE")
+      ->transform(CLI::AsSizeValue(true).description(""))
+      ->check(CLI::Range(kLeastTraceLimit, std::numeric_limits<uint64_t>::max()).description(""));
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {

@@ -110,7 +110,7 @@ class Platform {
   // window has the focus again (virtual time stands still meanwhile).
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
-  // Ends the run when a stop signal came (see stop_signals.h).
+  // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
