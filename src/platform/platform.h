@@ -56,6 +56,9 @@ class Platform {
   // The window's title line; the editor shows the cell under the player there.
   void setTitle(const std::string& title);
   const std::string& title() const { return title_; }
+  // A word for the user after a request that failed (a screenshot, the
+  // editor's save): the window shows it in its title for a few seconds.
+  virtual void showNotice(const std::string& /*notice*/) {}
   // Where a window's state panel (F9) takes its lines from while it is
   // shown; a run without a window never asks.
   void setDebugPanelSource(std::function<std::vector<std::string>()> source) {

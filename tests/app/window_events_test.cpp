@@ -1,7 +1,7 @@
 // The window as a player and a desktop treat it: taps quicker than a pass,
 // Alt+Tab, the focus moving away inside a key loop, F12 into the user's
 // folder, a window resized beyond reason, and the window or the process
-// taken away, each ending the run with its outputs.
+// taken away, or the display server stopped, each ending the run with its outputs.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -186,6 +186,24 @@ TEST_F(WindowEvents, StopSignalsEndTheRunLikeClosingTheWindow) {
     ASSERT_EQ(run->wait(30s), 128 + signal) << run->output();
     EXPECT_EQ(dumpExit(out("end.json")), "signal " + std::to_string(signal));
     EXPECT_NE(readText(out("rec.keys")).find("# run ended (signal"), std::string::npos);
+  }
+}
+
+// A display server that stops answering (suspended, frozen) holds every
+// call that waits for it: the run still ends, within a few seconds.
+TEST_F(WindowEvents, StopSignalsEndTheRunWhileTheDisplayServerIsStopped) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    auto run = startRecorded();
+    ASSERT_TRUE(focus(*run));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(display->pid(), SIGSTOP), 0);
+    ::kill(run->pid(), signal);
+    const std::optional<int> code = run->wait(10s);
+    ::kill(display->pid(), SIGCONT);
+    ASSERT_EQ(code, 128 + signal) << run->output();
+    EXPECT_EQ(dumpExit(out("end.json")), "signal " + std::to_string(signal));
+    EXPECT_NE(run->output().find("the display server did not answer within 2 s"), std::string::npos) << run->output();
   }
 }
 
