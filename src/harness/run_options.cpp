@@ -5,7 +5,6 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <vector>
 
 #include "harness/command_line.h"
@@ -30,6 +29,15 @@ CLI::Validator wholeNumber(uint64_t least) {
         if (ec != std::errc() || end != value.data() + value.size()) return "too large: " + value;
         if (n < least) return "must be " + std::to_string(least) + " or more";
         return "";
+      },
+      "");
+}
+
+// A size starts with its digits: no sign, no blank (the unit may follow).
+CLI::Validator startsWithDigit() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        return !value.empty() && value[0] >= '0' && value[0] <= '9' ? "" : "expected a size, found \"" + value + "\"";
       },
       "");
 }
@@ -113,8 +121,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("--trace-limit", out.traceLimit,
                  "the trace stops, saying so, at SIZE bytes (default 64MiB; units such as kB, MB, KiB, MiB, GiB)")
       ->type_name("SIZE")
+      ->check(startsWithDigit())
       ->transform(CLI::AsSizeValue(true).description(""))
-      ->check(CLI::Range(kLeastTraceLimit, std::numeric_limits<uint64_t>::max()).description(""));
+      ->check(wholeNumber(kLeastTraceLimit));
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
