@@ -190,20 +190,42 @@ TEST_F(WindowEvents, StopSignalsEndTheRunLikeClosingTheWindow) {
 }
 
 // A display server that stops answering (suspended, frozen) holds every
-// call that waits for it: the run still ends, within a few seconds.
-TEST_F(WindowEvents, StopSignalsEndTheRunWhileTheDisplayServerIsStopped) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal);
-    auto run = startRecorded();
+// call that waits for it, showing a frame as much as taking the window
+// down: the run still ends, within a few seconds, with its outputs.
+TEST_F(WindowEvents, RunsEndWhileTheDisplayServerIsStopped) {
+  struct Case {
+    const char* name;
+    int signal;    // 0: the run ends by --until-ms
+    bool walking;  // a picture waiting for a key is never shown again, a walking player on every frame
+    int exitCode;
+    std::string dumpExit;
+  };
+  const Case cases[] = {{"SIGTERM on a still picture", SIGTERM, false, 128 + SIGTERM, "signal 15"},
+                        {"SIGINT while walking", SIGINT, true, 128 + SIGINT, "signal 2"},
+                        {"the end of --until-ms on a still picture", 0, false, 0, "until"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeMinimalGame(game, c.walking ? "rem nothing\r\n" : "displayimage title\r\n");
+    auto run = startGame({"--dump-state", out("end.json"), "--until-ms", c.signal ? "1000000" : "2500"});
     ASSERT_TRUE(focus(*run));
+    if (c.walking) {
+      ASSERT_TRUE(xdotool({"keydown", "Right"}));
+    }
     std::this_thread::sleep_for(300ms);
     ASSERT_EQ(::kill(display->pid(), SIGSTOP), 0);
-    ::kill(run->pid(), signal);
-    const std::optional<int> code = run->wait(10s);
+    if (c.signal) ::kill(run->pid(), c.signal);
+    const std::optional<int> code = run->wait(15s);
     ::kill(display->pid(), SIGCONT);
-    ASSERT_EQ(code, 128 + signal) << run->output();
-    EXPECT_EQ(dumpExit(out("end.json")), "signal " + std::to_string(signal));
-    EXPECT_NE(run->output().find("the display server did not answer within 2 s"), std::string::npos) << run->output();
+    if (c.walking) {
+      ASSERT_TRUE(xdotool({"keyup", "Right"}));
+    }
+    ASSERT_EQ(code, c.exitCode) << run->output();
+    EXPECT_EQ(dumpExit(out("end.json")), c.dumpExit);
+    if (!c.signal) {
+      EXPECT_NE(run->output().find("the display server did not answer within 2 s: the window is left to it"),
+                std::string::npos)
+          << run->output();
+    }
   }
 }
 
