@@ -69,6 +69,29 @@ std::string endComment(const RunEnd& end, const Platform& p) {
          std::to_string(p.clock().frames());
 }
 
+// The run's outputs are written for every ending, a fatal error included;
+// false when one could not be. A stream whose reader left is an output
+// lost, not one unwritten: the exit code says so (lostOutput()).
+bool writeOutputs(const RunOptions& options, KeyRecorder* recorder, RunTrace* trace, const GameState& g,
+                  const RunEnd& end, const char* programName) {
+  const Platform& p = *g.platform;
+  bool written = true;
+  auto attempt = [&](auto&& write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      std::cerr << programName << ": " << e.what() << "\n";
+      if (!isLostStream(e)) written = false;
+    }
+  };
+  if (recorder) attempt([&] { recorder->finish(endComment(end, p)); });
+  if (trace && !trace->finish()) written = false;
+  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, g, end); });
+  if (!options.screenshotFile.empty())
+    attempt([&] { writeScreenPng(options.screenshotFile, p.videoMemory(), p.colourRegisters()); });
+  return written;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
@@ -132,22 +155,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
-  // The run's outputs are written for every ending, a fatal error included.
-  // A stream whose reader left is one output lost, not a failure to write.
-  bool outputsWritten = true;
-  auto attempt = [&](auto&& write) {
-    try {
-      write();
-    } catch (const std::exception& e) {
-      std::cerr << programName << ": " << e.what() << "\n";
-      if (!isLostStream(e)) outputsWritten = false;
-    }
-  };
-  if (recorder) attempt([&] { recorder->finish(endComment(end, *platform)); });
-  if (trace && !trace->finish()) outputsWritten = false;
-  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, *g, end); });
-  if (!options.screenshotFile.empty())
-    attempt([&] { writeScreenPng(options.screenshotFile, platform->videoMemory(), platform->colourRegisters()); });
+  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName);
 
   if (end.exit == "error") {
     std::string message = std::string(programName) + ": " + end.error;

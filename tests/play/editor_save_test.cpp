@@ -84,12 +84,22 @@ mode_t modeOf(const std::filesystem::path& p) {
   return st.st_mode & 07777;
 }
 
-TEST(EditorSave, F5KeepsTheMapFilesMode) {
+DeveloperSettings editorSettings() {
   DeveloperSettings editor;
   editor.editorMode = 1;
-  test::HeadlessGame game(editor);
-  test::writeMinimalGame(game.dir);
-  loadMap(game.g());
+  return editor;
+}
+
+// The editor on the minimal game, its map loaded.
+struct EditorGame : test::HeadlessGame {
+  EditorGame() : test::HeadlessGame(editorSettings()) {
+    test::writeMinimalGame(dir);
+    loadMap(g());
+  }
+};
+
+TEST(EditorSave, F5KeepsTheMapFilesMode) {
+  EditorGame game;
   const std::filesystem::path map = game.dir.real("maps\\rpgmap.dat");
   ASSERT_EQ(::chmod(map.c_str(), 0640), 0);
   game.g().tileMap.at(3, 3, 0) = 42;
@@ -121,11 +131,7 @@ TEST(EditorSave, AFailedSaveIsToldAndTheEditorGoesOnWithItsEdits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DeveloperSettings editor;
-    editor.editorMode = 1;
-    test::HeadlessGame game(editor);
-    test::writeMinimalGame(game.dir);
-    loadMap(game.g());
+    EditorGame game;
     const std::filesystem::path map = game.dir.real("maps\\rpgmap.dat");
     const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
     const mode_t mode = modeOf(map);
