@@ -1,6 +1,6 @@
 #include "play/action_keys.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "core/fatal_error.h"
 #include "core/numbers.h"
@@ -40,12 +40,12 @@ void saveFromEditor(GameState& g) {
     saveMap(g);
   } catch (const FatalError& e) {
     if (!tell) return;
-    std::fprintf(stderr, "save failed: %s\n", e.what());
+    std::cerr << "save failed: " << e.what() << "\n";
     g.platform->showNotice("save failed");
     return;
   }
   g.platform->bell();
-  if (tell) std::fputs("saved maps\\rpgmap.dat\n", stderr);
+  if (tell) std::cerr << "saved maps\\rpgmap.dat\n";
 }
 
 void editorKeys(GameState& g) {
