@@ -15,7 +15,8 @@ namespace {
 // Xlib's handlers are process-wide: one watched window at a time.
 Display* watchedDisplay = nullptr;
 unsigned long watchedWindow = 0;
-volatile bool lost = false;
+// Also set by the hold watch's thread.
+std::atomic<bool> lost{false};
 XErrorHandler previousErrorHandler = nullptr;
 XIOErrorHandler previousIoHandler = nullptr;
 
@@ -62,6 +63,10 @@ void X11Watch::watchForHold(int connection) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!stopSeen && stopSignalsSeen() != signalsAtStart) stopSeen = std::chrono::steady_clock::now();
     if (stopSeen && std::chrono::steady_clock::now() - *stopSeen >= kHeldAfterStop) {
+      // Lost from now on, whether or not Xlib has noticed yet: nothing may
+      // hand the dead connection back to Xlib's own handler, which would
+      // end the process.
+      lost = true;
       ::shutdown(connection, SHUT_RDWR);
       return;
     }
