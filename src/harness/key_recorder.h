@@ -48,7 +48,7 @@ class KeyRecorder {
   std::chrono::steady_clock::time_point lastPublished_;
   int streamFd_ = -1;  // open for a FIFO or device only
   StreamLoss streamLoss_ = StreamLoss::None;
-  std::string failure_;   // why the last publication failed, empty when it did not
+  std::string failure_;  // why the last publication failed, empty when it did not
 };
 
 }  // namespace qm

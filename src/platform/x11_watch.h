@@ -38,7 +38,8 @@ class X11Watch {
 
  private:
   // A run ends within a frame of a stop signal; one still going this long
-  // after it is held by the display.
+  // after it is taken as held by the display (at worst, when it was only
+  // slow to write its outputs, the window is left to the server).
   static constexpr std::chrono::milliseconds kHeldAfterStop{1000};
   void watchForHold(int connection);
 
