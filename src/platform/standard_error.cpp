@@ -36,11 +36,11 @@ StreamWrite writeToStandardError(std::span<const uint8_t> bytes) {
 }
 
 void boundStandardError() {
-  static StandardErrorBuffer buffer;
   static bool installed = false;
   if (installed) return;
   installed = true;
-  std::cerr.rdbuf(&buffer);
+  // Never destroyed: std::cerr is flushed after every static object is gone.
+  std::cerr.rdbuf(new StandardErrorBuffer);
 }
 
 }  // namespace qm
