@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 CI_FUZZ_SECONDS ?= 15
 # The tests that run a program in a real window under a virtual X server.
-WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|DemoWindowed|InstalledWindow|DebugPanelWindow)\.'
+WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|EditorWindowSave|DemoWindowed|InstalledWindow|DebugPanelWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The browser build: `make web GAME=DIR` publishes another game folder.

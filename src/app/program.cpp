@@ -14,14 +14,19 @@
 #include "harness/state_dump.h"
 #include "input/keyboard.h"
 #include "platform/png_writer.h"
+#include "platform/standard_error.h"
 #include "platform/stop_signals.h"
+#include "platform/stream_output.h"
 
 namespace qm {
 
 namespace {
 
-// Exit code of a run whose window was taken away by its window system.
+// Exit codes of a run whose window was taken away by its window system,
+// and of one whose stream output's reader closed it or stopped reading.
 constexpr int kWindowLostExit = 3;
+constexpr int kOutputClosedExit = 4;
+constexpr int kOutputStalledExit = 5;
 
 std::string endName(const ProgramEnd& end) {
   switch (end.reason) {
@@ -31,13 +36,17 @@ std::string endName(const ProgramEnd& end) {
     case EndReason::Closed: return "closed";
     case EndReason::WindowLost: return "window-lost";
     case EndReason::Signal: return "signal " + std::to_string(end.signal);
+    case EndReason::OutputClosed: return "output-closed";
+    case EndReason::OutputStalled: return "output-stalled";
   }
   return "esc";
 }
 
-int exitCode(const ProgramEnd& end) {
+int endExitCode(const ProgramEnd& end) {
   if (end.reason == EndReason::WindowLost) return kWindowLostExit;
   if (end.reason == EndReason::Signal) return 128 + end.signal;  // as a shell reports a signal
+  if (end.reason == EndReason::OutputClosed) return kOutputClosedExit;
+  if (end.reason == EndReason::OutputStalled) return kOutputStalledExit;
   return 0;
 }
 
@@ -47,7 +56,7 @@ RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
     mainLoop(g);
   } catch (const ProgramEnd& end) {
-    code = exitCode(end);
+    code = endExitCode(end);
     return {endName(end), ""};
   } catch (const std::exception& e) {
     code = 1;
@@ -60,6 +69,29 @@ std::string endComment(const RunEnd& end, const Platform& p) {
          std::to_string(p.clock().frames());
 }
 
+// The run's outputs are written for every ending, a fatal error included;
+// false when one could not be. A stream whose reader left is an output
+// lost, not one unwritten: the exit code says so (lostOutput()).
+bool writeOutputs(const RunOptions& options, KeyRecorder* recorder, RunTrace* trace, const GameState& g,
+                  const RunEnd& end, const char* programName) {
+  const Platform& p = *g.platform;
+  bool written = true;
+  auto attempt = [&](auto&& write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      std::cerr << programName << ": " << e.what() << "\n";
+      if (!isLostStream(e)) written = false;
+    }
+  };
+  if (recorder) attempt([&] { recorder->finish(endComment(end, p)); });
+  if (trace && !trace->finish()) written = false;
+  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, g, end); });
+  if (!options.screenshotFile.empty())
+    attempt([&] { writeScreenPng(options.screenshotFile, p.videoMemory(), p.colourRegisters()); });
+  return written;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
@@ -68,9 +100,18 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   const bool converts = settings.convertTilesAtStart == 1;
   const ProgramTraits traits{.endsByItself = converts, .playsInstalledDemo = !converts && settings.editorMode == 0};
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
+  catchStopSignals();
+  boundStandardError();
   const uint64_t seed = runSeed(options);
-  std::unique_ptr<Platform> platform = makePlatform(options, seed, programName);
-  if (!platform) return 1;
+  std::unique_ptr<Platform> platform;
+  std::optional<RunEnd> noDisplay;
+  try {
+    platform = makePlatform(options, seed);
+  } catch (const NoDisplay& e) {
+    // The run ends before it starts; its outputs are still written.
+    noDisplay = RunEnd{"error", e.what()};
+    platform = std::make_unique<HeadlessPlatform>(GameFiles(options.gameDir), seed);
+  }
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {
@@ -86,7 +127,9 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   std::unique_ptr<RunTrace> trace;
   if (!options.traceFile.empty()) {
     try {
-      trace = std::make_unique<RunTrace>(options.traceFile);
+      trace = std::make_unique<RunTrace>(options.traceFile, options.traceLimit, [programName](const std::string& m) {
+        std::cerr << programName << ": " << m << "\n";
+      });
     } catch (const std::exception& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;
@@ -102,10 +145,9 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   g->platform = platform.get();
   if (trace) trace->attach(*g);
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
-  catchStopSignals();
 
-  int exitCode = 0;
-  RunEnd end = play(*g, settings, exitCode);
+  int exitCode = noDisplay ? 1 : 0;
+  RunEnd end = noDisplay ? *noDisplay : play(*g, settings, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);
@@ -113,29 +155,20 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
-  // The run's outputs are written for every ending, a fatal error included.
-  bool outputsWritten = true;
-  auto attempt = [&](auto&& write) {
-    try {
-      write();
-    } catch (const std::exception& e) {
-      std::cerr << programName << ": " << e.what() << "\n";
-      outputsWritten = false;
-    }
-  };
-  if (recorder) attempt([&] { recorder->finish(endComment(end, *platform)); });
-  if (trace) attempt([&] { trace->finish(); });
-  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, *g, end); });
-  if (!options.screenshotFile.empty())
-    attempt([&] { writeScreenPng(options.screenshotFile, platform->videoMemory(), platform->colourRegisters()); });
+  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName);
 
   if (end.exit == "error") {
     std::string message = std::string(programName) + ": " + end.error;
     std::cerr << message << "\n";
+    if (noDisplay)
+      std::cerr << "Run with --headless and --frames N (or --until-ms T) instead; see docs/headless-runs.md.\n";
     platform->showFatalError(message);
   }
   platform->restore();
-  return outputsWritten ? exitCode : 1;
+  if (!outputsWritten) return 1;
+  // A run that ended well, but whose dump or screenshot found its reader gone.
+  if (exitCode == 0 && lostOutput()) return endExitCode(ProgramEnd{*lostOutput()});
+  return exitCode;
 }
 
 }  // namespace qm

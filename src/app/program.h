@@ -8,9 +8,9 @@
 
 namespace qm {
 
-// Makes the run's platform from its options (nullptr, after saying why, when
-// it cannot be had): the window or headless natively, the page in a browser.
-using PlatformMaker = std::unique_ptr<Platform> (*)(RunOptions& options, uint64_t seed, const char* programName);
+// Makes the run's platform from its options (NoDisplay when a window cannot
+// be had): the window or headless natively, the page in a browser.
+using PlatformMaker = std::unique_ptr<Platform> (*)(RunOptions& options, uint64_t seed);
 
 int runProgram(int argc, char** argv, const DeveloperSettings& settings, const char* programName,
                PlatformMaker makePlatform);

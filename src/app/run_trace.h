@@ -12,10 +12,11 @@ namespace qm {
 class RunTrace {
  public:
   // Creates or empties the file; a std::runtime_error naming it otherwise.
-  explicit RunTrace(const std::string& path);
+  // What goes wrong later is told through `report` at once.
+  RunTrace(const std::string& path, uint64_t limit, TraceOutput::Report report);
   void attach(GameState& g) { g.scriptTrace = &trace_; }
-  // Writes what is left; a std::runtime_error if any write failed.
-  void finish();
+  // Writes what is left; false if a write failed for another reason than its reader.
+  bool finish();
 
  private:
   TraceOutput out_;

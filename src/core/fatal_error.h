@@ -28,10 +28,18 @@ class RunStalled : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A windowed run with no display to open its window on (none, or one that
+// does not answer): it ends before it starts, with every output written.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // How a run ended without a fatal error: Esc, a run limit, the window closed
 // by its user, the window taken away by its window system (destroyed, or the
-// display connection lost), or a stop signal (SIGTERM, SIGINT, SIGHUP).
-enum class EndReason { Esc, Frames, Until, Closed, WindowLost, Signal };
+// display connection lost), a stop signal (SIGTERM, SIGINT, SIGHUP), or a
+// stream output whose reader closed it or stopped reading.
+enum class EndReason { Esc, Frames, Until, Closed, WindowLost, Signal, OutputClosed, OutputStalled };
 
 struct ProgramEnd {
   EndReason reason;

@@ -1,5 +1,9 @@
 #include "harness/key_recorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "harness/keys_file.h"
@@ -12,12 +16,14 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
   if (const std::string problem = outputProblem(path_, SpecialTargets::WriteInto); !problem.empty())
     throw std::runtime_error(path_.string() + ": cannot write the recording (" + problem + ")");
   if (isStreamTarget(path_)) {
-    stream_.open(path_, std::ios::binary);
-    if (!stream_) throw std::runtime_error(path_.string() + ": cannot write the recording");
+    streamFd_ = openStream(path_.string());
+    if (streamFd_ < 0)
+      throw std::runtime_error(path_.string() + ": cannot write the recording (" +
+                               (errno == ENXIO ? "nobody reads it" : std::strerror(errno)) + ")");
   }
   text_ = std::string(kRecordingHeader) + "\n";
   text_ += "seed " + std::to_string(seed) + "\n";
-  if (stream_.is_open()) publish();
+  if (streamFd_ >= 0) publish();
   else startFile();
   if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
 }
@@ -35,9 +41,14 @@ void KeyRecorder::flushIfDue() {
 void KeyRecorder::publish() {
   lastPublished_ = now_();
   try {
-    if (stream_.is_open()) {
-      stream_.write(text_.data() + published_, static_cast<std::streamsize>(text_.size() - published_));
-      if (!stream_.flush()) throw WriteError("the stream refused the bytes");
+    if (streamLoss_ != StreamLoss::None) return;
+    if (streamFd_ >= 0) {
+      const StreamWrite result = writeToStream(
+          streamFd_, {reinterpret_cast<const uint8_t*>(text_.data()) + published_, text_.size() - published_}, false);
+      // A reader that left or stalls ends the run; the recording stops there.
+      streamLoss_ = result.loss;
+      noteLostStream(result.loss);
+      if (!result.ok()) throw WriteError(streamWriteText(result));
     } else {
       appendToFile();
     }
@@ -74,8 +85,16 @@ void KeyRecorder::appendToFile() {
 void KeyRecorder::finish(const std::string& howItEnded) {
   text_ += "# " + howItEnded + "\n";
   publish();
-  if (stream_.is_open()) stream_.close();
-  if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
+  if (streamFd_ >= 0) ::close(streamFd_);
+  streamFd_ = -1;
+  if (failure_.empty()) return;
+  const std::string message = path_.string() + ": cannot write the recording (" + failure_ + ")";
+  if (streamLoss_ != StreamLoss::None) throw LostStream(message);
+  throw std::runtime_error(message);
+}
+
+KeyRecorder::~KeyRecorder() {
+  if (streamFd_ >= 0) ::close(streamFd_);
 }
 
 }  // namespace qm

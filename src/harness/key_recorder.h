@@ -7,16 +7,17 @@
 // is appended to that file and synced, so a killed run leaves every event up
 // to then. A full disk or a kill mid-append can only cut the last line,
 // which the keys-file reader leaves out. A FIFO or device (/dev/stdout) gets
-// each new line instead.
+// each new line instead; a reader that leaves or stalls there ends the run
+// (stream_output.h).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/atomic_writer.h"
+#include "platform/stream_output.h"
 
 namespace qm {
 
@@ -28,11 +29,15 @@ class KeyRecorder {
   // Publishes the header at once; throws std::runtime_error when the file
   // cannot be written.
   KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
+  ~KeyRecorder();
+  KeyRecorder(const KeyRecorder&) = delete;
+  KeyRecorder& operator=(const KeyRecorder&) = delete;
   void record(int64_t units, uint8_t byte);
   // Publishes what is new when the last publication is a second old.
   void flushIfDue();
   // Ends the file with a comment saying how the run ended; throws
-  // std::runtime_error when the recording could not be written.
+  // std::runtime_error when the recording could not be written (LostStream
+  // when its reader left or stalled).
   void finish(const std::string& howItEnded);
 
  private:
@@ -45,9 +50,10 @@ class KeyRecorder {
   std::string text_;       // for a file what is not yet in it; for a stream all, published_ of it written
   size_t published_ = 0;
   std::chrono::steady_clock::time_point lastPublished_;
-  std::ofstream stream_;  // open for a FIFO or device only
+  int streamFd_ = -1;  // open for a FIFO or device only
+  StreamLoss streamLoss_ = StreamLoss::None;
   std::unique_ptr<AppendedFile> file_;  // for a regular file
-  std::string failure_;   // why the last publication failed, empty when it did not
+  std::string failure_;  // why the last publication failed, empty when it did not
 };
 
 }  // namespace qm

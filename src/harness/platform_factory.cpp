@@ -1,25 +1,22 @@
 #include "harness/platform_factory.h"
 
 #include <cstdlib>
-#include <iostream>
 
+#include "core/fatal_error.h"
 #include "platform/screenshot_folder.h"
 #include "platform/sdl_platform.h"
 
 namespace qm {
 
-std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, const char* programName) {
+std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed) {
   GameFiles files(options.gameDir);
   std::unique_ptr<Platform> platform;
   if (options.headless) {
     platform = std::make_unique<HeadlessPlatform>(files, seed);
   } else {
     std::string why;
-    if (!SdlPlatform::displayAvailable(&why, kDisplayAnswerTime)) {
-      std::cerr << programName << ": no display to open a window on (" << why << ").\n"
-                << "Run with --headless and --frames N (or --until-ms T) instead; see docs/headless-runs.md.\n";
-      return nullptr;
-    }
+    if (!SdlPlatform::displayAvailable(&why, kDisplayAnswerTime))
+      throw NoDisplay("no display to open a window on (" + why + ")");
     WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
                          options.mute};
     if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);

@@ -9,9 +9,8 @@
 namespace qm {
 
 // Makes the platform the options ask for, with the keys queued and the run
-// limits set; prints why and returns nullptr when it cannot be had (no
-// display for a windowed run). The keys move into the platform: a long keys
+// limits set; throws NoDisplay when a windowed run has no display. The keys move into the platform: a long keys
 // file is never held twice.
-std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, const char* programName);
+std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed);
 
 }  // namespace qm

@@ -33,6 +33,15 @@ CLI::Validator wholeNumber(uint64_t least) {
       "");
 }
 
+// A size starts with its digits: no sign, no blank (the unit may follow).
+CLI::Validator startsWithDigit() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        return !value.empty() && value[0] >= '0' && value[0] <= '9' ? "" : "expected a size, found \"" + value + "\"";
+      },
+      "");
+}
+
 // A decimal number of milliseconds, as in the keys file (no "nan", no exponent).
 CLI::Validator decimalMsValidator() {
   return CLI::Validator(
@@ -114,6 +123,12 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
                  "write every change the scripts make, with its file and line, to FILE (- for standard error)")
       ->type_name("FILE")
       ->check(pathName());
+  app.add_option("--trace-limit", out.traceLimit,
+                 "the trace stops, saying so, at SIZE bytes (default 64MiB; units such as kB, MB, KiB, MiB, GiB)")
+      ->type_name("SIZE")
+      ->check(startsWithDigit())
+      ->transform(CLI::AsSizeValue(true).description(""))
+      ->check(wholeNumber(kLeastTraceLimit));
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {

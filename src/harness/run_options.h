@@ -13,6 +13,10 @@ namespace qm {
 // How long a headless run may go on with no key left to deliver and
 // nothing else that could end it (virtual ms).
 constexpr double kStallMs = 60000;
+// The size the trace stops at unless --trace-limit says otherwise (bytes).
+constexpr uint64_t kTraceLimit = uint64_t{64} << 20;
+// The smallest --trace-limit: room for the line saying the trace stopped.
+constexpr uint64_t kLeastTraceLimit = 1024;
 // How long a display server may take to answer before a windowed run gives up.
 constexpr std::chrono::milliseconds kDisplayAnswerTime{5000};
 
@@ -33,6 +37,7 @@ struct RunOptions {
   bool mute = false;
   bool stats = false;
   std::string traceFile;      // "-": standard error
+  uint64_t traceLimit = kTraceLimit;
   bool debugOverlay = false;  // the window starts with its panel shown
   KeysScript keys;  // read from keysFile by parseRunOptions
 };

@@ -1,5 +1,6 @@
 #include "harness/state_dump.h"
 
+#include <exception>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -149,7 +150,7 @@ void writeStateDump(const std::filesystem::path& path, const GameState& g, const
   try {
     writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, SpecialTargets::WriteInto);
   } catch (const WriteError& e) {
-    throw std::runtime_error(path.string() + ": cannot write the state dump (" + e.what() + ")");
+    std::throw_with_nested(std::runtime_error(path.string() + ": cannot write the state dump (" + e.what() + ")"));
   }
 }
 

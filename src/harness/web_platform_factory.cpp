@@ -4,7 +4,7 @@
 
 namespace qm {
 
-std::unique_ptr<Platform> makeWebPlatform(RunOptions& options, uint64_t seed, const char* /*programName*/) {
+std::unique_ptr<Platform> makeWebPlatform(RunOptions& options, uint64_t seed) {
   std::unique_ptr<Platform> platform = makePagePlatform(GameFiles(options.gameDir), seed, options.headless);
   applyRunOptions(*platform, options);
   return platform;

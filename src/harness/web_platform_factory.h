@@ -8,6 +8,6 @@
 
 namespace qm {
 
-std::unique_ptr<Platform> makeWebPlatform(RunOptions& options, uint64_t seed, const char* programName);
+std::unique_ptr<Platform> makeWebPlatform(RunOptions& options, uint64_t seed);
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/lower_case.h"
+#include "platform/stream_output.h"
 
 namespace qm {
 
@@ -210,12 +211,19 @@ fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
   return temp.path;
 }
 
+// A reader that left or stalls is a lost stream (stream_output.h), never a freeze.
 void writeStream(const fs::path& path, std::span<const uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = openStream(path);
+  if (fd < 0 && errno == ENXIO) {
+    noteLostStream(StreamLoss::Closed);
+    throw LostStream("nobody reads it");
+  }
   if (fd < 0) throw WriteError(errorText(errno));
-  const int err = writeAll(fd, bytes);
-  if (::close(fd) != 0 && err == 0) throw WriteError(errorText(errno));
-  if (err != 0) throw WriteError(errorText(err));
+  const StreamWrite result = writeToStream(fd, bytes, false);
+  noteLostStream(result.loss);
+  if (::close(fd) != 0 && result.ok()) throw WriteError(errorText(errno));
+  if (result.loss != StreamLoss::None) throw LostStream(streamWriteText(result));
+  if (!result.ok()) throw WriteError(streamWriteText(result));
 }
 
 }  // namespace

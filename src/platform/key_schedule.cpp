@@ -34,6 +34,7 @@ void Platform::deliverByte(uint8_t byte) {
 
 void Platform::endOnStopSignal() {
   if (const int signal = pendingStopSignal()) throw ProgramEnd{EndReason::Signal, signal};
+  if (const std::optional<EndReason> lost = lostOutput()) throw ProgramEnd{*lost};
 }
 
 void Platform::syncPoint() {

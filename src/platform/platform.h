@@ -56,6 +56,9 @@ class Platform {
   // The window's title line; the editor shows the cell under the player there.
   void setTitle(const std::string& title);
   const std::string& title() const { return title_; }
+  // A word for the user after a request that failed (a screenshot, the
+  // editor's save): the window shows it in its title for a few seconds.
+  virtual void showNotice(const std::string& /*notice*/) {}
   // Where a window's state panel (F9) takes its lines from while it is
   // shown; a run without a window never asks.
   void setDebugPanelSource(std::function<std::vector<std::string>()> source) {
@@ -110,7 +113,7 @@ class Platform {
   // window has the focus again (virtual time stands still meanwhile).
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
-  // Ends the run when a stop signal came (see stop_signals.h).
+  // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}

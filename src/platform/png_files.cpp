@@ -1,4 +1,6 @@
 // The picture files, whichever encoder the build has.
+#include <exception>
+
 #include "core/fatal_error.h"
 #include "platform/game_files.h"
 #include "platform/png_writer.h"
@@ -11,7 +13,7 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
   try {
     writeFileAtomically(path, png, special);
   } catch (const WriteError& e) {
-    throw FatalError(ErrorKind::FileAccess, path.string(), e.what());
+    std::throw_with_nested(FatalError(ErrorKind::FileAccess, path.string(), e.what()));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <csignal>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -31,8 +32,10 @@ namespace {
 // Larger windows are shrunk back: a surface of pitch x height bytes must fit
 // the 32-bit sizes SDL computes it with, and nobody has a screen this large.
 constexpr int kLargestWindowSide = 8192;
-// How long a message (a failed screenshot) stays in the title.
+// How long a notice (a failed screenshot or save) stays in the title.
 constexpr auto kNoticeTime = std::chrono::seconds(4);
+// How long giving the display back may wait for the display server.
+constexpr auto kRestoreTime = std::chrono::seconds(2);
 
 bool surfaceFits(const SDL_Surface* s) {
   return s && s->pixels && s->w > 0 && s->h > 0 && s->w <= kLargestWindowSide && s->h <= kLargestWindowSide &&
@@ -184,10 +187,22 @@ void SdlPlatform::restore() {
     window_.reset();
     return;
   }
-  window_->x11.reset();
-  if (window_->window) SDL_DestroyWindow(window_->window);
-  window_.reset();
-  SDL_Quit();
+  // Each call below waits for the display server's answer: one that
+  // stopped (a frozen or suspended server) would hold the program for as
+  // long as it stays stopped. Past kRestoreTime the window is left to the
+  // server, which drops it with the connection when the program ends.
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([w = std::move(window_), done]() mutable {
+    w->x11.reset();
+    if (w->window) SDL_DestroyWindow(w->window);
+    w.reset();
+    SDL_Quit();
+    done->set_value();
+  }).detach();
+  if (finished.wait_for(kRestoreTime) == std::future_status::timeout)
+    std::cerr << "the display server did not answer within " << kRestoreTime.count()
+              << " s: the window is left to it\n";
 }
 
 void SdlPlatform::showTitle(const std::string& /*title*/) {
@@ -222,10 +237,15 @@ void SdlPlatform::takeScreenshot() {
     std::cerr << "screenshot: " << path.string() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "screenshot failed: " << e.what() << "\n";
-    window_->notice = "screenshot failed";
-    window_->noticeUntil = Clock::now() + kNoticeTime;
-    updateTitle();
+    showNotice("screenshot failed");
   }
+}
+
+void SdlPlatform::showNotice(const std::string& notice) {
+  if (!window_ || !window_->window) return;
+  window_->notice = notice;
+  window_->noticeUntil = Clock::now() + kNoticeTime;
+  updateTitle();
 }
 
 void SdlPlatform::keepWindowSizeInBounds() {

@@ -33,6 +33,7 @@ class SdlPlatform : public Platform {
   void setDisplayMode() override;
   void presentPalettePass() override;
   void bell() override;
+  void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
   void restore() override;
 

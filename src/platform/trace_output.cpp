@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/standard_error.h"
+
 namespace qm {
 
 namespace {
@@ -15,44 +17,56 @@ constexpr size_t kFlushAt = 64 * 1024;
 
 }  // namespace
 
-TraceOutput::TraceOutput(const std::string& path) : path_(path) {
-  if (path == "-") {
-    fd_ = STDERR_FILENO;
-    return;
-  }
+TraceOutput::TraceOutput(const std::string& path, uint64_t limit, Report report)
+    : name_(path == "-" ? "standard error" : path),
+      limit_(limit),
+      limitNote_("# trace stopped: it reached its limit of " + std::to_string(limit) + " bytes (--trace-limit)\n"),
+      report_(std::move(report)) {
+  if (path == "-") return;
+  // Non-blocking: a FIFO nobody reads fails here, and a reader that falls
+  // behind is waited for only as long as stream_output.h allows.
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     const int error = errno;
     const std::string why = error == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(error);
     throw std::runtime_error("cannot create the trace file " + path + ": " + why);
   }
-  ownsFd_ = true;
-  // Once open, a reader that falls behind may slow the game down but not lose lines.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 TraceOutput::~TraceOutput() {
   flush();
-  if (ownsFd_) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void TraceOutput::line(const std::string& text) {
-  if (!failure_.empty()) return;
+  if (stopped_) return;
+  if (accepted_ + text.size() + 1 + limitNote_.size() > limit_) return stopAtLimit();
+  accepted_ += text.size() + 1;
   pending_ += text;
   pending_ += '\n';
   if (pending_.size() >= kFlushAt) flush();
 }
 
+void TraceOutput::stopAtLimit() {
+  pending_ += limitNote_;
+  flush();
+  if (stopped_) return;
+  stopped_ = true;
+  report_("the trace (" + name_ + ") reached its limit of " + std::to_string(limit_) +
+          " bytes (--trace-limit): tracing stops, the game goes on");
+}
+
 void TraceOutput::flush() {
-  size_t done = 0;
-  while (failure_.empty() && done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure_ = "cannot write the trace file " + path_ + ": " + std::strerror(n < 0 ? errno : EIO);
-    else done += static_cast<size_t>(n);
-  }
+  if (stopped_ || pending_.empty()) return;
+  const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size()};
+  const StreamWrite result = fd_ < 0 ? writeToStandardError(bytes) : writeToStream(fd_, bytes, false);
   pending_.clear();
+  if (result.ok()) return;
+  stopped_ = true;
+  failed_ = result.loss == StreamLoss::None;
+  noteLostStream(result.loss);
+  report_("cannot write the trace (" + name_ + "): " + streamWriteText(result) +
+          (failed_ ? ": tracing stops, the game goes on" : ": the run ends"));
 }
 
 }  // namespace qm

@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <sys/socket.h>
+
+#include <optional>
+
+#include "platform/stop_signals.h"
 
 namespace qm {
 
@@ -10,7 +15,8 @@ namespace {
 // Xlib's handlers are process-wide: one watched window at a time.
 Display* watchedDisplay = nullptr;
 unsigned long watchedWindow = 0;
-volatile bool lost = false;
+// Also set by the hold watch's thread.
+std::atomic<bool> lost{false};
 XErrorHandler previousErrorHandler = nullptr;
 XIOErrorHandler previousIoHandler = nullptr;
 
@@ -44,10 +50,33 @@ X11Watch::X11Watch(SDL_Window* window) {
   previousIoHandler = XSetIOErrorHandler(onIoError);
   XSetIOErrorExitHandler(watchedDisplay, onIoErrorExit, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  holdWatch_ = std::thread(&X11Watch::watchForHold, this, ConnectionNumber(watchedDisplay));
+}
+
+// Only the socket is touched here: the call that waits in the game's thread
+// then fails, Xlib reports the connection lost (onIoError), and the game
+// goes on to its next sync point, where the stop signal ends the run.
+void X11Watch::watchForHold(int connection) {
+  const int signalsAtStart = stopSignalsSeen();
+  std::optional<std::chrono::steady_clock::time_point> stopSeen;
+  while (!closing_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!stopSeen && stopSignalsSeen() != signalsAtStart) stopSeen = std::chrono::steady_clock::now();
+    if (stopSeen && std::chrono::steady_clock::now() - *stopSeen >= kHeldAfterStop) {
+      // Lost from now on, whether or not Xlib has noticed yet: nothing may
+      // hand the dead connection back to Xlib's own handler, which would
+      // end the process.
+      lost = true;
+      ::shutdown(connection, SHUT_RDWR);
+      return;
+    }
+  }
 }
 
 X11Watch::~X11Watch() {
   if (!active_) return;
+  closing_ = true;
+  holdWatch_.join();
   SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   if (!lost) {
     XSetErrorHandler(previousErrorHandler);

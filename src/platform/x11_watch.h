@@ -1,8 +1,14 @@
 #pragma once
 // What SDL does not tell about an X window: that another client destroyed
 // it, that the display connection died (Xlib would end the process at
-// once), and key releases SDL takes for auto-repeat.
+// once), and key releases SDL takes for auto-repeat. And a stop signal
+// that finds the game held by a display server that stopped answering
+// (suspended, frozen: showing a frame waits for its answer) cuts the
+// connection, so that the run ends as if the display had gone.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 union SDL_Event;
 struct SDL_Window;
@@ -31,8 +37,16 @@ class X11Watch {
   bool takeDroppedRelease();
 
  private:
+  // A run ends within a frame of a stop signal; one still going this long
+  // after it is taken as held by the display (at worst, when it was only
+  // slow to write its outputs, the window is left to the server).
+  static constexpr std::chrono::milliseconds kHeldAfterStop{1000};
+  void watchForHold(int connection);
+
   bool active_ = false;
   bool releasePending_ = false;
+  std::atomic<bool> closing_{false};
+  std::thread holdWatch_;
 };
 
 }  // namespace qm

@@ -1,7 +1,8 @@
 #include "play/action_keys.h"
 
-#include <cstdio>
+#include <iostream>
 
+#include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "gfx/fades.h"
 #include "platform/platform.h"
@@ -30,13 +31,27 @@ void normalPlayKeys(GameState& g) {
   }
 }
 
+// Held, the key saves on every pass; the author is told once per press. A
+// map that cannot be saved (a full disk, a write-protected file) stays as
+// it was on disk, and the edits in the editor: the author is told, and edits on.
+void saveFromEditor(GameState& g) {
+  const bool tell = newPress(g, kKeyF5);
+  try {
+    saveMap(g);
+  } catch (const FatalError& e) {
+    if (!tell) return;
+    std::cerr << "save failed: " << e.what() << "\n";
+    g.platform->showNotice("save failed");
+    return;
+  }
+  g.platform->bell();
+  if (tell) std::cerr << "saved maps\\rpgmap.dat\n";
+}
+
 void editorKeys(GameState& g) {
   switch (g.scanCode) {
     case kKeyF5:
-      saveMap(g);
-      g.platform->bell();
-      // Held, the key saves on every pass; the author is told once per press.
-      if (newPress(g, kKeyF5)) std::fputs("saved maps\\rpgmap.dat\n", stderr);
+      saveFromEditor(g);
       break;
     case kKeyPadMinus:
       if (newPress(g, kKeyPadMinus)) g.selectedTile = g.selectedTile == 0 ? 255 : g.selectedTile - 1;

@@ -1,15 +1,18 @@
 // The editor in a real window under a virtual X server: the title names the
-// cell under the player, and F5 held says it saved once and rings the bell.
+// cell under the player, F5 held says it saved once and rings the bell, and
+// a save that fails says so in the title while the editor goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/virtual_display.h"
 #include "support/temp_game.h"
+#include "support/windowed_game.h"
 
 namespace qm {
 namespace {
@@ -53,6 +56,26 @@ TEST(EditorWindow, TitleShowsTheCellAndF5HeldSaysSavedOnce) {
   const auto low = std::count(samples.begin(), samples.end(), int16_t{-6000});
   EXPECT_GE(high + low, 2205) << raw.size() << " bytes played";
   EXPECT_NEAR(double(high), double(low), 0.1 * double(high + low));
+}
+
+class EditorWindowSave : public test::WindowedGame {};
+
+TEST_F(EditorWindowSave, AFailedSaveIsToldInTheTitleAndTheEditorGoesOn) {
+  test::writeMinimalGame(game);
+  const std::filesystem::path map = game.real("maps\\rpgmap.dat");
+  const std::vector<uint8_t> before = game.read("maps\\rpgmap.dat");
+  ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
+  auto run = startGame({}, "quillmarsh-editor");
+  ASSERT_TRUE(focus(*run, "Quillmarsh editor"));
+  ASSERT_TRUE(xdotool({"key", "F5"}));
+  ASSERT_TRUE(waitForTitle(*run, "selectedTile 0 - save failed"));
+  ASSERT_TRUE(run->running()) << run->output();
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  ASSERT_EQ(run->wait(std::chrono::seconds(30)), 0) << run->output();
+  EXPECT_NE(run->output().find("save failed: file access error: maps\\rpgmap.dat (write-protected file refused)\n"),
+            std::string::npos)
+      << run->output();
+  EXPECT_EQ(game.read("maps\\rpgmap.dat"), before);
 }
 
 }  // namespace

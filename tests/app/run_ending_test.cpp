@@ -1,12 +1,13 @@
 // Runs that end from outside: stop signals on a headless run, a kill that
 // leaves the recording written up to its last flush, and a display server
-// that takes the connection and never answers.
+// that takes the connection and never answers (the outputs still written).
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "support/child_process.h"
@@ -51,7 +52,7 @@ TEST_F(RunEnding, AKilledRunLeavesItsRecordingUpToTheLastFlush) {
   EXPECT_NE(recording.find("up right\n"), std::string::npos) << recording;
 }
 
-TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessage) {
+TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessageAndEveryOutput) {
   // A listening socket whose connections nobody reads: the server's side
   // of a display that hangs.
   const int server = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -66,7 +67,8 @@ TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessage) {
   }
   ASSERT_GE(display, 0);
   ASSERT_EQ(::listen(server, 4), 0);
-  test::ChildProcess run({test::builtProgram(), "--game-dir", game.path().string(), "--no-error-box"},
+  test::ChildProcess run({test::builtProgram(), "--game-dir", game.path().string(), "--no-error-box", "--dump-state",
+                          out("end.json"), "--screenshot", out("end.png"), "--record", out("rec.keys")},
                          {{"DISPLAY", "127.0.0.1:" + std::to_string(display)}, {"SDL_VIDEODRIVER", "x11"}});
   const std::optional<int> code = run.wait(30s);
   ::close(server);
@@ -74,6 +76,13 @@ TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessage) {
   EXPECT_NE(run.output().find("no display to open a window on (the display server did not answer"),
             std::string::npos)
       << run.output();
+  // Like every other ending, it writes the run's outputs.
+  EXPECT_NE(readText(out("end.json"))
+                .find("\"exit\":\"error\",\"error\":\"no display to open a window on (the display server did not "
+                      "answer within 5 s)\""),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(out("end.png")));
+  EXPECT_NE(readText(out("rec.keys")).find("# run ended (error) at 0 ms, frame 0\n"), std::string::npos);
 }
 
 TEST_F(RunEnding, ALibraryLineAboutTheRuntimeFolderComesBeforeTheNoDisplayMessage) {

@@ -1,7 +1,7 @@
 // The window as a player and a desktop treat it: taps quicker than a pass,
 // Alt+Tab, the focus moving away inside a key loop, F12 into the user's
 // folder, a window resized beyond reason, and the window or the process
-// taken away, each ending the run with its outputs.
+// taken away, or the display server stopped, each ending the run with its outputs.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -186,6 +186,46 @@ TEST_F(WindowEvents, StopSignalsEndTheRunLikeClosingTheWindow) {
     ASSERT_EQ(run->wait(30s), 128 + signal) << run->output();
     EXPECT_EQ(dumpExit(out("end.json")), "signal " + std::to_string(signal));
     EXPECT_NE(readText(out("rec.keys")).find("# run ended (signal"), std::string::npos);
+  }
+}
+
+// A display server that stops answering (suspended, frozen) holds every
+// call that waits for it, showing a frame as much as taking the window
+// down: the run still ends, within a few seconds, with its outputs.
+TEST_F(WindowEvents, RunsEndWhileTheDisplayServerIsStopped) {
+  struct Case {
+    const char* name;
+    int signal;    // 0: the run ends by --until-ms
+    bool walking;  // a picture waiting for a key is never shown again, a walking player on every frame
+    int exitCode;
+    std::string dumpExit;
+  };
+  const Case cases[] = {{"SIGTERM on a still picture", SIGTERM, false, 128 + SIGTERM, "signal 15"},
+                        {"SIGINT while walking", SIGINT, true, 128 + SIGINT, "signal 2"},
+                        {"the end of --until-ms on a still picture", 0, false, 0, "until"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeMinimalGame(game, c.walking ? "rem nothing\r\n" : "displayimage title\r\n");
+    auto run = startGame({"--dump-state", out("end.json"), "--until-ms", c.signal ? "1000000" : "2500"});
+    ASSERT_TRUE(focus(*run));
+    if (c.walking) {
+      ASSERT_TRUE(xdotool({"keydown", "Right"}));
+    }
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(display->pid(), SIGSTOP), 0);
+    if (c.signal) ::kill(run->pid(), c.signal);
+    const std::optional<int> code = run->wait(15s);
+    ::kill(display->pid(), SIGCONT);
+    if (c.walking) {
+      ASSERT_TRUE(xdotool({"keyup", "Right"}));
+    }
+    ASSERT_EQ(code, c.exitCode) << run->output();
+    EXPECT_EQ(dumpExit(out("end.json")), c.dumpExit);
+    if (!c.signal) {
+      EXPECT_NE(run->output().find("the display server did not answer within 2 s: the window is left to it"),
+                std::string::npos)
+          << run->output();
+    }
   }
 }
 

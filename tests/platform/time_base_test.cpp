@@ -156,12 +156,12 @@ TEST(TimeBase, OnlyAHeadlessRunWithoutUntilIsGuarded) {
   options.headless = true;
   options.frames = 10;
   options.keys.keys = {{5, 30}};
-  std::unique_ptr<Platform> guarded = makePlatform(options, 1, "quillmarsh");
+  std::unique_ptr<Platform> guarded = makePlatform(options, 1);
   EXPECT_EQ(guarded->stallGuard(), kStallMs);
   EXPECT_EQ(guarded->limits().frames, 10u);
   EXPECT_TRUE(guarded->keysPending());
   options.untilMs = 500;
-  EXPECT_FALSE(makePlatform(options, 1, "quillmarsh")->stallGuard());
+  EXPECT_FALSE(makePlatform(options, 1)->stallGuard());
 }
 
 }  // namespace

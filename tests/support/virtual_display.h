@@ -14,6 +14,8 @@ class VirtualDisplay {
   VirtualDisplay();
   const std::string& name() const { return name_; }  // empty: it did not start
   std::string log() const { return server_->output(); }
+  // The server's process, to stop and resume it as a frozen display.
+  pid_t pid() const { return server_->pid(); }
   // What a windowed program needs to open its window here. Sanitizer builds
   // skip leak checks: the window brings system libraries that never free.
   std::map<std::string, std::string> env() const {
