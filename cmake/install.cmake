@@ -27,12 +27,7 @@ target_compile_definitions(quillmarsh_harness PRIVATE QM_DEMO_FROM_BINDIR="${QM_
 file(RELATIVE_PATH QM_WEB_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${QM_WEB_INSTALL_DIR})
 target_compile_definitions(quillmarsh-web PRIVATE QM_WEB_FROM_BINDIR="${QM_WEB_FROM_BINDIR}")
 
-install(TARGETS quillmarsh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
-install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT tools)
-
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
-
+# Checked before anything is installed.
 install(CODE "
   foreach(f ${QM_WEB_ENGINE_FILES})
     if(NOT EXISTS \"${QM_WEB_ENGINE_DIR}/\${f}\" OR \"${QM_WEB_ENGINE_DIR}\" STREQUAL \"\")
@@ -41,6 +36,12 @@ install(CODE "
                           \"(make install and make deb do both)\")
     endif()
   endforeach()" COMPONENT tools)
+install(TARGETS quillmarsh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT tools)
+
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
+
 foreach(f ${QM_WEB_ENGINE_FILES})
   install(FILES ${QM_WEB_ENGINE_DIR}/${f} DESTINATION ${QM_WEB_INSTALL_DIR} COMPONENT tools)
 endforeach()
