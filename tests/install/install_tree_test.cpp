@@ -255,6 +255,34 @@ eval "$rebuild"
   EXPECT_NE(r.out.find("build.sh: the game is up to date"), std::string::npos) << r.out;
 }
 
+// The installed quillmarsh-web finds its engine beside itself: with the
+// build trees hidden it publishes a game of the installed quillmarsh-new,
+// without the author's files. (The browser tests play that page.)
+TEST_F(InstallTree, TheInstalledPublisherNeedsNothingOfTheBuildTrees) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding the build trees needs root (CI runs as root)";
+  const std::string cache = readText(fs::path(QM_BINARY_DIR) / "CMakeCache.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cache, m, std::regex("QM_WEB_ENGINE_DIR:PATH=(.+)")));
+  PlayerRoom player;
+  const std::string script = R"(mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" || exit 9
+"$3/bin/quillmarsh-new" game > /dev/null || exit 1
+"$3/bin/quillmarsh-web" game site --title 'A New Game'
+)";
+  std::map<std::string, std::string> env = player.env();
+  env["PATH"] = "/usr/bin:/bin";
+  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", script, "sh", QM_BINARY_DIR, m[1].str(), usr().string()},
+                            env, player.cwd());
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::set<std::string> page = {"game.pack"};
+  for (const std::string& f : kWebEngineFiles) page.insert(f);
+  EXPECT_EQ(filesBelow(player.cwd() / "site"), page);
+  for (const std::string& f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css"})
+    EXPECT_EQ(readText(player.cwd() / "site" / f), readText(usr() / "share/quillmarsh/web" / f)) << f;
+  EXPECT_NE(readText(player.cwd() / "site/index.html").find("<title>A New Game</title>"), std::string::npos);
+  for (const char* left : {"art", "maps-src", "build.sh", "README.txt"})
+    EXPECT_NE(r.err.find(std::string("not packed: ") + left + ": the author's"), std::string::npos) << r.err;
+}
+
 // The browser engine is the browser build's: an install that lacks it stops
 // and says how to make it, rather than ship a quillmarsh-web that cannot work.
 TEST(InstallComponents, TheToolsRefuseToInstallWithoutTheBrowserEngine) {
