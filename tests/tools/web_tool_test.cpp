@@ -144,6 +144,18 @@ TEST_F(WebTool, WritesOnlyThePageTheEngineItsIconAndTheCompressedPackage) {
   ASSERT_EQ(publish().exitCode, 0);
   EXPECT_EQ(readText(out / "favicon.png"), kPng + "the game's icon");
   EXPECT_EQ(packed().count("Icon.PNG"), 0u);
+  // Not a PNG, or a link to someone's picture: refused, the page as it was.
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"not a picture", "the page's icon must be a PNG picture"}, {"", "must be a plain file of one name"}};
+  for (const auto& [text, says] : refused) {
+    fs::remove(game / "Icon.PNG");
+    if (text.empty()) fs::create_symlink(engine / "favicon.png", game / "Icon.PNG");
+    else writeText(game / "Icon.PNG", text);
+    const ProgramResult r = publish();
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+    EXPECT_EQ(readText(out / "favicon.png"), kPng + "the game's icon");
+  }
 }
 
 TEST_F(WebTool, TitleIsWrittenAsTextNotMarkup) {

@@ -53,12 +53,15 @@ std::string readEngineFile(const fs::path& dir, const char* name) {
                        "no browser engine here (make web builds it, quillmarsh-web --engine names it)");
 }
 
-// The game's own icon.png at its top (any case), else the engine's.
+// The game's own icon.png at its top (any case), else the engine's. It is
+// the game's file like any other: a link or a file of several names is refused.
 std::string pageIcon(const fs::path& game, const fs::path& engine) {
   std::error_code ec;
   for (fs::directory_iterator it(game, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lowerCased(it->path().filename().string()) != kGameIcon || !it->is_regular_file(ec) || it->is_symlink(ec))
-      continue;
+    if (lowerCased(it->path().filename().string()) != kGameIcon) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+      throw std::runtime_error(shown(it->path()) + ": the page's icon must be a plain file of one name");
     const std::string icon = readSmallFile(it->path(), kLargestIcon, "not a plain file");
     if (icon.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature),
                                                            reinterpret_cast<const uint8_t*>(icon.data())))
