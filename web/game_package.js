@@ -1,9 +1,8 @@
-// The game's package as the page reads it (quillmarsh-web writes it; the
-// format is told in tools/web/game_package.h): a zlib stream, unpacked by
-// the browser's DecompressionStream, of "QMPACK1\n", a 32-bit file count,
-// then per file a 16-bit name length, the name ("/" between folders), a
-// 32-bit size and the bytes; numbers little-endian. quillmarsh-web puts the
-// limit it packs to in here. Nothing in a package may name a place outside.
+// The game's package as the page reads it: the format is the one
+// tools/web/game_package.h describes and quillmarsh-web writes, unpacked
+// with the browser's DecompressionStream, and the limit is the writer's,
+// which quillmarsh-web puts in here. Nothing in a package may name a place
+// outside the game.
 (function (root) {
   'use strict';
   const kLargestPackage = Number('@LARGEST_PACKAGE@');
