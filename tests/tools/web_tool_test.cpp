@@ -280,8 +280,17 @@ TEST_F(WebTool, TheZipHoldsThePageAtItsTopWithRelativeNames) {
   EXPECT_FALSE(fs::exists(out));
 }
 
-// A large game is read piece by piece: the tool never holds it whole.
+// A large game is read piece by piece: the tool never holds it whole. A
+// child's peak counts the test's own pages it shared before its exec, so
+// the peak of a small game's run is the baseline.
 TEST_F(WebTool, PacksALargeGameInLittleMemory) {
+  auto childrensPeak = [] {
+    struct rusage usage {};
+    EXPECT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    return uintmax_t(usage.ru_maxrss) * 1024;
+  };
+  ASSERT_EQ(publish().exitCode, 0);
+  const uintmax_t small = childrensPeak();
   constexpr uintmax_t kSize = 192ull << 20;
   const fs::path big = game / "maps" / "huge.map";
   fs::create_directories(big.parent_path());
@@ -289,9 +298,7 @@ TEST_F(WebTool, PacksALargeGameInLittleMemory) {
   fs::resize_file(big, kSize);
   const ProgramResult r = publish();
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  struct rusage usage {};
-  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(uintmax_t(usage.ru_maxrss) * 1024, kSize / 2) << "kB at most: " << usage.ru_maxrss;
+  EXPECT_LT(childrensPeak() - small, kSize / 4) << "the small game's run peaked at " << small << " bytes";
 }
 
 // All the page's files go in together: a full disk leaves the earlier page
