@@ -26,14 +26,17 @@ WEB_ENGINE = $(abspath $(WEB_DIR))/engine
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
                 libpugixml-dev zlib1g-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
-WEB_PACKAGES := emscripten chromium nodejs python3
+# The browser build (which make install and make deb need for quillmarsh-web),
+# and its tests.
+WEB_BUILD_PACKAGES := emscripten nodejs
+WEB_PACKAGES := $(WEB_BUILD_PACKAGES) chromium python3
 DEB_PACKAGES := dpkg-dev file
 # The install tests build the package, check it with lintian and run the
 # desktop-entry and metadata validators.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick tiled clang libclang-rt-dev \
                  lintian appstream desktop-file-utils groff-base $(WEB_PACKAGES)
 
-.PHONY: all run test bench clean deps-run deps-test deps-web deps-deb build install deb fuzz fuzz-build art \
+.PHONY: all run test bench clean deps-run deps-test deps-web deps-web-test deps-deb build install deb fuzz fuzz-build art \
         screenshots web web-serve web-test
 
 all: build
@@ -63,6 +66,9 @@ define install_npm
 endef
 
 deps-web:
+	$(call install_missing,$(WEB_BUILD_PACKAGES))
+
+deps-web-test:
 	$(call install_missing,$(WEB_PACKAGES))
 	$(call install_npm)
 
@@ -150,7 +156,7 @@ web-serve: web
 
 # The browser tests: Debian's chromium, headless, driven by puppeteer-core
 # from the lock file (it downloads no browser).
-web-test: web
+web-test: web deps-web-test
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && QM_BUILD_DIR=$(abspath $(BUILD_DIR)) QM_WEB_DIR=$(abspath $(WEB_DIR)) \
 	  node --test --test-reporter=tap > $(abspath $(WEB_DIR))/browser-test.log 2>&1; \
