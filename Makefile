@@ -21,17 +21,22 @@ PORT ?= 8000
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
 # `make install PREFIX=... DESTDIR=...`
 PREFIX ?= /usr/local
+# The browser engine that `make install` and `make deb` ship with quillmarsh-web.
+WEB_ENGINE = $(abspath $(WEB_DIR))/engine
 
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev \
                 libpugixml-dev zlib1g-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
-WEB_PACKAGES := emscripten chromium nodejs python3
+# The browser build (which make install and make deb need for quillmarsh-web),
+# and its tests.
+WEB_BUILD_PACKAGES := emscripten nodejs
+WEB_PACKAGES := $(WEB_BUILD_PACKAGES) chromium python3
 DEB_PACKAGES := dpkg-dev file
 # The install tests build the package, check it with lintian and run the
 # desktop-entry and metadata validators.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick python3-pil netpbm tiled clang libclang-rt-dev \
                  lintian appstream desktop-file-utils groff-base $(WEB_PACKAGES)
 
-.PHONY: all run test bench clean deps-run deps-test deps-web deps-deb build install deb fuzz fuzz-build art \
+.PHONY: all run test bench clean deps-run deps-test deps-web deps-web-test deps-deb build install deb fuzz fuzz-build art \
         screenshots web web-serve web-test
 
 all: build
@@ -61,6 +66,9 @@ define install_npm
 endef
 
 deps-web:
+	$(call install_missing,$(WEB_BUILD_PACKAGES))
+
+deps-web-test:
 	$(call install_missing,$(WEB_PACKAGES))
 	$(call install_npm)
 
@@ -68,15 +76,16 @@ deps-deb:
 	$(call install_missing,$(DEB_PACKAGES))
 
 build: deps-run
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game and the tools into PREFIX/bin and PREFIX/share; DESTDIR=... stages them elsewhere.
-install: build
+# quillmarsh-web's browser engine comes from the browser build, so both build it first.
+install: web
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # build/quillmarsh_VERSION_ARCH.deb (the game) and build/quillmarsh-tools_VERSION_ARCH.deb
-deb: build deps-deb
+deb: web deps-deb
 	cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
@@ -90,11 +99,12 @@ run: build
 	./$(BUILD_DIR)/quillmarsh --game-dir game
 
 test: deps-test
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(MAKE) --no-print-directory web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 	$(MAKE) --no-print-directory web-test
-	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E $(WINDOWED_TESTS) --output-log ctest.log
@@ -131,20 +141,22 @@ bench: build
 	./$(BUILD_DIR)/tools/bench/quillmarsh-bench --game-dir game
 	tools/bench/time_day.sh $(BUILD_DIR)
 
-# The engine in a page: build-web/ holds index.html, the engine's .js and
-# .wasm and the game's package (the demo game unless GAME= says otherwise).
+# The engine in a page: build-web/engine/ holds the browser engine's files
+# (what quillmarsh-web copies, the program's icon among them), build-web/page/
+# the page of the demo game (GAME=DIR for another) and nothing else.
 web: build deps-web
 	$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
 	$(EMSDK_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	./$(BUILD_DIR)/tools/web/quillmarsh-web $(GAME) $(WEB_DIR) --engine $(WEB_DIR)/engine --title "$(WEB_TITLE)"
+	cp $(BUILD_DIR)/icons/hicolor/32x32/apps/quillmarsh.png $(WEB_DIR)/engine/favicon.png
+	./$(BUILD_DIR)/tools/web/quillmarsh-web $(GAME) $(WEB_DIR)/page --engine $(WEB_DIR)/engine --title "$(WEB_TITLE)"
 
 web-serve: web
-	@echo "Serving $(WEB_DIR)/ at http://127.0.0.1:$(PORT)/ (Ctrl+C ends it)"
-	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+	@echo "Serving $(WEB_DIR)/page/ at http://127.0.0.1:$(PORT)/ (Ctrl+C ends it)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/page
 
 # The browser tests: Debian's chromium, headless, driven by puppeteer-core
 # from the lock file (it downloads no browser).
-web-test: web
+web-test: web deps-web-test
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && QM_BUILD_DIR=$(abspath $(BUILD_DIR)) QM_WEB_DIR=$(abspath $(WEB_DIR)) \
 	  node --test --test-reporter=tap > $(abspath $(WEB_DIR))/browser-test.log 2>&1; \

@@ -12,17 +12,41 @@ include(GNUInstallDirs)
 set(QM_APP_ID org.quillmarsh.Quillmarsh)
 set(QM_RELEASE_DATE 2026-12-24 CACHE STRING "release date of this version, for the desktop metadata")
 set(QM_DEMO_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/quillmarsh/game)
-set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp)
+set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp quillmarsh-web)
+# quillmarsh-web's browser engine: made by the browser build (make web), not
+# by this one, so it is named here; make install and make deb build it and
+# pass build-web/engine. An install without it stops and says so.
+set(QM_WEB_ENGINE_DIR "" CACHE PATH "the browser build's engine folder (build-web/engine after make web)")
+set(QM_WEB_ENGINE_FILES quillmarsh.js quillmarsh.wasm index.html page.js page.css game_package.js)
+set(QM_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/quillmarsh/web)
 
 # The game finds its demo from its own path, so the tree can be moved.
 file(RELATIVE_PATH QM_DEMO_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quillmarsh/game)
 target_compile_definitions(quillmarsh_harness PRIVATE QM_DEMO_FROM_BINDIR="${QM_DEMO_FROM_BINDIR}")
+# quillmarsh-web finds the browser engine the same way.
+file(RELATIVE_PATH QM_WEB_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${QM_WEB_INSTALL_DIR})
+target_compile_definitions(quillmarsh-web PRIVATE QM_WEB_FROM_BINDIR="${QM_WEB_FROM_BINDIR}")
 
+# Checked before anything is installed.
+install(CODE "
+  foreach(f ${QM_WEB_ENGINE_FILES})
+    if(NOT EXISTS \"${QM_WEB_ENGINE_DIR}/\${f}\" OR \"${QM_WEB_ENGINE_DIR}\" STREQUAL \"\")
+      message(FATAL_ERROR \"quillmarsh-web's browser engine is missing (\${f} in QM_WEB_ENGINE_DIR='${QM_WEB_ENGINE_DIR}'): \"
+                          \"build it with make web and configure with -DQM_WEB_ENGINE_DIR=build-web/engine \"
+                          \"(make install and make deb do both)\")
+    endif()
+  endforeach()" COMPONENT tools)
 install(TARGETS quillmarsh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT tools)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
+
+foreach(f ${QM_WEB_ENGINE_FILES})
+  install(FILES ${QM_WEB_ENGINE_DIR}/${f} DESTINATION ${QM_WEB_INSTALL_DIR} COMPONENT tools)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/32x32/apps/quillmarsh.png DESTINATION ${QM_WEB_INSTALL_DIR}
+        RENAME favicon.png COMPONENT tools)
 install(FILES README.md HACKING.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 set(QM_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${QM_CHANGELOG}

@@ -1,6 +1,6 @@
-// The page's side of the browser build: loads the game's data package into
-// the engine's files, shows the screen, hands keys over, pauses while the
-// page is away, and says what went wrong when something does.
+// The page's side of the browser build: loads the game's data package (read
+// by game_package.js) into the engine's files, shows the screen, hands keys
+// over, pauses while the page is away, and says what went wrong when something does.
 //
 // Test interface: page?keys=FILE&until=MS (or &frames=N) replays a keys
 // file as the native --headless --keys FILE --until-ms MS run does, and
@@ -11,7 +11,7 @@
   'use strict';
   const kWidth = 320, kHeight = 200;
   const kMaxQueuedKeys = 4096;
-  const kMaxPackageBytes = 512 * 1024 * 1024;
+  const kLargestKeysFile = 64 * 1024 * 1024;
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -128,43 +128,6 @@
     },
   };
 
-  // The package: "QMPACK1\n", a 32-bit file count, then per file a 16-bit
-  // name length, the name (UTF-8, "/" between folders), a 32-bit size and the
-  // bytes; numbers little-endian. Nothing in it may name a place outside.
-  function unpack(buffer) {
-    const bytes = new Uint8Array(buffer);
-    const view = new DataView(buffer);
-    const names = new TextDecoder('utf-8', { fatal: true });
-    const magic = 'QMPACK1\n';
-    let at = 0;
-    const need = (n) => { if (at + n > bytes.length) throw new Error('the game package is cut short'); };
-    need(magic.length + 4);
-    for (let i = 0; i < magic.length; ++i)
-      if (bytes[i] !== magic.charCodeAt(i)) throw new Error('game.pack is not a game package');
-    at = magic.length;
-    const count = view.getUint32(at, true);
-    at += 4;
-    const files = [];
-    for (let i = 0; i < count; ++i) {
-      need(2);
-      const length = view.getUint16(at, true);
-      at += 2;
-      need(length + 4);
-      const name = names.decode(bytes.subarray(at, at + length));
-      at += length;
-      const parts = name.split('/');
-      if (parts.some((p) => p === '' || p === '.' || p === '..' || /[\u0000-\u001f\\]/.test(p)))
-        throw new Error('the game package names a file it may not: ' + JSON.stringify(name));
-      const size = view.getUint32(at, true);
-      at += 4;
-      need(size);
-      files.push({ parts: parts, data: bytes.subarray(at, at + size) });
-      at += size;
-    }
-    if (at !== bytes.length) throw new Error('the game package has bytes after its last file');
-    return files;
-  }
-
   function install(files) {
     const FS = Module.FS;
     for (const f of files) {
@@ -182,19 +145,19 @@
     if (!response.ok) throw new Error('cannot load ' + what + ' (' + url + '): ' + response.status + ' ' +
                                       response.statusText);
     const length = Number(response.headers.get('Content-Length') || 0);
-    if (length > kMaxPackageBytes) throw new Error(what + ' is too large: ' + length + ' bytes');
+    if (length > kLargestKeysFile) throw new Error(what + ' is too large: ' + length + ' bytes');
     return response.arrayBuffer();
   }
 
   const replay = params.has('keys');
-  const loaded = fetchBytes('game.pack', 'the game package');
+  const loaded = window.quillmarshPackage.load('game.pack', 'the game package');
   const keysLoaded = replay ? fetchBytes(params.get('keys'), 'the keys file') : Promise.resolve(null);
   loaded.catch(() => {});
   keysLoaded.catch(() => {});
 
   async function start() {
     try {
-      const files = unpack(await loaded);
+      const files = await loaded;
       Module.FS.mkdir('/game');
       Module.FS.mkdir('/run');
       install(files);

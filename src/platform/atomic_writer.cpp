@@ -183,14 +183,22 @@ struct Temporary {
   int fd = -1;
 };
 
-// The new file under a fresh temporary name beside the target, written and
-// synced, its descriptor still open; throws WriteError (nothing left behind).
-Temporary writeOpenTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
+// The new file under a fresh temporary name beside the target, filled by
+// `fill` (0 or an error number) and synced, its descriptor still open;
+// throws WriteError, or what `fill` throws (nothing left behind).
+Temporary writeOpenTemporary(const Plan& plan, const std::function<int(int fd)>& fill) {
   removeStaleTemporaries(plan.path);
   const fs::path temp = temporaryBeside(plan.path);
   const int fd = writeCalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) throw WriteError(errorText(errno));
-  int err = writeAll(fd, bytes);
+  int err = 0;
+  try {
+    err = fill(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
   if (err == 0 && plan.way == Way::Replace) keepOldMode(fd, plan.old);
   if (err == 0) err = syncFile(fd);
   if (err != 0) {
@@ -201,14 +209,21 @@ Temporary writeOpenTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
   return {temp, fd};
 }
 
-fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
-  const Temporary temp = writeOpenTemporary(plan, bytes);
+Temporary writeOpenTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
+  return writeOpenTemporary(plan, [&](int fd) { return writeAll(fd, bytes); });
+}
+
+fs::path closedTemporary(const Temporary& temp) {
   if (::close(temp.fd) != 0) {
     const int err = errno;
     ::unlink(temp.path.c_str());
     throw WriteError(errorText(err));
   }
   return temp.path;
+}
+
+fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
+  return closedTemporary(writeOpenTemporary(plan, bytes));
 }
 
 // A reader that left or stalls is a lost stream (stream_output.h), never a freeze.
@@ -283,6 +298,23 @@ void StagedWrites::add(const fs::path& target, std::span<const uint8_t> bytes) {
   Staged staged{plan.path, {}, plan.way == Way::Stream, {}};
   if (staged.stream) staged.streamBytes.assign(bytes.begin(), bytes.end());
   else staged.temp = writeTemporary(plan, bytes);
+  staged_.push_back(std::move(staged));
+}
+
+void StagedWrites::add(const fs::path& target, const std::function<void(const ByteSink&)>& produce) {
+  const Plan plan = planFor(target, special_);
+  Staged staged{plan.path, {}, plan.way == Way::Stream, {}};
+  if (staged.stream) {
+    produce([&](std::span<const uint8_t> piece) { staged.streamBytes.insert(staged.streamBytes.end(), piece.begin(),
+                                                                            piece.end()); });
+  } else {
+    staged.temp = closedTemporary(writeOpenTemporary(plan, [&](int fd) {
+      produce([fd](std::span<const uint8_t> piece) {
+        if (const int err = writeAll(fd, piece); err != 0) throw WriteError(errorText(err));
+      });
+      return 0;
+    }));
+  }
   staged_.push_back(std::move(staged));
 }
 

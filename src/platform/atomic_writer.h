@@ -83,6 +83,10 @@ class StagedWrites {
 
   // Throws WriteError.
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+  // A file too large to hold whole: `produce` hands its bytes to the sink
+  // piece by piece. What `produce` throws leaves no temporary behind.
+  using ByteSink = std::function<void(std::span<const uint8_t>)>;
+  void add(const std::filesystem::path& target, const std::function<void(const ByteSink&)>& produce);
   // Throws WriteError naming the target that failed; every target is then
   // what it was before.
   void commit();

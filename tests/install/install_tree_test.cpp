@@ -21,7 +21,11 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kEnginePrograms = {"quillmarsh", "quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kEngineTools = {"quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kTools = {"quillmarsh-new", "quillmarsh-check", "quillmarsh-map", "quillmarsh-art",
-                                         "quillmarsh-mapgen", "quillmarsh-bmp"};
+                                         "quillmarsh-mapgen", "quillmarsh-bmp",
+                                         "quillmarsh-web"};
+// The browser engine quillmarsh-web publishes with, from the browser build.
+const std::vector<std::string> kWebEngineFiles = {"quillmarsh.js", "quillmarsh.wasm", "index.html", "page.js",
+                                                  "page.css", "game_package.js", "favicon.png"};
 const std::vector<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
 std::string manPage(const std::string& program) {
@@ -52,6 +56,7 @@ std::set<std::string> expectedToolFiles() {
   std::set<std::string> files = {"share/doc/quillmarsh-tools/copyright", "share/doc/quillmarsh-tools/changelog.gz"};
   for (const std::string& t : kEngineTools) files.insert({"bin/" + t, manPage(t)});
   for (const std::string& t : kTools) files.insert({"bin/" + t, manPage(t)});
+  for (const std::string& f : kWebEngineFiles) files.insert("share/quillmarsh/web/" + f);
   return files;
 }
 
@@ -250,6 +255,55 @@ eval "$rebuild"
   EXPECT_NE(r.out.find("QUILLMARSH_BIN=" + (usr() / "bin").string() + " sh game/build.sh\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("build.sh: the game is up to date"), std::string::npos) << r.out;
+}
+
+// The installed quillmarsh-web finds its engine beside itself: with the
+// build trees hidden it publishes a game of the installed quillmarsh-new,
+// without the author's files. (The browser tests play that page.)
+TEST_F(InstallTree, TheInstalledPublisherNeedsNothingOfTheBuildTrees) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding the build trees needs root (CI runs as root)";
+  const std::string cache = readText(fs::path(QM_BINARY_DIR) / "CMakeCache.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cache, m, std::regex("QM_WEB_ENGINE_DIR:PATH=(.+)")));
+  PlayerRoom player;
+  const std::string script = R"(mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" || exit 9
+"$3/bin/quillmarsh-new" game > /dev/null || exit 1
+"$3/bin/quillmarsh-web" game site --title 'A New Game'
+)";
+  std::map<std::string, std::string> env = player.env();
+  env["PATH"] = "/usr/bin:/bin";
+  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", script, "sh", QM_BINARY_DIR, m[1].str(), usr().string()},
+                            env, player.cwd());
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::set<std::string> page = {"game.pack"};
+  for (const std::string& f : kWebEngineFiles) page.insert(f);
+  EXPECT_EQ(filesBelow(player.cwd() / "site"), page);
+  for (const std::string& f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css"})
+    EXPECT_EQ(readText(player.cwd() / "site" / f), readText(usr() / "share/quillmarsh/web" / f)) << f;
+  EXPECT_NE(readText(player.cwd() / "site/index.html").find("<title>A New Game</title>"), std::string::npos);
+  for (const char* left : {"art", "maps-src", "build.sh", "README.txt"})
+    EXPECT_NE(r.err.find(std::string("not packed: ") + left + ": the author's"), std::string::npos) << r.err;
+}
+
+// The browser engine is the browser build's: an install that lacks it stops
+// and says how to make it, rather than ship a quillmarsh-web that cannot work.
+TEST(InstallComponents, TheToolsRefuseToInstallWithoutTheBrowserEngine) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding the browser build needs root (CI runs as root)";
+  const std::string cache = readText(fs::path(QM_BINARY_DIR) / "CMakeCache.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cache, m, std::regex("QM_WEB_ENGINE_DIR:PATH=(.+)")));
+  const std::string engine = m[1].str();
+  ASSERT_FALSE(engine.empty()) << "configure with -DQM_WEB_ENGINE_DIR (make build does)";
+  TempGameDir root;
+  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", "mount -t tmpfs tmpfs \"$1\" && DESTDIR=\"$2\" \"$3\" "
+                                        "--install \"$4\" --prefix /usr --component tools",
+                                        "sh", engine, root.path().string(), QM_CMAKE_COMMAND, QM_BINARY_DIR});
+  EXPECT_NE(r.exitCode, 0);
+  const std::string said = std::regex_replace(r.out + r.err, std::regex("\\s+"), " ");
+  EXPECT_NE(said.find("quillmarsh-web's browser engine is missing (quillmarsh.js in QM_WEB_ENGINE_DIR='" + engine +
+                      "'): build it with make web"),
+            std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(root.path() / "usr")) << "installed before it refused";
 }
 
 TEST_F(InstallTree, AMovedTreeStillFindsItsDemo) {

@@ -54,7 +54,8 @@ TEST(PrintedNames, EveryToolEscapesC1ControlsAndCutsLongNames) {
       // A file name in the game folder, for the page maker.
       writeText(game.path() / name, "");
       fs::create_directories(other / "engine");
-      for (const char* f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css", "index.html"})
+      for (const char* f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css", "index.html", "game_package.js",
+                            "favicon.png"})
         writeText(other / "engine" / f, "");
       cases.push_back({"web", bin / "tools/web/quillmarsh-web",
                        {dir, (other / "page").string(), "--engine", (other / "engine").string()}});

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
 import puppeteer from 'puppeteer-core';
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -134,6 +135,31 @@ function gameCopy(name) {
   fs.cpSync(path.join(source, 'game'), dir, { recursive: true });
   for (const f of fs.readdirSync(dir)) if (/^quillmarsh-.*\.png$/.test(f)) fs.rmSync(path.join(dir, f));
   return dir;
+}
+
+// The page's package reader as a page gets it (quillmarsh-web fills in its
+// limit), run here on bytes of our choosing; `limit` puts another in.
+function packageReader(file, limit) {
+  let code = fs.readFileSync(file, 'utf8');
+  if (limit !== undefined) code = code.replace(/Number\('[^']*'\)/, String(limit));
+  const context = vm.createContext({ TextDecoder, DecompressionStream });
+  vm.runInContext(code, context);
+  return context.quillmarshPackage;
+}
+
+// Every file below `dir` but those given: relative name -> bytes.
+function filesOf(dir, leftOut) {
+  const files = new Map();
+  const walk = (at, prefix) => {
+    for (const entry of fs.readdirSync(at, { withFileTypes: true })) {
+      const name = prefix + entry.name;
+      if (leftOut.includes(name)) continue;
+      if (entry.isDirectory()) walk(path.join(at, entry.name), name + '/');
+      else files.set(name, fs.readFileSync(path.join(at, entry.name)));
+    }
+  };
+  walk(dir, '');
+  return files;
 }
 
 before(async () => {
@@ -368,5 +394,100 @@ test('the full screen button and F11 enter and leave full screen, the screen fil
   await hold(page, 'Escape', 300);
   const end = await runEnd(page);
   assert.equal(end.error, null, page.consoleLines.join('\n'));
+  await page.close();
+});
+
+test('the package quillmarsh-web writes is what the page reads, with one limit', async () => {
+  const game = gameCopy('packed');
+  const noise = Buffer.alloc(70000);
+  for (let i = 0, x = 7; i < noise.length; ++i) noise[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
+  fs.mkdirSync(path.join(game, 'maps', 'deep', 'er'), { recursive: true });
+  fs.writeFileSync(path.join(game, 'maps', 'deep', 'er', 'noise.bin'), noise);
+  fs.writeFileSync(path.join(game, 'empty.txt'), '');
+  for (const f of ['.git/config', 'art/hero.art', 'build.sh']) {
+    fs.mkdirSync(path.dirname(path.join(game, f)), { recursive: true });
+    fs.writeFileSync(path.join(game, f), 'the author\'s');
+  }
+  publish(game, 'packed', 'Packed');
+  const reader = packageReader(path.join(site, 'packed', 'game_package.js'));
+  assert.equal(reader.largest, 256 * 1024 * 1024);
+  const packed = fs.readFileSync(path.join(site, 'packed', 'game.pack'));
+  const files = await reader.read(new Response(packed), 'game.pack');
+  const got = new Map(files.map((f) => [f.parts.join('/'), Buffer.from(f.data)]));
+  const want = filesOf(game, ['.git', 'art', 'build.sh']);
+  assert.deepEqual([...got.keys()].sort(), [...want.keys()].sort());
+  for (const [name, bytes] of want) assert.ok(bytes.equals(got.get(name)), name);
+  // Past the limit, or cut short, the page says so.
+  const small = packageReader(path.join(webDir, 'engine', 'game_package.js'), 100000);
+  await assert.rejects(small.read(new Response(packed), 'game.pack'), /game\.pack is larger than 100000 bytes unpacked/);
+  await assert.rejects(reader.read(new Response(packed.subarray(0, packed.length / 2)), 'game.pack'),
+                       /game\.pack is (damaged|cut short)/);
+});
+
+test('the demo page is at most 400 KB over the wire, its package sent as it is', async (t) => {
+  publish(path.join(source, 'game'), 'wire', kDemoTitle);
+  const page = await openPage('/wire/index.html?dump=1');
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  const wire = await page.evaluate(() => {
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    return { files: entries.map((e) => ({ name: e.name.replace(/.*\//, ''), transferred: e.transferSize,
+                                         encoded: e.encodedBodySize, decoded: e.decodedBodySize })),
+             description: document.querySelector('meta[name="description"]').content,
+             icon: document.querySelector('link[rel="icon"]').href };
+  });
+  const byName = new Map(wire.files.map((f) => [f.name, f]));
+  for (const name of ['index.html?dump=1', 'quillmarsh.js', 'quillmarsh.wasm', 'page.js', 'game_package.js',
+                      'page.css', 'game.pack'])
+    assert.ok(byName.has(name), 'not loaded: ' + name + ' of ' + [...byName.keys()].join(' '));
+  const pack = byName.get('game.pack');
+  assert.equal(pack.encoded, pack.decoded, 'the server compressed the package');
+  assert.ok(byName.get('quillmarsh.wasm').encoded < byName.get('quillmarsh.wasm').decoded);
+  // The icon, where the browser fetched it out of the page's sight, as it is.
+  const icon = byName.has('favicon.png') ? 0 : fs.statSync(path.join(site, 'wire', 'favicon.png')).size;
+  const total = wire.files.reduce((sum, f) => sum + f.transferred, 0) + icon;
+  const figures = { totalBytes: total, iconBytes: icon,
+                    files: Object.fromEntries(wire.files.map((f) => [f.name, f.transferred])) };
+  fs.writeFileSync(path.join(outputs, 'wire.json'), JSON.stringify(figures, null, 2) + '\n');
+  t.diagnostic('over the wire: total_bytes=' + total + ' ' +
+               wire.files.map((f) => f.name + '=' + f.transferred).join(' '));
+  assert.ok(total <= 400 * 1000, 'the page takes ' + total + ' bytes over the wire');
+  assert.equal(wire.description, kDemoTitle + ': a game to play in the browser');
+  const iconResponse = await page.evaluate(async (url) => {
+    const r = await fetch(url);
+    return { ok: r.ok, type: r.headers.get('Content-Type') };
+  }, wire.icon);
+  assert.deepEqual(iconResponse, { ok: true, type: 'image/png' });
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  await page.close();
+});
+
+// An installed system has quillmarsh-new and quillmarsh-web and nothing of
+// the source or build trees, which are hidden here.
+test('the installed quillmarsh-web publishes a game of the installed quillmarsh-new, and the page plays it',
+     { skip: !(process.getuid && process.getuid() === 0) && 'hiding the build trees needs root' }, async () => {
+  const root = path.join(scratch, 'installed');
+  execFileSync('cmake', ['--install', buildDir, '--prefix', '/usr'],
+               { env: { ...process.env, DESTDIR: root }, stdio: ['ignore', 'pipe', 'pipe'] });
+  const usr = path.join(root, 'usr');
+  const made = path.join(scratch, 'made');
+  fs.mkdirSync(made);
+  const script = 'mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" || exit 9\n' +
+                 '"$3/bin/quillmarsh-new" "$4/game" > /dev/null || exit 1\n' +
+                 'PATH=/usr/bin:/bin "$3/bin/quillmarsh-web" "$4/game" "$5" --title Installed 2>&1';
+  const said = execFileSync('unshare', ['-m', 'sh', '-c', script, 'sh', buildDir, webDir, usr, made,
+                                        path.join(site, 'installed')], { encoding: 'utf8' });
+  assert.match(said, /not packed: art: the author's/);
+  assert.match(said, /game\.pack \d+ bytes/);
+  fs.writeFileSync(path.join(site, 'none.keys'), 'seed 3\n');
+  const native = nativeRun(path.join(made, 'game'), ['--keys', path.join(site, 'none.keys'), '--frames', '2'],
+                           'installed');
+  const page = await openPage('/installed/index.html?keys=../none.keys&frames=2');
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  assert.equal(await page.title(), 'Installed');
+  assert.ok(end.dump === native, 'the state dump differs from the native one');
+  assert.equal(await pixelsDifferingFrom(page, '/installed.png'), 0);
   await page.close();
 });

@@ -1,16 +1,21 @@
 #include "game_package.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/lower_case.h"
 #include "core/printable_text.h"
+#include "platform/atomic_writer.h"
 
 namespace qm {
 
@@ -19,6 +24,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kLongestName = 1024;
+constexpr size_t kHeaderBytes = 8 + 4;
+constexpr size_t kEntryBytes = 2 + 4;
+constexpr size_t kPiece = 1 << 20;
+
+// What quillmarsh-new writes for the author at the top of a game: its sources
+// and build file, which the engine never reads; and a game's tests.
+constexpr const char* kAuthorsOnly[] = {"art", "maps-src", "build.sh", "readme.txt", "tests"};
 
 // The page and the engine take names of printable ASCII, without "\\",
 // which the game uses between folders.
@@ -26,34 +38,37 @@ bool packableName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
 }
 
+std::string shown(const fs::path& path) { return printableName(path.string()); }
+
 class Collector {
  public:
-  Collector(const fs::path& root, const PackageLimits& limits) : root_(root), limits_(limits) {}
+  Collector(const fs::path& root, const PackageRules& rules, const PackageLimits& limits)
+      : root_(root), rules_(rules), limits_(limits) {}
 
   void walk(const fs::path& dir, const std::string& prefix, int depth) {
-    if (depth > limits_.depth)
-      throw std::runtime_error(printableName(dir.string()) + ": folders nested too deep to pack");
+    if (depth > limits_.depth) throw std::runtime_error(shown(dir) + ": folders nested too deep to pack");
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) throw std::runtime_error(printableName(dir.string()) + ": cannot read the folder: " + ec.message());
+    if (ec) throw std::runtime_error(shown(dir) + ": cannot read the folder: " + ec.message());
     for (; it != fs::directory_iterator(); it.increment(ec)) {
       const fs::path path = it->path();
-      const std::string name = prefix + path.filename().string();
-      if (name.size() > kLongestName)
-        throw std::runtime_error(printableName(path.string()) + ": name too long to pack");
-      const fs::file_type type = it->symlink_status(ec).type();
-      if (ec) throw std::runtime_error(printableName(path.string()) + ": " + ec.message());
-      if (!packableName(path.filename().string())) {
-        package_.skipped.push_back(printableName(name) + ": a name with other than printable ASCII");
+      const std::string base = path.filename().string();
+      const std::string name = prefix + base;
+      if (name.size() > kLongestName) throw std::runtime_error(shown(path) + ": name too long to pack");
+      if (const std::string why = leftOut(name, base, prefix.empty()); !why.empty()) {
+        skip(name, why);
         continue;
       }
-      if (type == fs::file_type::directory) walk(path, name + "/", depth + 1);
-      else if (type == fs::file_type::regular) add(path, name);
-      else
-        package_.skipped.push_back(printableName(name) +
-                                   (type == fs::file_type::symlink ? ": a link" : ": not a plain file"));
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0)
+        throw std::runtime_error(shown(path) + ": " + std::strerror(errno));
+      if (S_ISDIR(st.st_mode)) walk(path, name + "/", depth + 1);
+      else if (!S_ISREG(st.st_mode)) skip(name, S_ISLNK(st.st_mode) ? "a link" : "not a plain file");
+      else if (st.st_nlink > 1) skip(name, "a file with " + std::to_string(st.st_nlink) +
+                                               " names (hard links), which may be one from outside the folder");
+      else add(path, name, static_cast<uint64_t>(st.st_size));
     }
-    if (ec) throw std::runtime_error(printableName(dir.string()) + ": cannot read the folder: " + ec.message());
+    if (ec) throw std::runtime_error(shown(dir) + ": cannot read the folder: " + ec.message());
   }
 
   GamePackage take() {
@@ -63,66 +78,126 @@ class Collector {
   }
 
  private:
-  void add(const fs::path& path, const std::string& name) {
+  // Why an entry stays out, or empty.
+  std::string leftOut(const std::string& name, const std::string& base, bool top) const {
+    if (!packableName(base)) return "a name with other than printable ASCII";
+    if (isWriterTemporary(base)) return "a temporary file of an unfinished write";
+    if (base[0] == '.') return "a dot file";
+    const std::string lower = lowerCased(base);
+    if (top && std::find(std::begin(kAuthorsOnly), std::end(kAuthorsOnly), lower) != std::end(kAuthorsOnly))
+      return "the author's, not read by the engine";
+    if (top && lower == kGameIcon) return "the page's icon";
+    for (const std::string& pattern : rules_.exclude)
+      if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0 ||
+          ::fnmatch(pattern.c_str(), base.c_str(), FNM_CASEFOLD) == 0)
+        return "excluded by " + pattern;
+    return {};
+  }
+
+  void skip(const std::string& name, const std::string& why) {
+    package_.skipped.push_back(printableName(name) + ": " + printableText(why));
+  }
+
+  void add(const fs::path& path, const std::string& name, uint64_t size) {
     if (package_.files.size() >= limits_.files)
-      throw std::runtime_error(printableName(root_.string()) + ": more than " + std::to_string(limits_.files) +
-                               " files to pack");
-    // No link, no waiting on a special file swapped in since the listing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) throw std::runtime_error(printableName(path.string()) + ": cannot open: " + std::strerror(errno));
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const uint64_t room = limits_.bytes - total_;
-    if (!regular || static_cast<uint64_t>(st.st_size) > room) {
-      ::close(fd);
-      throw std::runtime_error(printableName(path.string()) + (regular ? ": the game is larger than " +
-                                                              std::to_string(limits_.bytes) + " bytes"
-                                                        : ": not a plain file"));
-    }
-    PackedFile file{name, std::vector<uint8_t>(static_cast<size_t>(st.st_size))};
-    size_t got = 0;
-    while (got < file.bytes.size()) {
-      const ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got != file.bytes.size())
-      throw std::runtime_error(printableName(path.string()) + ": changed while it was read");
-    total_ += got;
-    package_.files.push_back(std::move(file));
+      throw std::runtime_error(shown(root_) + ": more than " + std::to_string(limits_.files) + " files to pack");
+    total_ += kEntryBytes + name.size() + size;
+    if (total_ > limits_.bytes)
+      throw std::runtime_error(shown(root_) + ": the game is larger than " + std::to_string(limits_.bytes) +
+                               " bytes packed");
+    package_.files.push_back({name, path, size});
   }
 
   fs::path root_;
+  const PackageRules& rules_;
   PackageLimits limits_;
   GamePackage package_;
-  uint64_t total_ = 0;
+  uint64_t total_ = kHeaderBytes;
 };
 
 void putLittle(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// zlib's deflate between the package's bytes and the sink.
+class Deflater {
+ public:
+  explicit Deflater(const PackageSink& sink) : sink_(sink) {
+    if (deflateInit(&z_, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("cannot start compressing");
+  }
+  ~Deflater() { deflateEnd(&z_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  void put(std::span<const uint8_t> bytes) { run(bytes, Z_NO_FLUSH); }
+  void finish() { run({}, Z_FINISH); }
+
+ private:
+  void run(std::span<const uint8_t> bytes, int flush) {
+    z_.next_in = const_cast<Bytef*>(bytes.data());
+    z_.avail_in = static_cast<uInt>(bytes.size());
+    int result = Z_OK;
+    do {
+      z_.next_out = out_.data();
+      z_.avail_out = static_cast<uInt>(out_.size());
+      result = deflate(&z_, flush);
+      if (result == Z_STREAM_ERROR) throw std::runtime_error("compressing failed");
+      const size_t made = out_.size() - z_.avail_out;
+      if (made > 0) sink_(std::span<const uint8_t>(out_.data(), made));
+    } while (z_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+  }
+
+  const PackageSink& sink_;
+  z_stream z_{};
+  std::array<uint8_t, 1 << 16> out_{};
+};
+
+// One listed file into the package, read through one descriptor.
+void packFile(const PackedFile& file, Deflater& out, std::vector<uint8_t>& piece) {
+  // No link, no waiting on a special file swapped in since the listing.
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) throw std::runtime_error(shown(file.path) + ": cannot open: " + std::strerror(errno));
+  struct stat st {};
+  const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                    static_cast<uint64_t>(st.st_size) == file.size;
+  uint64_t got = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<uint64_t>(n);
+    if (got > file.size) break;
+    out.put(std::span<const uint8_t>(piece.data(), static_cast<size_t>(n)));
+  }
+  ::close(fd);
+  if (!same || got != file.size) throw std::runtime_error(shown(file.path) + ": changed while it was packed");
+}
+
 }  // namespace
 
-GamePackage collectGameFolder(const fs::path& dir, const PackageLimits& limits) {
+GamePackage collectGameFolder(const fs::path& dir, const PackageRules& rules, const PackageLimits& limits) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw std::runtime_error(printableName(dir.string()) + ": not a folder");
-  Collector collector(dir, limits);
+  if (!fs::is_directory(dir, ec)) throw std::runtime_error(shown(dir) + ": not a folder");
+  Collector collector(dir, rules, limits);
   collector.walk(dir, "", 0);
   return collector.take();
 }
 
-std::vector<uint8_t> encodePackage(const GamePackage& package) {
-  std::vector<uint8_t> out = {'Q', 'M', 'P', 'A', 'C', 'K', '1', '\n'};
-  putLittle(out, package.files.size(), 4);
+void writePackage(const GamePackage& package, const PackageSink& sink) {
+  Deflater out(sink);
+  std::vector<uint8_t> head = {'Q', 'M', 'P', 'A', 'C', 'K', '1', '\n'};
+  putLittle(head, package.files.size(), 4);
+  out.put(head);
+  std::vector<uint8_t> piece(kPiece);
   for (const PackedFile& f : package.files) {
-    putLittle(out, f.name.size(), 2);
-    out.insert(out.end(), f.name.begin(), f.name.end());
-    putLittle(out, f.bytes.size(), 4);
-    out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+    head.clear();
+    putLittle(head, f.name.size(), 2);
+    head.insert(head.end(), f.name.begin(), f.name.end());
+    putLittle(head, f.size, 4);
+    out.put(head);
+    packFile(f, out, piece);
   }
-  return out;
+  out.finish();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
-// A folder that plays one game in a browser: the engine's files, the game's
-// package and a page titled after the game.
+// A page that plays one game in a browser: the engine's files, the game's
+// package, its icon and a page titled after the game; written into a folder
+// (all its files together or none) or as one zip.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,9 +14,13 @@ namespace qm {
 
 struct PublishRequest {
   std::filesystem::path gameDir;
-  std::filesystem::path outDir;
+  std::filesystem::path outDir;     // empty: no folder
+  std::filesystem::path zipFile;    // empty: no zip
   std::filesystem::path engineDir;  // the browser build's engine folder
   std::string title;                // empty: the game folder's name
+  std::string description;          // empty: one made from the title
+  PackageRules rules;
+  bool force = false;               // write into an OUT_DIR holding files of others
 };
 
 struct WrittenFile {
@@ -32,6 +37,11 @@ struct PublishResult {
 // replaces is either the old one or the new one, never a part.
 PublishResult publishGame(const PublishRequest& request, const PackageLimits& limits = {});
 
+// Where an installed quillmarsh-web finds the engine, from its own location.
+std::filesystem::path installedEngineDir();
+
 std::string escapeHtml(std::string_view text);
+// `text` with every @NAME@ of `values` replaced, in one pass: nothing put in is looked at again.
+std::string filledIn(std::string_view text, const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace qm
