@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 set(QM_APP_ID org.quillmarsh.Quillmarsh)
 set(QM_RELEASE_DATE 2026-12-24 CACHE STRING "release date of this version, for the desktop metadata")
 set(QM_DEMO_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/quillmarsh/game)
-set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp)
+set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp quillmarsh-test)
 
 # The game finds its demo from its own path, so the tree can be moved.
 file(RELATIVE_PATH QM_DEMO_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quillmarsh/game)
