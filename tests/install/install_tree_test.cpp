@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kEnginePrograms = {"quillmarsh", "quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kEngineTools = {"quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kTools = {"quillmarsh-new", "quillmarsh-check", "quillmarsh-map", "quillmarsh-art",
-                                         "quillmarsh-mapgen", "quillmarsh-bmp"};
+                                         "quillmarsh-mapgen", "quillmarsh-bmp", "quillmarsh-test"};
 const std::vector<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
 std::string manPage(const std::string& program) {
@@ -225,7 +225,7 @@ TEST_F(InstallTree, ANewGameRebuildsWithTheInstalledToolsAndNothingOfTheBuildTre
   const std::string script = R"(build=$1 usr=$2 marker=$3
 mount -t tmpfs tmpfs "$build" || exit 9
 for p in quillmarsh-convert tools/art/quillmarsh-art tools/mapgen/quillmarsh-mapgen tools/check/quillmarsh-check tools/map/quillmarsh-map \
-         tools/bmp/quillmarsh-bmp \
+         tools/bmp/quillmarsh-bmp tools/test/quillmarsh-test \
          tools/new/quillmarsh-new; do
   mkdir -p "$build/${p%/*}"
   printf '#!/bin/sh\necho "$0" >> "%s"\n' "$marker" > "$build/$p"
