@@ -59,6 +59,15 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
   EXPECT_EQ(passed.exitCode, 0) << passed.out << passed.err;
   EXPECT_EQ(passed.out, "pass walkthrough\nquillmarsh-test: 1 test, all passed\n");
 
+  // The picture is compared by its pixels: saved again by Pillow, with an
+  // alpha channel and other compression, it still shows the same screen.
+  const ToolRun resaved = runTool("/usr/bin/python3", {"-c", "import sys; from PIL import Image; "
+                                                             "Image.open(sys.argv[1]).convert('RGBA').save(sys.argv[1], optimize=True)",
+                                                       (tests / "end.png").string()});
+  ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
+  ASSERT_NE(readText(tests / "end.png"), readText(png));
+  EXPECT_EQ(testGame(game).exitCode, 0);
+
   const fs::path script = game / "script/mainscr.txt";
   std::string text = readText(script);
   ASSERT_TRUE(has(text, "\r\nlokal (1)=1\r\n"));
