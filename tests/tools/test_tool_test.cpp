@@ -2,9 +2,8 @@
 // a failure names the first pass that left the expected path and the fields
 // that differ; --update writes only into the game's tests/; the folder's
 // files and names are hostile.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -61,9 +60,11 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
 
   // The picture is compared by its pixels: saved again by Pillow, with an
   // alpha channel and other compression, it still shows the same screen.
-  const ToolRun resaved = runTool("/usr/bin/python3", {"-c", "import sys; from PIL import Image; "
-                                                             "Image.open(sys.argv[1]).convert('RGBA').save(sys.argv[1], optimize=True)",
-                                                       (tests / "end.png").string()});
+  const ToolRun resaved =
+      runTool("/usr/bin/python3", {"-c",
+                                   "import sys; from PIL import Image; "
+                                   "Image.open(sys.argv[1]).convert('RGBA').save(sys.argv[1], optimize=True)",
+                                   (tests / "end.png").string()});
   ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
   ASSERT_NE(readText(tests / "end.png"), readText(png));
   EXPECT_EQ(testGame(game).exitCode, 0);
@@ -77,8 +78,9 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
   EXPECT_EQ(failed.exitCode, 1);
   for (const char* says :
        {"FAIL walkthrough\n  leaves the expected path (walkthrough.trace) at pass 393:\n",
-        "\n    expected: script\\mainscr.txt:51: lokal (1) 0 -> 1\n", "\n    got:      script\\mainscr.txt:51: lokal (1) 0 -> 7\n",
-        "\n  state.lokal[1]: expected 2, got 7\n", "\n  screenshot end.png: ", "quillmarsh-test: 1 test, 1 failed\n"})
+        "\n    expected: script\\mainscr.txt:51: lokal (1) 0 -> 1\n",
+        "\n    got:      script\\mainscr.txt:51: lokal (1) 0 -> 7\n", "\n  state.lokal[1]: expected 2, got 7\n",
+        "\n  screenshot end.png: ", "quillmarsh-test: 1 test, 1 failed\n"})
     EXPECT_TRUE(has(failed.out, says)) << says << "\n" << failed.out;
 
   const ToolRun again = testGame(game, true);
@@ -107,7 +109,8 @@ TEST(GameTests, TellsWhatIsWrongWithATest) {
       {"no expect", "seed 1\n", "", 1, "FAIL t\n  no t.expect: quillmarsh-test --update writes one\n"},
       {"no seed", "100 down esc\n", "exit = \"esc\"\n", 1, "has no seed line", true},
       {"no end", "seed 1\n", "exit = \"esc\"\n", 1, "  quillmarsh refuses to play t.keys", true},
-      {"no field", "seed 1\n", "--frames = 5\nstate.nosuch = 1\n", 1, "  state.nosuch: no such field in the state dump\n", true},
+      {"no field", "seed 1\n", "--frames = 5\nstate.nosuch = 1\n", 1,
+       "  state.nosuch: no such field in the state dump\n", true},
       {"no JSON", "seed 1\n", "--frames = 5\nexit = esc\n", 1, "  t.expect:2: exit: the value is not JSON", true},
       {"no field line", "seed 1\n", "--frames = 5\nhello\n", 1, "  t.expect:2: expected FIELD = VALUE\n", true},
       {"twice", "seed 1\n", "--frames = 5\nexit = 1\nexit = 2\n", 1, "  t.expect:3: exit is named twice\n", true},
@@ -115,7 +118,8 @@ TEST(GameTests, TellsWhatIsWrongWithATest) {
       {"option word", "seed 1\n", "--frames = 5 --record\n", 1, "--frames: expected a number", true},
       {"picture outside", "seed 1\n", "--frames = 5\nscreenshot = ../x.png\n", 1,
        "screenshot: expected a file name in tests/ ending in .png, found \"../x.png\"", true},
-      {"dump outside", "seed 1\n", "--frames = 5\ndump = /tmp/x.json\n", 1, "dump: expected a file name in tests/", true},
+      {"dump outside", "seed 1\n", "--frames = 5\ndump = /tmp/x.json\n", 1, "dump: expected a file name in tests/",
+       true},
       {"no picture", "seed 1\n", "--frames = 5\nscreenshot = gone.png\n", 1, "  screenshot gone.png: no such picture"},
   };
   for (const Case& c : cases) {
@@ -143,7 +147,9 @@ TEST(GameTests, TakesTheFolderAsHostile) {
   writeMinimalGame(dir);
   const fs::path tests = dir.path() / "tests";
   fs::create_directory(tests);
-  const std::string name = "a\x9b" "31m\x1b[2Jb";
+  const std::string name =
+      "a\x9b"
+      "31m\x1b[2Jb";
   writeText(tests / (name + ".keys"), "seed 1\n");
   writeText(tests / (name + ".expect"), "--frames = 5\nstate.\x1b[31m = 1\n");
   writeText(elsewhere.path() / "outside.keys", "seed 1\n");

@@ -67,8 +67,10 @@ class Differences {
   void compare(const Json& want, const Json& got, const std::string& field) {
     if (want.is_object() && got.is_object()) {
       for (const auto& [key, value] : want.items()) {
-        if (got.contains(key)) compare(value, got[key], member(field, key));
-        else add(member(field, key) + ": missing from the run's dump");
+        if (got.contains(key))
+          compare(value, got[key], member(field, key));
+        else
+          add(member(field, key) + ": missing from the run's dump");
       }
       for (const auto& [key, value] : got.items())
         if (!want.contains(key)) add(member(field, key) + ": not expected");
@@ -84,8 +86,10 @@ class Differences {
     return field.empty() ? key : field + "." + key;
   }
   void add(const std::string& line) {
-    if (++count_ <= kMostDifferences) out_.push_back(printableName(line));
-    else if (count_ == kMostDifferences + 1) out_.push_back("(more differences left out)");
+    if (++count_ <= kMostDifferences)
+      out_.push_back(printableName(line));
+    else if (count_ == kMostDifferences + 1)
+      out_.push_back("(more differences left out)");
   }
   std::vector<std::string>& out_;
   size_t count_ = 0;
@@ -93,7 +97,8 @@ class Differences {
 
 // The lines of the pass where the run left the path, from the first that differs.
 void describeDeparture(const Departure& away, const std::string& traceName, std::vector<std::string>& out) {
-  out.push_back("leaves the expected path (" + printableName(traceName) + ") at pass " + std::to_string(away.pass) + ":");
+  out.push_back("leaves the expected path (" + printableName(traceName) + ") at pass " + std::to_string(away.pass) +
+                ":");
   size_t same = 0;
   while (same < away.expected.size() && same < away.actual.size() && away.expected[same] == away.actual[same]) ++same;
   if (same > 0) out.push_back("  (" + std::to_string(same) + " lines of the pass as expected, then)");
@@ -115,11 +120,14 @@ class TestRunner {
   bool check(const std::string& name, bool update) {
     try {
       const std::optional<std::string> text = readIfThere(tests_, name + ".expect", kLongestExpect);
-      if (!text && !update) return fail(name, {"no " + printableName(name) + ".expect: quillmarsh-test --update writes one"});
+      if (!text && !update)
+        return fail(name, {"no " + printableName(name) + ".expect: quillmarsh-test --update writes one"});
       const ExpectFile expect = text ? parseExpectFile(*text, name + ".expect") : ExpectFile{};
-      const std::optional<TestRun> run = runTest(gameDir_, tests_.root() / (name + std::string(kKeys)), expect.runArguments);
+      const std::optional<TestRun> run =
+          runTest(gameDir_, tests_.root() / (name + std::string(kKeys)), expect.runArguments);
       if (!run) return fail(name, {"quillmarsh refuses to play " + printableName(name) + ".keys (see above)"});
-      if (update) return write(name, text ? updatedExpectText(expect, run->dump) : defaultExpectText(run->dump), expect, *run);
+      if (update)
+        return write(name, text ? updatedExpectText(expect, run->dump) : defaultExpectText(run->dump), expect, *run);
       return report(name, differences(name, expect, *run));
     } catch (const std::exception& e) {
       return fail(name, {printableText(e.what())});
@@ -135,15 +143,20 @@ class TestRunner {
     }
     Differences fields(found);
     for (const Expectation& e : expect.fields) {
-      if (const Json* value = fieldOf(run.dump, e.field)) fields.compare(e.value, *value, e.field);
-      else found.push_back(printableName(e.field) + ": no such field in the state dump");
+      if (const Json* value = fieldOf(run.dump, e.field))
+        fields.compare(e.value, *value, e.field);
+      else
+        found.push_back(printableName(e.field) + ": no such field in the state dump");
     }
     if (expect.dump) {
       const std::optional<std::string> text = readIfThere(tests_, *expect.dump, kLongestTestFile);
       const Json want = text ? Json::parse(*text, nullptr, false) : Json();
-      if (!text) found.push_back("dump: no " + printableName(*expect.dump) + " in tests/");
-      else if (want.is_discarded()) found.push_back("dump: " + printableName(*expect.dump) + " is not JSON");
-      else Differences(found).compare(want, run.dump, "");
+      if (!text)
+        found.push_back("dump: no " + printableName(*expect.dump) + " in tests/");
+      else if (want.is_discarded())
+        found.push_back("dump: " + printableName(*expect.dump) + " is not JSON");
+      else
+        Differences(found).compare(want, run.dump, "");
     }
     if (expect.screenshot) {
       const std::optional<std::string> png = readIfThere(tests_, *expect.screenshot, kLongestTestFile);
@@ -155,7 +168,7 @@ class TestRunner {
 
   bool write(const std::string& name, const std::string& expectText, const ExpectFile& expect, const TestRun& run) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{name + ".expect", bytesOf(expectText)},
-                                                                        {name + ".trace", bytesOf(run.path.text())}};
+                                                                       {name + ".trace", bytesOf(run.path.text())}};
     if (expect.screenshot)
       files.emplace_back(*expect.screenshot, encodePng(kScreenWidth, kScreenHeight, false, run.screenRgb));
     if (expect.dump) files.emplace_back(*expect.dump, bytesOf(run.dumpText));
@@ -192,7 +205,8 @@ int runGameTests(const fs::path& gameDir, bool update, std::ostream& out) {
     return 0;
   }
   try {
-    if (!fs::is_directory(status)) throw FolderProblem(printableName(folder.string()) + " is not a folder of the game's own");
+    if (!fs::is_directory(status))
+      throw FolderProblem(printableName(folder.string()) + " is not a folder of the game's own");
     const std::vector<std::string> names = testNames(folder);
     TestRunner runner(gameDir, out);
     size_t failed = 0;

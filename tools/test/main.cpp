@@ -2,7 +2,6 @@
 // tells which end otherwise than expected, and where their path left the
 // expected one.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "core/printable_text.h"
@@ -12,8 +11,7 @@
 
 int main(int argc, char** argv) {
   constexpr const char* kProgram = "quillmarsh-test";
-  CLI::App app{"Plays each tests/NAME.keys of the game headless and compares its end with tests/NAME.expect",
-               kProgram};
+  CLI::App app{"Plays each tests/NAME.keys of the game headless and compares its end with tests/NAME.expect", kProgram};
   app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
   std::string gameDir;
   bool update = false;

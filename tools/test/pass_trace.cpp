@@ -69,9 +69,12 @@ std::optional<Departure> firstDeparture(const PassTrace& expected, const PassTra
   auto a = actual.passes().begin();
   while (e != expected.passes().end() || a != actual.passes().end()) {
     uint64_t pass = 0;
-    if (e == expected.passes().end()) pass = a->first;
-    else if (a == actual.passes().end()) pass = e->first;
-    else pass = std::min(e->first, a->first);
+    if (e == expected.passes().end())
+      pass = a->first;
+    else if (a == actual.passes().end())
+      pass = e->first;
+    else
+      pass = std::min(e->first, a->first);
     const std::vector<std::string>& want = linesOf(expected, pass);
     const std::vector<std::string>& got = linesOf(actual, pass);
     if (want != got) return Departure{pass, want, got};

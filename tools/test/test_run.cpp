@@ -39,7 +39,8 @@ std::optional<TestRun> runTest(const std::filesystem::path& gameDir, const std::
   if (parseRunOptions(static_cast<int>(argv.size()), argv.data(), kProgram, run)) return std::nullopt;
   if (!run.keys.seed && !run.seed) {
     std::cerr << kProgram << ": " << printableName(keys.filename().string())
-              << " has no seed line, so its run would differ each time: add one such as \"seed 1\" (or --seed = N to the .expect)\n";
+              << " has no seed line, so its run would differ each time: add one such as \"seed 1\" (or --seed = N to "
+                 "the .expect)\n";
     return std::nullopt;
   }
   std::unique_ptr<Platform> platform = makePlatform(run, runSeed(run), kProgram);
