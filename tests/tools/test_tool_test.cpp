@@ -158,6 +158,7 @@ TEST(GameTests, TakesTheFolderAsHostile) {
   ASSERT_EQ(::mkfifo((tests / "fifo.keys").c_str(), 0600), 0);
   fs::create_directory(tests / "folder.keys");
   writeText(tests / "out.keys", "seed 1\n");
+  writeText(tests / "in\\side.keys", "seed 1\n");
   fs::create_symlink(elsewhere.path() / "outside.expect", tests / "out.expect");
 
   const ToolRun run = testGame(dir.path());
@@ -167,7 +168,8 @@ TEST(GameTests, TakesTheFolderAsHostile) {
   EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
   EXPECT_TRUE(has(run.out, "FAIL a\\x9b31m\\x1b[2Jb\n  state.\\x1b[31m: no such field in the state dump\n")) << run.out;
   EXPECT_TRUE(has(run.out, "FAIL out\n")) << run.out;
-  EXPECT_TRUE(has(run.out, "quillmarsh-test: 2 tests, 2 failed\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "FAIL in\\side\n  a test's name cannot hold \"\\\"\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "quillmarsh-test: 3 tests, 3 failed\n")) << run.out;
 
   const ToolRun update = testGame(dir.path(), true);
   EXPECT_EQ(update.exitCode, 1) << update.out;

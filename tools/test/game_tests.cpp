@@ -118,6 +118,8 @@ class TestRunner {
 
   // True when the test passed or was written.
   bool check(const std::string& name, bool update) {
+    // Game file names take a backslash between folders: such a name would lead elsewhere.
+    if (name.find('\\') != std::string::npos) return fail(name, {"a test's name cannot hold \"\\\""});
     try {
       const std::optional<std::string> text = readIfThere(tests_, name + ".expect", kLongestExpect);
       if (!text && !update)
