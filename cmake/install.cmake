@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 set(QM_APP_ID org.quillmarsh.Quillmarsh)
 set(QM_RELEASE_DATE 2026-12-24 CACHE STRING "release date of this version, for the desktop metadata")
 set(QM_DEMO_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/quillmarsh/game)
-set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp quillmarsh-web)
+set(QM_SHIPPED_TOOLS quillmarsh-new quillmarsh-check quillmarsh-map quillmarsh-art quillmarsh-mapgen quillmarsh-bmp quillmarsh-test quillmarsh-web)
 # quillmarsh-web's browser engine: made by the browser build (make web), not
 # by this one, so it is named here; make install and make deb build it and
 # pass build-web/engine. An install without it stops and says so.

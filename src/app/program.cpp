@@ -4,15 +4,13 @@
 #include <memory>
 
 #include "app/debug_panel_text.h"
-#include "app/main_loop.h"
+#include "app/play_to_end.h"
 #include "app/run_trace.h"
-#include "core/fatal_error.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"
 #include "harness/run_options.h"
 #include "harness/state_dump.h"
-#include "input/keyboard.h"
 #include "platform/png_writer.h"
 #include "platform/standard_error.h"
 #include "platform/stop_signals.h"
@@ -21,48 +19,6 @@
 namespace qm {
 
 namespace {
-
-// Exit codes of a run whose window was taken away by its window system,
-// and of one whose stream output's reader closed it or stopped reading.
-constexpr int kWindowLostExit = 3;
-constexpr int kOutputClosedExit = 4;
-constexpr int kOutputStalledExit = 5;
-
-std::string endName(const ProgramEnd& end) {
-  switch (end.reason) {
-    case EndReason::Esc: return "esc";
-    case EndReason::Frames: return "frames";
-    case EndReason::Until: return "until";
-    case EndReason::Closed: return "closed";
-    case EndReason::WindowLost: return "window-lost";
-    case EndReason::Signal: return "signal " + std::to_string(end.signal);
-    case EndReason::OutputClosed: return "output-closed";
-    case EndReason::OutputStalled: return "output-stalled";
-  }
-  return "esc";
-}
-
-int endExitCode(const ProgramEnd& end) {
-  if (end.reason == EndReason::WindowLost) return kWindowLostExit;
-  if (end.reason == EndReason::Signal) return 128 + end.signal;  // as a shell reports a signal
-  if (end.reason == EndReason::OutputClosed) return kOutputClosedExit;
-  if (end.reason == EndReason::OutputStalled) return kOutputStalledExit;
-  return 0;
-}
-
-// Runs start-up and the loop; says how the run ended and with which exit code.
-RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
-  try {
-    if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
-    mainLoop(g);
-  } catch (const ProgramEnd& end) {
-    code = endExitCode(end);
-    return {endName(end), ""};
-  } catch (const std::exception& e) {
-    code = 1;
-    return {"error", e.what()};
-  }
-}
 
 std::string endComment(const RunEnd& end, const Platform& p) {
   return "run ended (" + end.exit + ") at " + msText(p.clock().units()) + " ms, frame " +
@@ -147,9 +103,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  RunEnd end = noDisplay ? *noDisplay : play(*g, settings, exitCode);
-  // Every way out removes the keyboard hook before anything else.
-  removeKeyboardHandler(*g);
+  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
   platform->setDebugPanelSource(nullptr);

@@ -22,7 +22,7 @@ const std::vector<std::string> kEnginePrograms = {"quillmarsh", "quillmarsh-edit
 const std::vector<std::string> kEngineTools = {"quillmarsh-editor", "quillmarsh-convert"};
 const std::vector<std::string> kTools = {"quillmarsh-new", "quillmarsh-check", "quillmarsh-map", "quillmarsh-art",
                                          "quillmarsh-mapgen", "quillmarsh-bmp",
-                                         "quillmarsh-web"};
+                                         "quillmarsh-test", "quillmarsh-web"};
 // The browser engine quillmarsh-web publishes with, from the browser build.
 const std::vector<std::string> kWebEngineFiles = {"quillmarsh.js", "quillmarsh.wasm", "index.html", "page.js",
                                                   "page.css", "game_package.js", "favicon.png"};
@@ -230,7 +230,7 @@ TEST_F(InstallTree, ANewGameRebuildsWithTheInstalledToolsAndNothingOfTheBuildTre
   const std::string script = R"(build=$1 usr=$2 marker=$3
 mount -t tmpfs tmpfs "$build" || exit 9
 for p in quillmarsh-convert tools/art/quillmarsh-art tools/mapgen/quillmarsh-mapgen tools/check/quillmarsh-check tools/map/quillmarsh-map \
-         tools/bmp/quillmarsh-bmp \
+         tools/bmp/quillmarsh-bmp tools/test/quillmarsh-test \
          tools/new/quillmarsh-new; do
   mkdir -p "$build/${p%/*}"
   printf '#!/bin/sh\necho "$0" >> "%s"\n' "$marker" > "$build/$p"

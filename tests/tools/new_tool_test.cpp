@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
@@ -28,7 +29,7 @@ std::map<std::string, std::string> buildToolsOnPath() {
   const fs::path bin = QM_BINARY_DIR;
   std::string path;
   for (const fs::path& dir : {bin, bin / "tools/art", bin / "tools/mapgen", bin / "tools/check", bin / "tools/map",
-                              bin / "tools/bmp"})
+                              bin / "tools/bmp", bin / "tools/test"})
     path += dir.string() + ":";
   // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
   return {{"PATH", path + std::getenv("PATH")}, {"ASAN_OPTIONS", "detect_leaks=0"}};
@@ -57,7 +58,8 @@ TEST_F(NewTool, WritesEveryFileTheEngineReadsWithTheirSources) {
                            "data/date/date.txt", "tiles/tiles.bmp", "tiles/stats.bmp", "tiles/title.bmp",
                            "tiles/tiles1.bsp", "tiles/tiles2.bsp", "tiles/stats.bsp", "tiles/tiles.pal",
                            "tiles/stats.pal", "tiles/Charhd01.bsp", "tiles/Charhd03.bsp", "font/type02.bmp",
-                           "font/type02.txt", "maps/rpgmap.dat", "art/tile-numbers.png"})
+                           "font/type02.txt", "maps/rpgmap.dat", "art/tile-numbers.png", "tests/walk.keys",
+                           "tests/walk.expect", "tests/walk.trace"})
     EXPECT_EQ(files.count(name), 1u) << name;
   const std::string script = readText(game / "script" / "mainscr.txt");
   EXPECT_NE(script.find("\r\n"), std::string::npos);
@@ -126,6 +128,57 @@ TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
     EXPECT_EQ(regularFilesBelow(room / "g"), std::set<std::string>{"marker"});
     fs::remove_all(room);
   }
+}
+
+// The contents of every regular file below `dir`, by name.
+std::map<std::string, std::string> contentsBelow(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const std::string& name : regularFilesBelow(dir)) out[name] = readText(dir / name);
+  return out;
+}
+
+// build.sh plays the game's tests after the checker: a test that no longer
+// holds fails the build.
+TEST_F(NewTool, BuildShPlaysTheGamesTests) {
+  const ToolRun passed = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  ASSERT_EQ(passed.exitCode, 0) << passed.out << passed.err;
+  EXPECT_NE(passed.out.find("pass walk\n"), std::string::npos) << passed.out;
+  std::string expect = readText(game / "tests/walk.expect");
+  const std::string column = "state.actors[0].tileX = 11\n";
+  ASSERT_NE(expect.find(column), std::string::npos) << expect;
+  expect.replace(expect.find(column), column.size(), "state.actors[0].tileX = 12\n");
+  writeText(game / "tests/walk.expect", expect);
+  const ToolRun failed = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.out.find("FAIL walk\n  state.actors[0].tileX: expected 12, got 11\n"), std::string::npos)
+      << failed.out;
+  EXPECT_EQ(failed.out.find("the game is up to date"), std::string::npos) << failed.out;
+}
+
+// A map the editor saved (F5) is newer than its source: build.sh stops
+// before changing anything and says how to keep the edits or drop them.
+TEST_F(NewTool, BuildShNeverBuildsOverTheEditorsSave) {
+  const ToolRun first = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  ASSERT_EQ(first.exitCode, 0) << "the map build.sh made is not taken for a save: " << first.err;
+  writeText(dir.path() / "edit.keys", "seed 1\n500 down space\n600 up space\n700 down f5\n800 up f5\n1000 down esc\n");
+  const ToolRun edit = runTool(fs::path(QM_BINARY_DIR) / "quillmarsh-editor",
+                               {"--headless", "--game-dir", game.string(), "--keys", (dir.path() / "edit.keys").string()});
+  ASSERT_EQ(edit.exitCode, 0) << edit.err;
+  const std::map<std::string, std::string> edited = contentsBelow(game);
+  const ToolRun stopped = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  EXPECT_EQ(stopped.exitCode, 1);
+  for (const char* says : {"maps/rpgmap.dat is newer than its source maps-src/world.map", "nothing was changed",
+                           "\n  quillmarsh-map export --text maps-src/world.map\n", "\n  rm maps/rpgmap.dat\n"})
+    EXPECT_NE(stopped.err.find(says), std::string::npos) << says << "\n" << stopped.err;
+  EXPECT_EQ(contentsBelow(game), edited);
+
+  // Keeping the edits as it says: the source takes them, and the build makes the same map.
+  const ToolRun kept = runTool(fs::path(QM_BINARY_DIR) / "tools/map/quillmarsh-map",
+                               {"export", "--text", "maps-src/world.map"}, {}, game);
+  ASSERT_EQ(kept.exitCode, 0) << kept.err;
+  const ToolRun rebuilt = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
+  EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.out << rebuilt.err;
+  EXPECT_EQ(readText(game / "maps/rpgmap.dat"), edited.at("maps/rpgmap.dat"));
 }
 
 TEST_F(NewTool, BuildShNamesTheToolItCannotFind) {

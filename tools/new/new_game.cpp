@@ -112,7 +112,10 @@ std::vector<std::string> writeNewGame(const fs::path& dir) {
   art::ArtScript pictures(dir);
   pictures.run(dir / "art" / "main.art");
   pictures.finish();
-  writeFile(dir / "maps" / "rpgmap.dat", mapFileBytes(mapgen::buildMap(dir / "maps-src" / "world.map")));
+  const fs::path map = dir / "maps" / "rpgmap.dat", source = dir / "maps-src" / "world.map";
+  writeFile(map, mapFileBytes(mapgen::buildMap(source)));
+  // As build.sh leaves it: only a save in the editor makes the map newer than its source.
+  fs::last_write_time(map, fs::last_write_time(source));
   try {
     tools::ToolGame game(dir);
     convertSheets(game.g());

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kBuildTools[] = {"quillmarsh-art", "quillmarsh-mapgen", "quillmarsh-convert", "quillmarsh-check",
-                                  "quillmarsh-map", "quillmarsh-bmp"};
+                                  "quillmarsh-map", "quillmarsh-bmp", "quillmarsh-test"};
 
 bool holdsAllTools(const fs::path& folder) {
   for (const char* tool : kBuildTools)
@@ -59,7 +59,7 @@ std::string rebuildHint(const fs::path& dir) {
   const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path();
   if (!ec && holdsAllTools(beside)) return printableText("QUILLMARSH_BIN=" + shellPath(beside) + " " + command);
   return printableText(command) + " (with quillmarsh-art, quillmarsh-mapgen, quillmarsh-convert, quillmarsh-check, " +
-         "quillmarsh-map and quillmarsh-bmp on PATH or in the folder QUILLMARSH_BIN names)";
+         "quillmarsh-map, quillmarsh-bmp and quillmarsh-test on PATH or in the folder QUILLMARSH_BIN names)";
 }
 
 }  // namespace qm::newgame

@@ -1,5 +1,5 @@
 #pragma once
-// How to run a new game's build.sh on this machine. build.sh finds the six
+// How to run a new game's build.sh on this machine. build.sh finds the seven
 // tools on PATH or in QUILLMARSH_BIN when it runs; the hint names the folder
 // beside this program when they lie there but not on PATH.
 #include <filesystem>

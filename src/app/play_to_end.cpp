@@ -1,0 +1,64 @@
+#include "app/play_to_end.h"
+
+#include <exception>
+#include <string>
+
+#include "app/main_loop.h"
+#include "core/fatal_error.h"
+#include "input/keyboard.h"
+
+namespace qm {
+
+namespace {
+
+// Exit codes of a run whose window was taken away by its window system,
+// and of one whose stream output's reader closed it or stopped reading.
+constexpr int kWindowLostExit = 3;
+constexpr int kOutputClosedExit = 4;
+constexpr int kOutputStalledExit = 5;
+
+std::string endName(const ProgramEnd& end) {
+  switch (end.reason) {
+    case EndReason::Esc: return "esc";
+    case EndReason::Frames: return "frames";
+    case EndReason::Until: return "until";
+    case EndReason::Closed: return "closed";
+    case EndReason::WindowLost: return "window-lost";
+    case EndReason::Signal: return "signal " + std::to_string(end.signal);
+    case EndReason::OutputClosed: return "output-closed";
+    case EndReason::OutputStalled: return "output-stalled";
+  }
+  return "esc";
+}
+
+int endCode(const ProgramEnd& end) {
+  if (end.reason == EndReason::WindowLost) return kWindowLostExit;
+  if (end.reason == EndReason::Signal) return 128 + end.signal;  // as a shell reports a signal
+  if (end.reason == EndReason::OutputClosed) return kOutputClosedExit;
+  if (end.reason == EndReason::OutputStalled) return kOutputStalledExit;
+  return 0;
+}
+
+RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
+  try {
+    if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
+    mainLoop(g);
+  } catch (const ProgramEnd& end) {
+    code = endCode(end);
+    return {endName(end), ""};
+  } catch (const std::exception& e) {
+    code = 1;
+    return {"error", e.what()};
+  }
+}
+
+}  // namespace
+
+RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode) {
+  RunEnd end = play(g, settings, exitCode);
+  // Every way out removes the keyboard hook before anything else.
+  removeKeyboardHandler(g);
+  return end;
+}
+
+}  // namespace qm

@@ -1,0 +1,13 @@
+#pragma once
+// One run of the game on the platform its state holds, from start-up to
+// whatever ends it, as every program and the game tests play it.
+#include "core/game_state.h"
+#include "harness/state_dump.h"
+
+namespace qm {
+
+// Plays start-up and the loop, catches every way out and removes the
+// keyboard hook; says how the run ended and sets the exit code it asks for.
+RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode);
+
+}  // namespace qm

@@ -1,0 +1,205 @@
+// quillmarsh-test: a game's tests play as quillmarsh --headless plays them;
+// a failure names the first pass that left the expected path and the fields
+// that differ; --update writes only into the game's tests/; the folder's
+// files and names are hostile.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/child_process.h"
+#include "support/minimal_game.h"
+#include "support/run_tool.h"
+#include "support/temp_game.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& testTool() {
+  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/test/quillmarsh-test";
+  return path;
+}
+
+ToolRun testGame(const fs::path& game, bool update = false) {
+  return update ? runTool(testTool(), {"--update", game.string()}) : runTool(testTool(), {game.string()});
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The demo game's story as a test of a copy of the demo: its end is the one
+// quillmarsh --headless writes, and a change to a script line is found at
+// the pass that carries it out.
+TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
+  TempGameDir dir;
+  const fs::path game = dir.path() / "game", tests = game / "tests";
+  fs::copy(fs::path(QM_SOURCE_DIR) / "game", game, fs::copy_options::recursive);
+  fs::create_directory(tests);
+  fs::copy_file(fs::path(QM_SOURCE_DIR) / "tests/demo/walkthrough.keys", tests / "walkthrough.keys");
+  const std::string head = "# the story\n--until-ms = 60000\nscreenshot = end.png\ndump = end.json\n";
+  writeText(tests / "walkthrough.expect", head + "exit = \"esc\"\nstate.lokal = 0\n");
+
+  const ToolRun written = testGame(game, true);
+  ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+  EXPECT_EQ(written.out, "updated walkthrough\nquillmarsh-test: 1 test written\n");
+  const fs::path dump = dir.path() / "dump.json", png = dir.path() / "end.png";
+  const ProgramResult played =
+      runProgramToEnd({"--headless", "--game-dir", game.string(), "--keys", (tests / "walkthrough.keys").string(),
+                       "--until-ms", "60000", "--dump-state", dump.string(), "--screenshot", png.string()});
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(readText(tests / "end.json"), readText(dump));
+  EXPECT_EQ(readText(tests / "end.png"), readText(png));
+  const std::string expect = readText(tests / "walkthrough.expect");
+  EXPECT_TRUE(expect.starts_with(head + "exit = \"until\"\nstate.lokal = [0,2,5,2,0,")) << expect;
+  EXPECT_TRUE(has(readText(tests / "walkthrough.trace"), "pass 393\n  script\\mainscr.txt:39: talkTarget 1 -> 0\n"));
+
+  const ToolRun passed = testGame(game);
+  EXPECT_EQ(passed.exitCode, 0) << passed.out << passed.err;
+  EXPECT_EQ(passed.out, "pass walkthrough\nquillmarsh-test: 1 test, all passed\n");
+
+  // The picture is compared by its pixels: saved again by Pillow, with an
+  // alpha channel and other compression, it still shows the same screen.
+  const ToolRun resaved =
+      runTool("/usr/bin/python3", {"-c",
+                                   "import sys; from PIL import Image; "
+                                   "Image.open(sys.argv[1]).convert('RGBA').save(sys.argv[1], optimize=True)",
+                                   (tests / "end.png").string()});
+  ASSERT_EQ(resaved.exitCode, 0) << resaved.err;
+  ASSERT_NE(readText(tests / "end.png"), readText(png));
+  EXPECT_EQ(testGame(game).exitCode, 0);
+
+  const fs::path script = game / "script/mainscr.txt";
+  std::string text = readText(script);
+  ASSERT_TRUE(has(text, "\r\nlokal (1)=1\r\n"));
+  text.replace(text.find("\r\nlokal (1)=1\r\n"), 15, "\r\nlokal (1)=7\r\n");
+  writeText(script, text);
+  const ToolRun failed = testGame(game);
+  EXPECT_EQ(failed.exitCode, 1);
+  for (const char* says :
+       {"FAIL walkthrough\n  leaves the expected path (walkthrough.trace) at pass 393:\n",
+        "\n    expected: script\\mainscr.txt:51: lokal (1) 0 -> 1\n",
+        "\n    got:      script\\mainscr.txt:51: lokal (1) 0 -> 7\n", "\n  state.lokal[1]: expected 2, got 7\n",
+        "\n  screenshot end.png: ", "quillmarsh-test: 1 test, 1 failed\n"})
+    EXPECT_TRUE(has(failed.out, says)) << says << "\n" << failed.out;
+
+  const ToolRun again = testGame(game, true);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  EXPECT_EQ(testGame(game).exitCode, 0);
+  EXPECT_TRUE(has(readText(tests / "walkthrough.expect"), "\nstate.lokal = [0,7,"));
+}
+
+struct Case {
+  std::string what;
+  std::string keys;
+  std::string expect;  // none when empty
+  int exitCode;
+  std::string says;
+  bool refused = false;  // --update cannot write it either
+};
+
+// On a small game: what a test may hold, and what it is told when it
+// holds something else. --update writes nothing for a test it refuses.
+TEST(GameTests, TellsWhatIsWrongWithATest) {
+  const std::vector<Case> cases = {
+      {"passes", "seed 1\n", "--frames = 5\nexit = \"frames\"\nframes = 5\n", 0, "pass t\n"},
+      {"differs", "seed 1\n", "--frames = 5\nexit = \"esc\"\nstate.actors[0].tileX = 99\n", 1,
+       "FAIL t\n  exit: expected \"esc\", got \"frames\"\n  state.actors[0].tileX: expected 99, got "},
+      {"whole list", "seed 1\n", "--frames = 5\nstate.lokal = [1]\n", 1, "  state.lokal: expected [1], got [0,0,"},
+      {"no expect", "seed 1\n", "", 1, "FAIL t\n  no t.expect: quillmarsh-test --update writes one\n"},
+      {"no seed", "100 down esc\n", "exit = \"esc\"\n", 1, "has no seed line", true},
+      {"no end", "seed 1\n", "exit = \"esc\"\n", 1, "  quillmarsh refuses to play t.keys", true},
+      {"no field", "seed 1\n", "--frames = 5\nstate.nosuch = 1\n", 1,
+       "  state.nosuch: no such field in the state dump\n", true},
+      {"no JSON", "seed 1\n", "--frames = 5\nexit = esc\n", 1, "  t.expect:2: exit: the value is not JSON", true},
+      {"no field line", "seed 1\n", "--frames = 5\nhello\n", 1, "  t.expect:2: expected FIELD = VALUE\n", true},
+      {"twice", "seed 1\n", "--frames = 5\nexit = 1\nexit = 2\n", 1, "  t.expect:3: exit is named twice\n", true},
+      {"other option", "seed 1\n", "--record = x.keys\n", 1, "only --until-ms, --frames and --seed", true},
+      {"option word", "seed 1\n", "--frames = 5 --record\n", 1, "--frames: expected a number", true},
+      {"picture outside", "seed 1\n", "--frames = 5\nscreenshot = ../x.png\n", 1,
+       "screenshot: expected a file name in tests/ ending in .png, found \"../x.png\"", true},
+      {"dump outside", "seed 1\n", "--frames = 5\ndump = /tmp/x.json\n", 1, "dump: expected a file name in tests/",
+       true},
+      {"no picture", "seed 1\n", "--frames = 5\nscreenshot = gone.png\n", 1, "  screenshot gone.png: no such picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempGameDir dir;
+    writeMinimalGame(dir);
+    fs::create_directory(dir.path() / "tests");
+    writeText(dir.path() / "tests" / "t.keys", c.keys);
+    if (!c.expect.empty()) writeText(dir.path() / "tests" / "t.expect", c.expect);
+    const ToolRun run = testGame(dir.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_TRUE(has(run.out + run.err, c.says)) << run.out << run.err;
+    if (!c.refused) continue;
+    const std::set<std::string> before = regularFilesBelow(dir.path());
+    EXPECT_EQ(testGame(dir.path(), true).exitCode, 1);
+    EXPECT_EQ(regularFilesBelow(dir.path()), before);
+  }
+}
+
+// The folder is a stranger's: names reach the terminal made printable,
+// links, FIFOs and folders named NAME.keys are passed over, and --update
+// never writes through a link or outside tests/.
+TEST(GameTests, TakesTheFolderAsHostile) {
+  TempGameDir dir, elsewhere;
+  writeMinimalGame(dir);
+  const fs::path tests = dir.path() / "tests";
+  fs::create_directory(tests);
+  const std::string name =
+      "a\x9b"
+      "31m\x1b[2Jb";
+  writeText(tests / (name + ".keys"), "seed 1\n");
+  writeText(tests / (name + ".expect"), "--frames = 5\nstate.\x1b[31m = 1\n");
+  writeText(elsewhere.path() / "outside.keys", "seed 1\n");
+  writeText(elsewhere.path() / "outside.expect", "--frames = 5\n");
+  fs::create_symlink(elsewhere.path() / "outside.keys", tests / "link.keys");
+  ASSERT_EQ(::mkfifo((tests / "fifo.keys").c_str(), 0600), 0);
+  fs::create_directory(tests / "folder.keys");
+  writeText(tests / "out.keys", "seed 1\n");
+  writeText(tests / "in\\side.keys", "seed 1\n");
+  fs::create_symlink(elsewhere.path() / "outside.expect", tests / "out.expect");
+
+  const ToolRun run = testGame(dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string printed = run.out + run.err;
+  EXPECT_EQ(printed.find('\x9b'), std::string::npos) << printed;
+  EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+  EXPECT_TRUE(has(run.out, "FAIL a\\x9b31m\\x1b[2Jb\n  state.\\x1b[31m: no such field in the state dump\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "FAIL out\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "FAIL in\\side\n  a test's name cannot hold \"\\\"\n")) << run.out;
+  EXPECT_TRUE(has(run.out, "quillmarsh-test: 3 tests, 3 failed\n")) << run.out;
+
+  const ToolRun update = testGame(dir.path(), true);
+  EXPECT_EQ(update.exitCode, 1) << update.out;
+  EXPECT_EQ(readText(elsewhere.path() / "outside.expect"), "--frames = 5\n");
+  EXPECT_TRUE(fs::is_symlink(tests / "out.expect"));
+  EXPECT_EQ(regularFilesBelow(elsewhere.path()), (std::set<std::string>{"outside.expect", "outside.keys"}));
+
+  // A tests/ that is a link to a folder elsewhere is not the game's own.
+  TempGameDir linked;
+  writeMinimalGame(linked);
+  fs::create_directory_symlink(elsewhere.path(), linked.path() / "tests");
+  for (const bool writes : {false, true}) {
+    const ToolRun refused = testGame(linked.path(), writes);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(has(refused.err, "is not a folder of the game's own")) << refused.err;
+  }
+  EXPECT_EQ(regularFilesBelow(elsewhere.path()), (std::set<std::string>{"outside.expect", "outside.keys"}));
+}
+
+TEST(GameTests, UsageErrorsExitTwoAndAGameWithoutTestsPasses) {
+  TempGameDir dir;
+  writeMinimalGame(dir);
+  EXPECT_EQ(runTool(testTool(), {}).exitCode, 2);
+  EXPECT_EQ(runTool(testTool(), {""}).exitCode, 2);
+  EXPECT_EQ(runTool(testTool(), {(dir.path() / "missing").string()}).exitCode, 2);
+  EXPECT_EQ(runTool(testTool(), {"--bogus", dir.path().string()}).exitCode, 2);
+  const ToolRun none = testGame(dir.path());
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_TRUE(has(none.out, "no tests")) << none.out;
+}
+
+}  // namespace
+}  // namespace qm::test
