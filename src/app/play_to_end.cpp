@@ -31,7 +31,9 @@ std::string endName(const ProgramEnd& end) {
   return "esc";
 }
 
-int endCode(const ProgramEnd& end) {
+}  // namespace
+
+int endExitCode(const ProgramEnd& end) {
   if (end.reason == EndReason::WindowLost) return kWindowLostExit;
   if (end.reason == EndReason::Signal) return 128 + end.signal;  // as a shell reports a signal
   if (end.reason == EndReason::OutputClosed) return kOutputClosedExit;
@@ -39,12 +41,14 @@ int endCode(const ProgramEnd& end) {
   return 0;
 }
 
+namespace {
+
 RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
   try {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
     mainLoop(g);
   } catch (const ProgramEnd& end) {
-    code = endCode(end);
+    code = endExitCode(end);
     return {endName(end), ""};
   } catch (const std::exception& e) {
     code = 1;

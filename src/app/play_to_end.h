@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game on the platform its state holds, from start-up to
 // whatever ends it, as every program and the game tests play it.
+#include "core/fatal_error.h"
 #include "core/game_state.h"
 #include "harness/state_dump.h"
 
@@ -9,5 +10,8 @@ namespace qm {
 // Plays start-up and the loop, catches every way out and removes the
 // keyboard hook; says how the run ended and sets the exit code it asks for.
 RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode);
+
+// The exit code a way out of the game asks for.
+int endExitCode(const ProgramEnd& end);
 
 }  // namespace qm

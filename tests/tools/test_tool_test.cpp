@@ -52,7 +52,7 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
   EXPECT_EQ(readText(tests / "end.png"), readText(png));
   const std::string expect = readText(tests / "walkthrough.expect");
   EXPECT_TRUE(expect.starts_with(head + "exit = \"until\"\nstate.lokal = [0,2,5,2,0,")) << expect;
-  EXPECT_TRUE(has(readText(tests / "walkthrough.trace"), "pass 393\n  script\\mainscr.txt:39: talkTarget 1 -> 0\n"));
+  EXPECT_TRUE(has(readText(tests / "walkthrough.trace"), "pass 393\n  script\\mainscr.txt:39: talkTarget character 2 -> none\n"));
 
   const ToolRun passed = testGame(game);
   EXPECT_EQ(passed.exitCode, 0) << passed.out << passed.err;

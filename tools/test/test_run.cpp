@@ -43,8 +43,7 @@ std::optional<TestRun> runTest(const std::filesystem::path& gameDir, const std::
                  "the .expect)\n";
     return std::nullopt;
   }
-  std::unique_ptr<Platform> platform = makePlatform(run, runSeed(run), kProgram);
-  if (!platform) return std::nullopt;
+  std::unique_ptr<Platform> platform = makePlatform(run, runSeed(run));
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
   TestRun result;
