@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/debug_panel_text.h"
+#include "app/live_reload.h"
 #include "app/main_loop.h"
 #include "app/run_trace.h"
 #include "core/fatal_error.h"
@@ -42,9 +43,11 @@ int exitCode(const ProgramEnd& end) {
 }
 
 // Runs start-up and the loop; says how the run ended and with which exit code.
-RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
+RunEnd play(GameState& g, const DeveloperSettings& settings, const RunOptions& options, const char* programName,
+           int& code) {
   try {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
+    if (options.watch) mainLoopWatchingFiles(g, programName);
     mainLoop(g);
   } catch (const ProgramEnd& end) {
     code = exitCode(end);
@@ -105,7 +108,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   catchStopSignals();
 
   int exitCode = 0;
-  RunEnd end = play(*g, settings, exitCode);
+  RunEnd end = play(*g, settings, options, programName, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(*g);
   platform->setDeliveryObserver(nullptr);

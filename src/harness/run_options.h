@@ -34,6 +34,7 @@ struct RunOptions {
   bool stats = false;
   std::string traceFile;      // "-": standard error
   bool debugOverlay = false;  // the window starts with its panel shown
+  bool watch = false;         // files start-up loads are loaded again when they change
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 

@@ -222,10 +222,15 @@ void SdlPlatform::takeScreenshot() {
     std::cerr << "screenshot: " << path.string() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "screenshot failed: " << e.what() << "\n";
-    window_->notice = "screenshot failed";
-    window_->noticeUntil = Clock::now() + kNoticeTime;
-    updateTitle();
+    showNotice("screenshot failed");
   }
+}
+
+void SdlPlatform::showNotice(const std::string& text) {
+  if (!window_) return;
+  window_->notice = text;
+  window_->noticeUntil = Clock::now() + kNoticeTime;
+  updateTitle();
 }
 
 void SdlPlatform::keepWindowSizeInBounds() {

@@ -34,6 +34,7 @@ class SdlPlatform : public Platform {
   void presentPalettePass() override;
   void bell() override;
   void showFatalError(const std::string& message) override;
+  void showNotice(const std::string& text) override;
   void restore() override;
 
   // False when no display can be opened (checked before a run starts): none
