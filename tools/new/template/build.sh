@@ -50,4 +50,4 @@ run quillmarsh-mapgen "$here/maps-src/world.map" "$here/maps/rpgmap.dat"
 run quillmarsh-convert --headless --game-dir "$here" --frames 1
 run quillmarsh-map export --game-dir "$here" --tile-numbers "$here/art/tile-numbers.png" >/dev/null
 run quillmarsh-check --game-dir "$here"
-printf 'build.sh: the game is up to date; play it with: quillmarsh --game-dir %s\n' "$here"
+printf 'build.sh: the game is up to date; play it with: quillmarsh --watch --game-dir %s\n' "$here"
