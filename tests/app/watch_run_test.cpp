@@ -11,6 +11,7 @@
 
 #include "support/child_process.h"
 #include "support/minimal_game.h"
+#include "support/run_tool.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -59,6 +60,25 @@ struct WatchRun : ::testing::Test {
     return {"--headless", "--game-dir", dir,  "--seed", "1", "--keys", out("walk.keys"), "--until-ms", untilMs,
             "--record", out(name + ".keys"), "--screenshot", out(name + ".png"), "--dump-state", out(name + ".json")};
   }
+  // A long headless run, returned once its recording shows the first key:
+  // then the game is past its start-up.
+  std::unique_ptr<test::ChildProcess> startRun(const std::string& dir, const std::string& name, bool watch) const {
+    std::vector<std::string> args = runArgs(dir, name, "1000000000");
+    args.insert(args.begin(), test::builtProgram());
+    if (watch) args.push_back("--watch");
+    auto child = std::make_unique<test::ChildProcess>(args);
+    for (int i = 0; i < 500 && readText(out(name + ".keys")).find("down right") == std::string::npos; ++i)
+      std::this_thread::sleep_for(20ms);
+    EXPECT_NE(readText(out(name + ".keys")).find("down right"), std::string::npos) << child->output();
+    return child;
+  }
+  static void waitForOutput(test::ChildProcess& child, const std::string& text) {
+    for (int i = 0; i < 500 && child.output().find(text) == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
+  }
+  static void stop(test::ChildProcess& child) {
+    ::kill(child.pid(), SIGTERM);
+    ASSERT_EQ(child.wait(30s), 128 + SIGTERM) << child.output();
+  }
   nlohmann::json dump(const std::string& name) const { return nlohmann::json::parse(readText(out(name + ".json"))); }
   test::TempGameDir game, work;
 };
@@ -71,24 +91,15 @@ TEST_F(WatchRun, AMapImportedMidRunShowsUnderWatchAndOnlyThere) {
 
     const std::string run = watch ? "watched" : "unwatched";
     const std::string dir = copyOfGame(run, false);
-    std::vector<std::string> args = runArgs(dir, run, "1000000000");
-    args.insert(args.begin(), test::builtProgram());
-    if (watch) args.push_back("--watch");
-    test::ChildProcess child(args);
-    // Recorded keys are written within a second: the game is past its start-up.
-    for (int i = 0; i < 500 && readText(out(run + ".keys")).find("down right") == std::string::npos; ++i)
-      std::this_thread::sleep_for(20ms);
-    ASSERT_NE(readText(out(run + ".keys")).find("down right"), std::string::npos) << child.output();
+    const std::unique_ptr<test::ChildProcess> child = startRun(dir, run, watch);
     tool({"--game-dir", dir, "import", out("edited.tmx")});
     if (watch) {
-      for (int i = 0; i < 500 && child.output().find("reloaded maps\\rpgmap.dat") == std::string::npos; ++i)
-        std::this_thread::sleep_for(20ms);
-      EXPECT_EQ(child.output(), "quillmarsh: reloaded maps\\rpgmap.dat\n");
+      waitForOutput(*child, "reloaded maps\\rpgmap.dat");
+      EXPECT_EQ(child->output(), "quillmarsh: reloaded maps\\rpgmap.dat\n");
     } else {
       std::this_thread::sleep_for(300ms);  // some hundred seconds of game time
     }
-    ::kill(child.pid(), SIGTERM);
-    ASSERT_EQ(child.wait(30s), 128 + SIGTERM) << child.output();
+    stop(*child);
 
     const nlohmann::json ended = dump(run), reference = dump("ref-" + expected);
     EXPECT_TRUE(ended["tileMap"] == reference["tileMap"]);
@@ -98,6 +109,31 @@ TEST_F(WatchRun, AMapImportedMidRunShowsUnderWatchAndOnlyThere) {
     EXPECT_EQ(ended["state"]["actors"][0]["tileX"], 2 + 4);  // the keys walked the player
     EXPECT_EQ(readText(out(run + ".png")), readText(out("ref-" + expected + ".png")));
   }
+}
+
+// build.sh on a new game remakes every game file; only the map's bytes
+// differ after a change to its source, and only the map loads again.
+TEST_F(WatchRun, BuildShAfterAMapEditShowsTheNewMap) {
+  const std::string dir = out("new game");
+  const test::ProgramResult made = test::runProgramToEnd({dir}, "tools/new/quillmarsh-new");
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const std::unique_ptr<test::ChildProcess> child = startRun(dir, "built", true);
+
+  const fs::path source = fs::path(dir) / "maps-src" / "world.map";
+  std::string map = readText(source);
+  const std::string water = "kind ~ water|water|water_glint|lily - - wall";
+  ASSERT_NE(map.find(water), std::string::npos);
+  map.replace(map.find(water), water.size(), "kind ~ flowers - - wall");
+  test::writeText(source, map);
+  const test::ToolRun built = test::runTool("sh", {dir + "/build.sh"}, test::buildToolsOnPath());
+  ASSERT_EQ(built.exitCode, 0) << built.err;
+  waitForOutput(*child, "reloaded maps\\rpgmap.dat");
+  std::this_thread::sleep_for(100ms);  // time for other reloads, were there any
+  stop(*child);
+  EXPECT_EQ(child->output(), "quillmarsh: reloaded maps\\rpgmap.dat\n");
+
+  ASSERT_EQ(test::runProgramToEnd(runArgs(dir, "rebuilt", "20000")).exitCode, 0);
+  EXPECT_TRUE(dump("built")["tileMap"] == dump("rebuilt")["tileMap"]);
 }
 
 }  // namespace
