@@ -196,6 +196,11 @@ TEST(LiveReload, SheetsPortraitsAndFontLoadIntoTheirTables) {
   EXPECT_EQ(g.portraits[4], 7);
   EXPECT_EQ(g.glyphTable[0], 2);  // the corner of glyph 0 is ink now
   game.passes(1);
+  EXPECT_LT(game.pixelsOf(9), 1000u);
+  game.dir.write("tiles\\tiles2.bsp", test::makeScreenSave(sheet));
+  game.reload->checkNow(g);
+  game.passes(1);
+  EXPECT_GT(game.pixelsOf(9), 40000u);  // the map drawn with the new tiles
 }
 
 // The clock takes the new values; the time of day stays unless it lies
