@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/live_reload.h"
 #include "app/main_loop.h"
 #include "core/fatal_error.h"
 #include "input/keyboard.h"
@@ -43,9 +44,10 @@ int endExitCode(const ProgramEnd& end) {
 
 namespace {
 
-RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
+RunEnd play(GameState& g, const DeveloperSettings& settings, const char* watchingAs, int& code) {
   try {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
+    if (watchingAs) mainLoopWatchingFiles(g, watchingAs);
     mainLoop(g);
   } catch (const ProgramEnd& end) {
     code = endExitCode(end);
@@ -58,8 +60,8 @@ RunEnd play(GameState& g, const DeveloperSettings& settings, int& code) {
 
 }  // namespace
 
-RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode) {
-  RunEnd end = play(g, settings, exitCode);
+RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs) {
+  RunEnd end = play(g, settings, watchingAs, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(g);
   return end;

@@ -9,7 +9,9 @@ namespace qm {
 
 // Plays start-up and the loop, catches every way out and removes the
 // keyboard hook; says how the run ended and sets the exit code it asks for.
-RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode);
+// With `watchingAs`, the loop loads changed game files again between passes
+// (--watch), its messages led by that program name.
+RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs = nullptr);
 
 // The exit code a way out of the game asks for.
 int endExitCode(const ProgramEnd& end);

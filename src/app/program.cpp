@@ -103,7 +103,7 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode);
+  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
   platform->setDebugPanelSource(nullptr);

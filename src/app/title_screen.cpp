@@ -15,10 +15,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kClockFile = "data\\date\\date.txt";
-// Two numbers and a line per hour, with room to spare.
-constexpr size_t kClockFileLimit = 64 * 1024;
-
 int16_t readClockValue(NumberFile& file) {
   const int64_t v = file.require();
   if (v < INT16_MIN || v > INT16_MAX)
@@ -31,11 +27,11 @@ int16_t readClockValue(NumberFile& file) {
 }  // namespace
 
 void readClockFile(GameState& g) {
-  NumberFile file(g.platform->files().readAll(kClockFile, kClockFileLimit), kClockFile);
+  NumberFile file(g.platform->files().readAll(kClockFileName, kClockFileLimit), kClockFileName);
   g.minutesPerHour = readClockValue(file);
   g.hoursPerDay = readClockValue(file);
   if (g.hoursPerDay > static_cast<int16_t>(g.dayMinutes.size()))
-    throw FatalError(ErrorKind::IllegalFunctionCall, kClockFile,
+    throw FatalError(ErrorKind::IllegalFunctionCall, kClockFileName,
                      "announces " + std::to_string(g.hoursPerDay) + " hours a day; at most " +
                          std::to_string(g.dayMinutes.size()) + " fit");
   for (int h = 0; h < g.hoursPerDay; ++h) g.dayMinutes[static_cast<size_t>(h)] = readClockValue(file);

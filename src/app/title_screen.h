@@ -1,10 +1,15 @@
 #pragma once
 // The title screen shown while the game loads, and the clock file.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/game_state.h"
 
 namespace qm {
+
+inline constexpr const char* kClockFileName = "data\\date\\date.txt";
+// Two numbers and a line per hour, with room to spare.
+inline constexpr size_t kClockFileLimit = 64 * 1024;
 
 // Draws the title composition over the FrameBuffer (which still holds the
 // font picture), shows it, resets the walking and clip tables, the speeds and

@@ -8,6 +8,17 @@
 
 namespace qm {
 
+namespace {
+
+void showNightPalette(GameState& g) {
+  for (int i = 0; i < 256; ++i) {
+    const NightColour c = nightColour(g.basePalette[static_cast<size_t>(i)]);
+    g.platform->setColourRegister(i, c.red, c.green, c.blue);
+  }
+}
+
+}  // namespace
+
 NightColour nightColour(int32_t entry) {
   const Components c = splitColour(entry);
   return {std::max(0, c.red - 10), std::max(0, c.green - 15), std::max(0, c.blue - 15)};
@@ -33,12 +44,16 @@ void updateDayNight(GameState& g) {
       g.dayNightState = 'd';
     }
   } else if (g.dayNightState != 'n') {
-    for (int i = 0; i < 256; ++i) {
-      const NightColour c = nightColour(g.basePalette[static_cast<size_t>(i)]);
-      g.platform->setColourRegister(i, c.red, c.green, c.blue);
-    }
+    showNightPalette(g);
     g.dayNightState = 'n';
   }
+}
+
+void showDayNightPalette(GameState& g) {
+  if (g.dayNightState == 'n')
+    showNightPalette(g);
+  else
+    showPalette(g, g.basePalette);
 }
 
 }  // namespace qm

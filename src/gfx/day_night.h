@@ -9,6 +9,8 @@ namespace qm {
 // One main-loop pass of the clock: 360 passes a minute. The palette is
 // programmed only when day and night change (and on the first call).
 void updateDayNight(GameState& g);
+// Shows basePalette as the clock's current state has it: dimmed at night.
+void showDayNightPalette(GameState& g);
 
 // basePalette entry dimmed for the night, components raised to 0 at least.
 struct NightColour {

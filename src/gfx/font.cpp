@@ -17,10 +17,10 @@ constexpr int16_t kInkCell = 2;
 }  // namespace
 
 void loadFont(GameState& g) {
-  const std::vector<std::string> fields = readFontListFields(g.platform->files().readAll("font\\type02.txt", kFontListLimit));
+  const std::vector<std::string> fields = readFontListFields(g.platform->files().readAll(kFontListName, kFontListLimit));
   for (size_t k = 0; k < fields.size() && k < g.glyphChars.size(); ++k) g.glyphChars[k] = fields[k];
 
-  loadBmp(g, "font\\type02.bmp", 0, 0);
+  loadBmp(g, kFontPictureName, 0, 0);
   Screen& shown = g.platform->videoMemory();
   copyFrame(g.frameBuffer, shown);
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)

@@ -8,6 +8,8 @@
 namespace qm {
 
 constexpr int kGlyphCount = 75;
+inline constexpr const char* kFontListName = "font\\type02.txt";
+inline constexpr const char* kFontPictureName = "font\\type02.bmp";
 
 // Fills glyphChars from font\type02.txt (fields past the 75th are ignored)
 // and glyphTable from font\type02.bmp, as shown on the screen.

@@ -130,6 +130,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->transform(CLI::AsSizeValue(true).description(""))
       ->check(wholeNumber(kLeastTraceLimit));
   app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
+  app.add_flag("--watch", out.watch,
+               "load the map, sheets, palette, portraits, font and clock file again when they change on disk, "
+               "keeping the game's state");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";

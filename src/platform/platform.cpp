@@ -25,7 +25,7 @@ void Platform::setColourRegister(int index, int32_t red, int32_t green, int32_t 
 void Platform::setAllColourRegisters(const Palette& palette) {
   for (int i = 0; i < 256; ++i) {
     int32_t v = palette[static_cast<size_t>(i)];
-    if (v < 0 || (v & 0xC0C0C0) != 0 || v > 0x3F3F3F)
+    if (!showableColour(v))
       throw FatalError(ErrorKind::IllegalFunctionCall, "",
                        "palette entry " + std::to_string(i) + " holds " + std::to_string(v));
   }

@@ -30,6 +30,8 @@ struct MemoryFigures {
   int64_t freeArraySpace = 0;
 };
 
+// Whether a palette entry's three components all lie in 0..63, as the colour registers take them.
+constexpr bool showableColour(int32_t v) { return v >= 0 && (v & 0xC0C0C0) == 0 && v <= 0x3F3F3F; }
 
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
@@ -56,8 +58,8 @@ class Platform {
   // The window's title line; the editor shows the cell under the player there.
   void setTitle(const std::string& title);
   const std::string& title() const { return title_; }
-  // A word for the user after a request that failed (a screenshot, the
-  // editor's save): the window shows it in its title for a few seconds.
+  // A passing message (a failure the game goes on after: a screenshot, the
+  // editor's save, a watched file): a window shows it in its title for a few seconds.
   virtual void showNotice(const std::string& /*notice*/) {}
   // Where a window's state panel (F9) takes its lines from while it is
   // shown; a run without a window never asks.

@@ -35,6 +35,7 @@ class SdlPlatform : public Platform {
   void bell() override;
   void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
+  void showNotice(const std::string& text) override;
   void restore() override;
 
   // False when no display can be opened (checked before a run starts): none

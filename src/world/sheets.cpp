@@ -28,27 +28,34 @@ std::string trimmedSpriteFile(const Actor& actor) {
 }  // namespace
 
 void loadTileSheets(GameState& g) {
-  readImageSaveFile(g, "tiles\\tiles1.bsp", g.frameBuffer);
+  cutTileSheets(g);
+  readPaletteFile(g, kTilePaletteName, g.basePalette);
+}
+
+void cutTileSheets(GameState& g) {
+  readImageSaveFile(g, kTileSheetNames[0], g.frameBuffer);
   for (int r = 0; r <= 9; ++r)
     for (int c = 0; c <= 17; ++c) cutCell(g, tileSlot(g.characterFrames, 72 + 18 * r + c), c, r);
   for (int k = 0; k < 4; ++k)
     g.textGradient[static_cast<size_t>(k)] = g.frameBuffer[static_cast<size_t>(289 + k + kScreenWidth * 170)];
   g.keyColour = readPixel(g.frameBuffer, 288, 169);
 
-  readImageSaveFile(g, "tiles\\tiles2.bsp", g.frameBuffer);
+  readImageSaveFile(g, kTileSheetNames[1], g.frameBuffer);
   for (int r = 0; r <= 6; ++r)
     for (int c = 0; c <= 17; ++c) cutCell(g, tileSlot(g.mapTiles, 18 * r + c), c, r);
   for (int r = 7; r <= 10; ++r)
     for (int c = 0; c <= 17; ++c) cutCell(g, tileSlot(g.characterFrames, 18 * (r - 7) + c), c, r);
+}
 
-  readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
+std::string portraitFileName(const GameState& g, int member) {
+  return "Tiles\\" + trimmedSpriteFile(g.actors[static_cast<size_t>(member)]);
 }
 
 void loadPortraits(GameState& g) {
   const int slots = static_cast<int>(g.portraits.size() / kPortraitSlotBytes);
   for (int i = 0; i < g.partySize && i < slots; ++i) {
     std::span<uint8_t> slot(g.portraits.data() + static_cast<size_t>(i) * kPortraitSlotBytes, kPortraitSlotBytes);
-    readImageSaveFile(g, "Tiles\\" + trimmedSpriteFile(g.actors[static_cast<size_t>(i)]), slot);
+    readImageSaveFile(g, portraitFileName(g, i), slot);
   }
 }
 

@@ -3,6 +3,7 @@
 // (world/sheet_conversion.h makes them from BMP pictures).
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/game_state.h"
@@ -11,11 +12,17 @@
 namespace qm {
 
 constexpr int kPortraitBlockBytes = 4 + 96 * 64;
+inline constexpr const char* kTileSheetNames[] = {"tiles\\tiles1.bsp", "tiles\\tiles2.bsp"};
+inline constexpr const char* kTilePaletteName = "tiles\\tiles.pal";
 
 // Cuts tiles\tiles1.bsp and tiles\tiles2.bsp into characterFrames and
 // mapTiles, takes textGradient and keyColour from the first sheet, and reads
 // tiles\tiles.pal into basePalette (not shown). Overwrites the FrameBuffer.
 void loadTileSheets(GameState& g);
+// loadTileSheets without the palette: the two sheets cut into their tables.
+void cutTileSheets(GameState& g);
+// "Tiles\" + spriteFile of party member `member`, as loadPortraits reads it.
+std::string portraitFileName(const GameState& g, int member);
 // Reads "Tiles\" + spriteFile of each party member into its portraits slot.
 void loadPortraits(GameState& g);
 

@@ -24,17 +24,6 @@ bool isGenerated(const std::string& name) {
          name == "art/tile-numbers.png";
 }
 
-// build.sh finds the tools on PATH: here, those of this build.
-std::map<std::string, std::string> buildToolsOnPath() {
-  const fs::path bin = QM_BINARY_DIR;
-  std::string path;
-  for (const fs::path& dir : {bin, bin / "tools/art", bin / "tools/mapgen", bin / "tools/check", bin / "tools/map",
-                              bin / "tools/bmp", bin / "tools/test"})
-    path += dir.string() + ":";
-  // As the demo's regeneration does, the converter runs without leak checks in sanitizer builds.
-  return {{"PATH", path + std::getenv("PATH")}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-}
-
 // Removes the files build.sh makes from a game folder.
 void removeGenerated(const fs::path& game) {
   for (const std::string& name : regularFilesBelow(game))

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
     for (const std::string& name : qm::newgame::writeNewGame(dir)) std::cout << "wrote " << name << "\n";
-    std::cout << "Play it: quillmarsh --game-dir " << qm::printableText(qm::newgame::shellPath(dir))
+    std::cout << "Play it: quillmarsh --watch --game-dir " << qm::printableText(qm::newgame::shellPath(dir))
               << "\nAfter editing its sources: " << qm::newgame::rebuildHint(dir) << "\n";
   } catch (const std::exception& e) {
     std::cerr << kProgram << ": " << qm::printableText(e.what()) << "\n";

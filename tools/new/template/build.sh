@@ -70,4 +70,4 @@ run quillmarsh-convert --headless --game-dir "$here" --frames 1
 run quillmarsh-map export --game-dir "$here" --tile-numbers "$here/art/tile-numbers.png" >/dev/null
 run quillmarsh-check --game-dir "$here"
 run quillmarsh-test "$here"
-printf 'build.sh: the game is up to date; play it with: quillmarsh --game-dir %s\n' "$here"
+printf 'build.sh: the game is up to date; play it with: quillmarsh --watch --game-dir %s\n' "$here"

@@ -1,0 +1,57 @@
+#pragma once
+// --watch: the game files that start-up loads once (the map, the sheets and
+// their palette, the portraits, the font, the clock file) are looked at
+// again between passes, and one that changed is loaded again in place while
+// the game's state stays. A file that fails to load leaves the old one in
+// use and says why; the game goes on. (Scripts and pictures are read at
+// every use anyway.)
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "platform/checked_files.h"
+
+namespace qm {
+
+class LiveReload {
+ public:
+  // Takes the files as they are now, after start-up; `programName` leads
+  // every message on standard error.
+  LiveReload(GameState& g, std::string programName);
+
+  // Between two passes: every kCheckPasses passes, looks at the files.
+  void betweenPasses(GameState& g);
+  // Looks at every file now and reloads what changed.
+  void checkNow(GameState& g);
+
+  // Half a second of game time: a look costs a system call per file.
+  static constexpr uint64_t kCheckPasses = 35;
+
+  // One file a group is loaded from, with the bytes last acted on.
+  struct WatchedFile {
+    std::string name;
+    size_t limit;
+    SharedBytes seen;
+    std::string failure;  // the last read failure told, until the file reads again
+  };
+  // Files that load together, and what loading them takes and changes.
+  struct Group {
+    std::vector<WatchedFile> files;
+    void (*load)(GameState& staged);
+    void (*apply)(GameState& g, GameState& staged);
+  };
+
+ private:
+  void check(GameState& g, Group& group);
+  void tell(GameState& g, const std::string& message) const;
+
+  std::vector<Group> groups_;
+  std::string programName_;
+  uint64_t passes_ = 0;
+};
+
+// The main loop with LiveReload between its passes; never returns normally.
+[[noreturn]] void mainLoopWatchingFiles(GameState& g, const char* programName);
+
+}  // namespace qm
