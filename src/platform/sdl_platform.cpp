@@ -32,7 +32,7 @@ namespace {
 // Larger windows are shrunk back: a surface of pitch x height bytes must fit
 // the 32-bit sizes SDL computes it with, and nobody has a screen this large.
 constexpr int kLargestWindowSide = 8192;
-// How long a notice (a failed screenshot or save) stays in the title.
+// How long a notice (a failed screenshot or save, a watched file that failed to load) stays in the title.
 constexpr auto kNoticeTime = std::chrono::seconds(4);
 // How long giving the display back may wait for the display server.
 constexpr auto kRestoreTime = std::chrono::seconds(2);

@@ -35,7 +35,6 @@ class SdlPlatform : public Platform {
   void bell() override;
   void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
-  void showNotice(const std::string& text) override;
   void restore() override;
 
   // False when no display can be opened (checked before a run starts): none
