@@ -86,7 +86,10 @@ struct HostileCase {
 
 std::vector<HostileCase> hostileCases() {
   const std::string tooLarge(33u << 20, ' ');
+  const std::string deep = R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":)" +
+                           std::string(1000000, '[') + std::string(1000000, ']') + "}";
   return {
+      {"NestedDeeperThanAnyMessage", framedRaw(deep), -32600, true},
       {"BodyOverTheLimitIsSkippedUnread", framedRaw(tooLarge), -32600, true},
       {"LengthBeyondAnyNumber", "Content-Length: 99999999999999999999999999\r\n\r\n{}", -32600, false},
       {"MalformedJson", framedRaw("{\"jsonrpc\": \"2.0\", \"id\": 3, \"method\": "), -32700, true},

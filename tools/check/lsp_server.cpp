@@ -30,6 +30,9 @@ constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 // A client opening ever more documents is not given ever more memory.
 constexpr size_t kMostDocuments = 64;
+constexpr int kDeepestNesting = 32;
+// An editor is not flooded: the checker on the command line lists everything.
+constexpr size_t kMostDiagnostics = 1000;
 
 struct RequestError {
   int code;
@@ -53,10 +56,20 @@ class LanguageServer {
       return true;
     }
     json message;
+    bool tooDeep = false;
     try {
-      message = json::parse(framed.body);
+      // Values nested deeper than any message needs are dropped while they are read, so that
+      // no part of the server walks a tree a stranger made as deep as the limit allows.
+      message = json::parse(framed.body, [&tooDeep](int depth, json::parse_event_t, json&) {
+        tooDeep = tooDeep || depth > kDeepestNesting;
+        return depth <= kDeepestNesting;
+      });
     } catch (const json::exception& e) {
-      sendError(nullptr, kParseError, std::string("Parse error: ") + e.what());
+      sendError(nullptr, kParseError, "Parse error: " + printableText(e.what()));
+      return true;
+    }
+    if (tooDeep) {
+      sendError(nullptr, kInvalidRequest, "Invalid Request: nested deeper than " + std::to_string(kDeepestNesting));
       return true;
     }
     const json id = message.is_object() ? message.value("id", json()) : json();
@@ -67,7 +80,8 @@ class LanguageServer {
     }
     if (!message.contains("method")) return true;  // an answer to a request of ours: none are sent
     const std::string method = message["method"];
-    const json params = message.value("params", json::object());
+    static const json kNoParams = json::object();
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     const bool isRequest = message.contains("id");
     if (method == "exit") return false;
     try {
@@ -158,12 +172,19 @@ class LanguageServer {
     const TextLines lines(document.text);
     json list = json::array();
     const std::vector<uint8_t> bytes(document.text.begin(), document.text.end());
+    size_t more = 0;
     for (const Finding& f : scriptFindings(files, document.place->name, bytes)) {
       if (f.file != gameName) continue;
+      if (list.size() == kMostDiagnostics) {
+        ++more;
+        continue;
+      }
       const size_t line = f.line > 0 ? f.line - 1 : 0;
       list.push_back(diagnostic(line, lines.line(line).size(), f.severity == Severity::Error ? 1 : 2,
                                 printableText(f.message)));
     }
+    if (more > 0)
+      list.push_back(diagnostic(0, 0, 3, std::to_string(more) + " more findings; quillmarsh-check lists them all"));
     return list;
   }
 

@@ -74,7 +74,8 @@ class ScriptChecker {
   const GameFiles& files() { return game_.g().platform->files(); }
   // The next script line as the engine cuts it; false at the end of the file.
   bool readLine(std::string& out) { return readField(bytes_, position_, out, lineStart_); }
-  size_t lineNow() const { return lineNumberAt(bytes_, lineStart_); }
+  // Counted on from the last line asked for: a count from the start for every line took minutes on a large file.
+  size_t lineNow() { return lineNumberFrom(bytes_, lineStart_, countedTo_, countedLine_); }
   bool endedByComma() const { return position_ > 0 && bytes_[position_ - 1] == ','; }
 
   void add(size_t line, Severity severity, std::string message) {
@@ -202,6 +203,7 @@ class ScriptChecker {
   bool switched_ = false;
   std::vector<uint8_t> bytes_;
   size_t position_ = 0, lineStart_ = 0;
+  size_t countedTo_ = 0, countedLine_ = 1;
   int16_t currentActor_ = 0;
   std::array<int, kActorSlots> clipSteps_{};  // setframe lines per character since its last clearframebuffer
   std::vector<Finding> findings_;
