@@ -164,6 +164,31 @@ TEST(CheckLsp, DiagnosticsFollowTheEditorsTextNotTheFileOnDisk) {
   EXPECT_EQ(closed.lastDiagnostics(uri), json::array());
 }
 
+TEST(CheckLsp, AnEditorIsNotFloodedAndASaveChecksEveryOpenScriptAgain) {
+  Game game;
+  std::string many;
+  for (int i = 0; i < 1200; ++i) many += "setxpos 5\r\n";
+  std::string input = opening() + framed(openDocument(game.mainUri(), many));
+  // More open documents than are kept: the last is told so.
+  for (int i = 0; i < 64; ++i)
+    input += framed(openDocument(fileUri(game.dir.path() / "script" / ("s" + std::to_string(i) + ".txt")), "rem\r\n"));
+  // A picture appears on disk; saving any document checks all again.
+  const std::string inn = fileUri(game.dir.path() / "script" / "s0.txt");
+  input += framed(changeDocument(inn, 2, "displayimage later\r\n"));
+  const LspReplies before = converse(input + closing());
+  game.dir.write("tiles\\later.bmp", game.dir.read("tiles\\title.bmp"));
+  const LspReplies after =
+      converse(input + framed(notification("textDocument/didSave", {{"textDocument", {{"uri", inn}}}})) + closing());
+
+  const json flood = before.lastDiagnostics(game.mainUri());
+  ASSERT_EQ(flood.size(), 1001u);
+  EXPECT_EQ(flood[1000]["message"], "200 more findings; quillmarsh-check lists them all");
+  EXPECT_EQ(described(before.lastDiagnostics(fileUri(game.dir.path() / "script" / "s63.txt"))),
+            std::vector<std::string>{"0 1: quillmarsh-check holds at most 64 open scripts; close some to check this one"});
+  EXPECT_EQ(before.lastDiagnostics(inn).size(), 1u);
+  EXPECT_EQ(after.lastDiagnostics(inn), json::array());
+}
+
 TEST(CheckLsp, TheOtherScriptsAndPicturesOfTheGameAreReadFromDisk) {
   Game game;
   const std::string uri = game.mainUri();
