@@ -53,6 +53,7 @@ deps-run:
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 	$(call install_npm)
+	cd tests/editors && npm ci --no-audit --no-fund --loglevel=error
 
 # npm may come with node itself; Debian's own package only when it does not.
 define install_npm

@@ -9,6 +9,8 @@
 
 #include "script/commands.h"
 #include "script/conditions.h"
+#include "support/child_process.h"
+#include "support/run_tool.h"
 
 namespace qm::test {
 namespace {
@@ -41,6 +43,16 @@ TEST(ScriptGrammar, NamesEveryCommandAndConditionOfTheTables) {
   // Every rule the top level names exists.
   for (const nlohmann::json& p : grammar["patterns"])
     EXPECT_TRUE(rules.contains(p["include"].get<std::string>().substr(1))) << p["include"];
+}
+
+// tests/editors/grammar.test.mjs: the grammar in a TextMate engine of the editors.
+TEST(ScriptGrammar, ATextMateEngineGivesEachKindOfLineItsScopes) {
+  const fs::path tests = fs::path(QM_SOURCE_DIR) / "tests/editors";
+  if (!onPath("node")) GTEST_SKIP() << "node is not installed";
+  if (!fs::exists(tests / "node_modules/shiki"))
+    GTEST_SKIP() << "Shiki is not installed: npm ci in tests/editors (make deps-test does it)";
+  const ToolRun run = runTool("node", {"--test", (tests / "grammar.test.mjs").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
 }  // namespace
