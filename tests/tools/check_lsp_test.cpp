@@ -80,8 +80,8 @@ TEST(CheckLsp, InitializeAnnouncesItsServicesAndShutdownThenExitEndsWithZero) {
 struct HostileCase {
   const char* name;
   std::string input;
-  int code;            // of the first error answered
-  bool goesOn;         // the initialize after it is answered
+  int code;     // of the first error answered
+  bool goesOn;  // the initialize after it is answered
 };
 
 std::vector<HostileCase> hostileCases() {
@@ -149,18 +149,19 @@ TEST(CheckLsp, DiagnosticsFollowTheEditorsTextNotTheFileOnDisk) {
   const LspReplies changed =
       converse(opening() + framed(openDocument(uri, "setxpos 5\r\n")) +
                framed(changeDocument(uri, 2, "setcharacter 1\r\nsetxpos 5\r\n")) +
-               framed(changeDocument(uri, 3, "setcharacter 1\r\ntextbox\r\nHello\r\n")) + closing() );
+               framed(changeDocument(uri, 3, "setcharacter 1\r\ntextbox\r\nHello\r\n")) + closing());
   std::vector<std::vector<std::string>> published;
   for (const json& m : changed.messages)
-    if (m.value("method", "") == "textDocument/publishDiagnostics") published.push_back(described(m["params"]["diagnostics"]));
+    if (m.value("method", "") == "textDocument/publishDiagnostics")
+      published.push_back(described(m["params"]["diagnostics"]));
   ASSERT_EQ(published.size(), 3u);
   EXPECT_EQ(published[0].size(), 1u);
   EXPECT_TRUE(published[1].empty());
   ASSERT_EQ(published[2].size(), 1u);
   EXPECT_TRUE(published[2][0].starts_with("1 1: textbox without closetextbox")) << published[2][0];
-  const LspReplies closed = converse(opening() + framed(openDocument(uri, "setxpos 5\r\n")) +
-                                     framed(notification("textDocument/didClose", {{"textDocument", {{"uri", uri}}}})) +
-                                     closing());
+  const LspReplies closed =
+      converse(opening() + framed(openDocument(uri, "setxpos 5\r\n")) +
+               framed(notification("textDocument/didClose", {{"textDocument", {{"uri", uri}}}})) + closing());
   EXPECT_EQ(closed.lastDiagnostics(uri), json::array());
 }
 
@@ -183,8 +184,9 @@ TEST(CheckLsp, AnEditorIsNotFloodedAndASaveChecksEveryOpenScriptAgain) {
   const json flood = before.lastDiagnostics(game.mainUri());
   ASSERT_EQ(flood.size(), 1001u);
   EXPECT_EQ(flood[1000]["message"], "200 more findings; quillmarsh-check lists them all");
-  EXPECT_EQ(described(before.lastDiagnostics(fileUri(game.dir.path() / "script" / "s63.txt"))),
-            std::vector<std::string>{"0 1: quillmarsh-check holds at most 64 open scripts; close some to check this one"});
+  EXPECT_EQ(
+      described(before.lastDiagnostics(fileUri(game.dir.path() / "script" / "s63.txt"))),
+      std::vector<std::string>{"0 1: quillmarsh-check holds at most 64 open scripts; close some to check this one"});
   EXPECT_EQ(before.lastDiagnostics(inn).size(), 1u);
   EXPECT_EQ(after.lastDiagnostics(inn), json::array());
 }
@@ -194,9 +196,9 @@ TEST(CheckLsp, TheOtherScriptsAndPicturesOfTheGameAreReadFromDisk) {
   const std::string uri = game.mainUri();
   const std::string text = "switchscript (inn.txt)\r\nswitchscript (gone.txt)\r\ndisplayimage title\r\n";
   const LspReplies replies = converse(opening() + framed(openDocument(uri, text)) + closing());
-  EXPECT_EQ(described(replies.lastDiagnostics(uri)),
-            std::vector<std::string>{
-                "1 1: switchscript: script\\gone.txt is not in the game folder; the game ends here"});
+  EXPECT_EQ(
+      described(replies.lastDiagnostics(uri)),
+      std::vector<std::string>{"1 1: switchscript: script\\gone.txt is not in the game folder; the game ends here"});
 }
 
 TEST(CheckLsp, TheGameFolderIsTheScriptFoldersParentOrElseTheWorkspace) {
@@ -208,21 +210,21 @@ TEST(CheckLsp, TheGameFolderIsTheScriptFoldersParentOrElseTheWorkspace) {
   EXPECT_EQ(described(alone.lastDiagnostics(loose)),
             std::vector<std::string>{"0 3: not a script of a game folder (GAME/script/NAME.txt), so not checked"});
   // The workspace is a game folder: the document is checked as a script of it.
-  const LspReplies inWorkspace = converse(opening(fileUri(game.dir.path())) +
-                                          framed(openDocument(loose, "rem draft\r\ndisplayimage nothere\r\n")) +
-                                          closing());
-  EXPECT_EQ(described(inWorkspace.lastDiagnostics(loose)),
-            std::vector<std::string>{
-                "1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"});
+  const LspReplies inWorkspace =
+      converse(opening(fileUri(game.dir.path())) +
+               framed(openDocument(loose, "rem draft\r\ndisplayimage nothere\r\n")) + closing());
+  EXPECT_EQ(
+      described(inWorkspace.lastDiagnostics(loose)),
+      std::vector<std::string>{"1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"});
   // Percent escapes in the URI name the folder as it is spelt on disk, in any case.
   TempGameDir spaced;
   spaced.write("a b\\Script\\mainscr.txt", "rem\r\n");
   const std::string escaped = "file://" + spaced.path().string() + "/a%20b/Script/mainscr.txt";
   const LspReplies spacedReplies = converse(
       opening() + framed(openDocument(escaped, "switchscript (mainscr.txt)\r\ndisplayimage nothere\r\n")) + closing());
-  EXPECT_EQ(described(spacedReplies.lastDiagnostics(escaped)),
-            std::vector<std::string>{
-                "1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"});
+  EXPECT_EQ(
+      described(spacedReplies.lastDiagnostics(escaped)),
+      std::vector<std::string>{"1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"});
 }
 
 TEST(CheckLsp, TextIsCheckedAsSingleBytesAndNamesReachTheEditorPrintable) {
@@ -231,7 +233,8 @@ TEST(CheckLsp, TextIsCheckedAsSingleBytesAndNamesReachTheEditorPrintable) {
   std::string accents32, accents33;
   for (int i = 0; i < 32; ++i) accents32 += "\xc3\xa9";  // U+00E9, one byte in the file
   accents33 = accents32 + "\xc3\xa9";
-  const std::string text = "textbox\r\n" + accents32 + "\r\n" + accents33 + "\r\nclosetextbox\r\nswitchscript (a\x1b[2Jb.txt)\r\n";
+  const std::string text =
+      "textbox\r\n" + accents32 + "\r\n" + accents33 + "\r\nclosetextbox\r\nswitchscript (a\x1b[2Jb.txt)\r\n";
   const LspReplies replies = converse(opening() + framed(openDocument(uri, text)) + closing());
   const std::vector<std::string> found = described(replies.lastDiagnostics(uri));
   ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
@@ -292,8 +295,9 @@ TEST(CheckLsp, CompletionOffersKeywordsBehavioursCharactersAndTheGamesFileNames)
   game.dir.write("script\\a,b.txt", "rem\r\n");
   game.dir.write("tiles\\letter.bmp", makeBmp8(8, 8, std::vector<uint8_t>(64, 1)));
   const std::string uri = game.mainUri();
-  const std::string text = "se\r\nsetnpc \r\nsetcharacter \r\nifplayertalksto \r\nswitchscript \r\nswitchscript (\r\n"
-                           "displayimage \r\nsetxpos \r\n";
+  const std::string text =
+      "se\r\nsetnpc \r\nsetcharacter \r\nifplayertalksto \r\nswitchscript \r\nswitchscript (\r\n"
+      "displayimage \r\nsetxpos \r\n";
   std::string input = opening() + framed(openDocument(uri, text));
   const int columns[] = {2, 7, 13, 16, 13, 14, 13, 8};
   for (int line = 0; line < 8; ++line)

@@ -26,7 +26,8 @@ json notification(const std::string& method, const json& params) {
 
 std::string opening(const std::string& rootUri) {
   const json root = rootUri.empty() ? json() : json(rootUri);
-  return framed(request(1, "initialize", {{"processId", nullptr}, {"rootUri", root}, {"capabilities", json::object()}})) +
+  return framed(
+             request(1, "initialize", {{"processId", nullptr}, {"rootUri", root}, {"capabilities", json::object()}})) +
          framed(notification("initialized"));
 }
 
@@ -53,8 +54,7 @@ LspReplies converse(const std::string& input) {
   const fs::path in = scratch.path() / "in";
   std::ofstream(in, std::ios::binary) << input;
   const fs::path tool = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
-  const ToolRun run =
-      runTool("/bin/sh", {"-c", "exec timeout 20 \"$0\" --lsp <\"$1\"", tool.string(), in.string()});
+  const ToolRun run = runTool("/bin/sh", {"-c", "exec timeout 20 \"$0\" --lsp <\"$1\"", tool.string(), in.string()});
   LspReplies replies{run.exitCode, {}, run.err};
   // The server's own framing, read back strictly: any stray byte fails the parse.
   std::string_view out = run.out;

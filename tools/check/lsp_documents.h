@@ -22,8 +22,7 @@ struct ScriptPlace {
   std::filesystem::path gameDir;
   std::string name;  // inside script\ ("mainscr.txt")
 };
-std::optional<ScriptPlace> scriptPlaceOf(const std::filesystem::path& document,
-                                         const std::filesystem::path& workspace);
+std::optional<ScriptPlace> scriptPlaceOf(const std::filesystem::path& document, const std::filesystem::path& workspace);
 
 // The editor's text as single bytes: scripts are single-byte text, so a
 // character up to U+00FF is its byte, any other a "?" for each UTF-16 unit

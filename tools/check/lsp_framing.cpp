@@ -30,9 +30,7 @@ bool readHeaderLine(std::istream& in, std::string& line, bool& tooLong) {
   return false;
 }
 
-FramedMessage badHeader(std::string problem) {
-  return {FramedMessage::Kind::BadHeader, {}, std::move(problem)};
-}
+FramedMessage badHeader(std::string problem) { return {FramedMessage::Kind::BadHeader, {}, std::move(problem)}; }
 
 }  // namespace
 
@@ -58,15 +56,18 @@ FramedMessage readFramedMessage(std::istream& in, size_t limit) {
     const char* first = line.data() + start;
     const char* last = line.data() + end;
     const auto [stop, error] = std::from_chars(first, last, length);
-    if (error == std::errc::result_out_of_range) length = ~0ull;
-    else if (error != std::errc() || stop != last) return badHeader("a Content-Length that is not a number");
+    if (error == std::errc::result_out_of_range)
+      length = ~0ull;
+    else if (error != std::errc() || stop != last)
+      return badHeader("a Content-Length that is not a number");
     haveLength = true;
   }
   if (!haveLength) return badHeader("a message without Content-Length");
   if (length > limit) {
     // Skipped without keeping it, so that the next message can be read.
     in.ignore(static_cast<std::streamsize>(std::min<unsigned long long>(length, 1ull << 62)));
-    return {FramedMessage::Kind::TooLarge, {},
+    return {FramedMessage::Kind::TooLarge,
+            {},
             "a message of " + std::to_string(length) + " bytes, over the limit of " + std::to_string(limit)};
   }
   FramedMessage message{FramedMessage::Kind::Body, std::string(length, '\0'), {}};

@@ -13,10 +13,10 @@ constexpr size_t kLongestMessage = 32u << 20;
 
 struct FramedMessage {
   enum class Kind {
-    Body,      // `body` holds the message
-    TooLarge,  // its Content-Length was over the limit; the body was skipped unread
-    BadHeader, // no usable Content-Length: the stream cannot be followed further
-    End,       // the input ended
+    Body,       // `body` holds the message
+    TooLarge,   // its Content-Length was over the limit; the body was skipped unread
+    BadHeader,  // no usable Content-Length: the stream cannot be followed further
+    End,        // the input ended
   };
   Kind kind = Kind::End;
   std::string body;

@@ -50,10 +50,39 @@ class LanguageServer {
 
   // False once the editor has said "exit".
   bool handle(const FramedMessage& framed) {
+    const std::optional<json> message = messageOf(framed);
+    // Without a method it answers a request of ours, and none are sent.
+    if (!message || !message->contains("method")) return true;
+    const std::string method = message->at("method");
+    if (method == "exit") return false;
+    static const json kNoParams = json::object();
+    const json& params = message->contains("params") ? message->at("params") : kNoParams;
+    const bool isRequest = message->contains("id");
+    const json id = message->value("id", json());
+    try {
+      if (isRequest) {
+        if (std::optional<json> result = answer(method, params, id))
+          send({{"jsonrpc", "2.0"}, {"id", id}, {"result", *result}});
+      } else if (initialized_ && !shutDown_) {
+        notice(method, params);
+      }
+    } catch (const json::exception& e) {
+      if (isRequest) sendError(id, kInvalidParams, "Invalid params: " + printableText(e.what()));
+    } catch (const std::exception& e) {
+      if (isRequest) sendError(id, kInternalError, printableText(e.what()));
+    }
+    return true;
+  }
+
+  bool shutDown() const { return shutDown_; }
+
+ private:
+  // The JSON-RPC message of a frame, or nothing when an error has been sent instead.
+  std::optional<json> messageOf(const FramedMessage& framed) {
     if (framed.kind != FramedMessage::Kind::Body) {
       sendError(nullptr, framed.kind == FramedMessage::Kind::TooLarge ? kInvalidRequest : kParseError,
                 "refused " + framed.problem);
-      return true;
+      return std::nullopt;
     }
     json message;
     bool tooDeep = false;
@@ -66,41 +95,21 @@ class LanguageServer {
       });
     } catch (const json::exception& e) {
       sendError(nullptr, kParseError, "Parse error: " + printableText(e.what()));
-      return true;
+      return std::nullopt;
     }
     if (tooDeep) {
       sendError(nullptr, kInvalidRequest, "Invalid Request: nested deeper than " + std::to_string(kDeepestNesting));
-      return true;
+      return std::nullopt;
     }
     const json id = message.is_object() ? message.value("id", json()) : json();
     if (!message.is_object() || !(id.is_null() || id.is_number_integer() || id.is_string()) ||
         (message.contains("method") && !message["method"].is_string())) {
       sendError(nullptr, kInvalidRequest, "Invalid Request: not a JSON-RPC 2.0 request or notification");
-      return true;
+      return std::nullopt;
     }
-    if (!message.contains("method")) return true;  // an answer to a request of ours: none are sent
-    const std::string method = message["method"];
-    static const json kNoParams = json::object();
-    const json& params = message.contains("params") ? message["params"] : kNoParams;
-    const bool isRequest = message.contains("id");
-    if (method == "exit") return false;
-    try {
-      if (isRequest) {
-        if (std::optional<json> result = answer(method, params, id)) send({{"jsonrpc", "2.0"}, {"id", id}, {"result", *result}});
-      } else if (initialized_ && !shutDown_) {
-        notice(method, params);
-      }
-    } catch (const json::exception& e) {
-      if (isRequest) sendError(id, kInvalidParams, std::string("Invalid params: ") + e.what());
-    } catch (const std::exception& e) {
-      if (isRequest) sendError(id, kInternalError, printableText(e.what()));
-    }
-    return true;
+    return message;
   }
 
-  bool shutDown() const { return shutDown_; }
-
- private:
   // The result of a request, or nothing when an error has been sent instead.
   std::optional<json> answer(const std::string& method, const json& params, const json& id) {
     if (method == "initialize") {
@@ -149,9 +158,9 @@ class LanguageServer {
   void setText(const std::string& uri, const std::string& utf8) {
     const auto known = documents_.find(uri);
     if (known == documents_.end() && documents_.size() == kMostDocuments) {
-      publish(uri, json::array({diagnostic(0, 0, 1, "quillmarsh-check holds at most " +
-                                                        std::to_string(kMostDocuments) +
-                                                        " open scripts; close some to check this one")}));
+      publish(uri, json::array({diagnostic(0, 0, 1,
+                                           "quillmarsh-check holds at most " + std::to_string(kMostDocuments) +
+                                               " open scripts; close some to check this one")}));
       return;
     }
     Document& document = documents_[uri];
@@ -180,8 +189,8 @@ class LanguageServer {
         continue;
       }
       const size_t line = f.line > 0 ? f.line - 1 : 0;
-      list.push_back(diagnostic(line, lines.line(line).size(), f.severity == Severity::Error ? 1 : 2,
-                                printableText(f.message)));
+      list.push_back(
+          diagnostic(line, lines.line(line).size(), f.severity == Severity::Error ? 1 : 2, printableText(f.message)));
     }
     if (more > 0)
       list.push_back(diagnostic(0, 0, 3, std::to_string(more) + " more findings; quillmarsh-check lists them all"));
@@ -189,7 +198,8 @@ class LanguageServer {
   }
 
   static json diagnostic(size_t line, size_t endCharacter, int severity, const std::string& message) {
-    return {{"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", endCharacter}}}}},
+    return {{"range",
+             {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", endCharacter}}}}},
             {"severity", severity},
             {"source", "quillmarsh-check"},
             {"message", message}};
@@ -229,8 +239,9 @@ class LanguageServer {
     const std::string text = keywordDoc(keyword);
     if (text.empty()) return json();
     const json line = params.at("position").at("line");
-    return {{"contents", {{"kind", "markdown"}, {"value", text}}},
-            {"range", {{"start", {{"line", line}, {"character", start}}}, {"end", {{"line", line}, {"character", end}}}}}};
+    return {
+        {"contents", {{"kind", "markdown"}, {"value", text}}},
+        {"range", {{"start", {{"line", line}, {"character", start}}}, {"end", {{"line", line}, {"character", end}}}}}};
   }
 
   json completion(const json& params) const {

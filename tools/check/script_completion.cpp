@@ -96,7 +96,8 @@ Completions completionsFor(std::string_view lineBefore, const std::optional<fs::
   const std::string keyword = line.substr(0, blank);
   const std::string argument = line.substr(blank + 1);
   if (keyword == "setnpc" && argument.find(' ') == std::string::npos) {
-    for (std::string_view b : kBehaviours) out.items.push_back({std::string(b), Completion::Kind::Value, "behaviour", {}});
+    for (std::string_view b : kBehaviours)
+      out.items.push_back({std::string(b), Completion::Kind::Value, "behaviour", {}});
   } else if (keyword == "setcharacter" || keyword == "ifplayertalksto") {
     // Character 1 is the player, whom nobody talks to.
     addCharacters(out, keyword == "setcharacter" ? 1 : 2);
