@@ -209,13 +209,22 @@ TEST(CheckLsp, TheGameFolderIsTheScriptFoldersParentOrElseTheWorkspace) {
   const LspReplies alone = converse(opening() + framed(openDocument(loose, "setxpos 5\r\n")) + closing());
   EXPECT_EQ(described(alone.lastDiagnostics(loose)),
             std::vector<std::string>{"0 3: not a script of a game folder (GAME/script/NAME.txt), so not checked"});
-  // The workspace is a game folder: the document is checked as a script of it.
-  const LspReplies inWorkspace =
-      converse(opening(fileUri(game.dir.path())) +
-               framed(openDocument(loose, "rem draft\r\ndisplayimage nothere\r\n")) + closing());
-  EXPECT_EQ(
-      described(inWorkspace.lastDiagnostics(loose)),
-      std::vector<std::string>{"1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"});
+  // The workspace is a game folder: the document is checked as a script of it. The first
+  // workspace folder counts, else the root; one of the wrong kind is passed over.
+  const std::string gameUri = fileUri(game.dir.path());
+  const std::string draft = framed(openDocument(loose, "rem draft\r\ndisplayimage nothere\r\n"));
+  const json initialized = notification("initialized");
+  for (const json& params : {json{{"rootUri", gameUri}},
+                             json{{"rootUri", nullptr}, {"workspaceFolders", {{{"uri", gameUri}, {"name", "g"}}}}},
+                             json{{"rootUri", gameUri}, {"workspaceFolders", {{{"uri", 5}}}}}}) {
+    const LspReplies inWorkspace =
+        converse(framed(request(1, "initialize", params)) + framed(initialized) + draft + closing());
+    EXPECT_TRUE(inWorkspace.answer(1).contains("result")) << params;
+    EXPECT_EQ(
+        described(inWorkspace.lastDiagnostics(loose)),
+        std::vector<std::string>{"1 1: displayimage: tiles\\nothere.bmp is not in the game folder; the game ends here"})
+        << params;
+  }
   // Percent escapes in the URI name the folder as it is spelt on disk, in any case.
   TempGameDir spaced;
   spaced.write("a b\\Script\\mainscr.txt", "rem\r\n");

@@ -261,16 +261,17 @@ class LanguageServer {
     return {{"isIncomplete", found.incomplete}, {"items", std::move(items)}};
   }
 
+  // The first workspace folder, else the root; a field of the wrong kind counts as absent.
   static fs::path workspaceOf(const json& params) {
-    std::string uri;
-    if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array() &&
-        !params["workspaceFolders"].empty())
-      uri = params["workspaceFolders"][0].value("uri", "");
-    else if (params.contains("rootUri") && params["rootUri"].is_string())
-      uri = params["rootUri"];
+    auto text = [](const json& object, const char* key) {
+      return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>()
+                                                                                   : std::string();
+    };
+    const json folders = params.is_object() ? params.value("workspaceFolders", json()) : json();
+    std::string uri = folders.is_array() && !folders.empty() ? text(folders[0], "uri") : std::string();
+    if (uri.empty()) uri = text(params, "rootUri");
     if (!uri.empty()) return pathOfUri(uri).value_or(fs::path());
-    if (params.contains("rootPath") && params["rootPath"].is_string()) return params["rootPath"].get<std::string>();
-    return {};
+    return text(params, "rootPath");
   }
 
   void sendError(const json& id, int code, const std::string& message) {
