@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/lower_case.h"
 #include "core/printable_text.h"
 #include "keyword_docs.h"
 #include "lsp_documents.h"
@@ -233,10 +234,7 @@ class LanguageServer {
     if (!where.document || start == std::string_view::npos || where.column < start) return json();
     const size_t end = std::min(where.line.find(' ', start), where.line.size());
     if (where.column > end) return json();
-    std::string keyword(where.line.substr(start, end - start));
-    for (char& c : keyword)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const std::string text = keywordDoc(keyword);
+    const std::string text = keywordDoc(lowerCased(where.line.substr(start, end - start)));
     if (text.empty()) return json();
     const json line = params.at("position").at("line");
     return {
