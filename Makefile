@@ -34,7 +34,7 @@ DEB_PACKAGES := dpkg-dev file
 # The install tests build the package, check it with lintian and run the
 # desktop-entry and metadata validators.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick python3-pil netpbm tiled clang libclang-rt-dev \
-                 lintian appstream desktop-file-utils groff-base $(WEB_PACKAGES)
+                 lintian appstream desktop-file-utils groff-base neovim $(WEB_PACKAGES)
 
 .PHONY: all run test bench clean deps-run deps-test deps-web deps-web-test deps-deb build install deb fuzz fuzz-build art \
         screenshots web web-serve web-test
@@ -58,6 +58,7 @@ deps-run:
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 	$(call install_npm)
+	cd tests/editors && npm ci --no-audit --no-fund --loglevel=error
 
 # npm may come with node itself; Debian's own package only when it does not.
 define install_npm

@@ -39,6 +39,9 @@ install(CODE "
 install(TARGETS quillmarsh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT tools)
+# The script language for editors: the syntax grammar and Neovim's set-up of quillmarsh-check --lsp.
+install(FILES tools/check/quillmarsh-script.tmLanguage.json tools/check/quillmarsh-check.lua
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmarsh COMPONENT tools)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
 

@@ -53,7 +53,9 @@ std::set<std::string> expectedGameFiles() {
 }
 
 std::set<std::string> expectedToolFiles() {
-  std::set<std::string> files = {"share/doc/quillmarsh-tools/copyright", "share/doc/quillmarsh-tools/changelog.gz"};
+  std::set<std::string> files = {"share/doc/quillmarsh-tools/copyright", "share/doc/quillmarsh-tools/changelog.gz",
+                                 "share/quillmarsh/quillmarsh-script.tmLanguage.json",
+                                 "share/quillmarsh/quillmarsh-check.lua"};
   for (const std::string& t : kEngineTools) files.insert({"bin/" + t, manPage(t)});
   for (const std::string& t : kTools) files.insert({"bin/" + t, manPage(t)});
   for (const std::string& f : kWebEngineFiles) files.insert("share/quillmarsh/web/" + f);

@@ -11,10 +11,9 @@
 #include "findings.h"
 #include "harness/command_line.h"
 #include "platform/game_files.h"
-#include "script/script_runner.h"
+#include "lsp_server.h"
 #include "picture_check.h"
-#include "script_check.h"
-#include "script_traps.h"
+#include "script_findings.h"
 
 namespace {
 
@@ -43,16 +42,6 @@ std::string scriptName(std::string arg) {
   return arg;
 }
 
-qm::tools::SwitchedScriptReader switchedScriptReader(const qm::GameFiles& files) {
-  return [&files](const std::string& name) -> std::optional<std::vector<qm::tools::ScriptLine>> {
-    try {
-      return qm::tools::readScriptLines(files.readAll("script\\" + name, qm::kScriptFileLimit));
-    } catch (const qm::FatalError&) {
-      return std::nullopt;  // a missing file is reported where it is named
-    }
-  };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,10 +50,14 @@ int main(int argc, char** argv) {
   std::string gameDir = ".";
   std::string format = "text";
   std::vector<std::string> scripts;
+  bool languageServer = false;
   app.add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
   app.add_option("--format", format, "text (compiler-style lines) or json")->check(CLI::IsMember({"text", "json"}));
   app.add_option("SCRIPT", scripts, "script files below script\\ (default: all of them)")->check(qm::pathName());
+  app.add_flag("--lsp", languageServer,
+               "serve the script language to an editor on standard input and output (Language Server Protocol)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  if (languageServer) return qm::tools::serveLanguage(std::cin, std::cout);
 
   std::error_code ec;
   if (!fs::is_directory(gameDir, ec)) {
@@ -90,16 +83,7 @@ int main(int argc, char** argv) {
     findings.push_back({kMainScript, 1, qm::tools::Severity::Error,
                         "the main script is missing: the game ends at its first script pass"});
   for (const std::string& s : scripts) {
-    std::vector<qm::tools::Finding> more = qm::tools::checkScriptFile(gameDir, s);
-    const std::string name = "script\\" + s;
-    try {
-      const std::vector<qm::tools::Finding> traps =
-          qm::tools::checkScriptTraps(name, files.readAll(name, qm::kScriptFileLimit), switchedScriptReader(files));
-      more.insert(more.end(), traps.begin(), traps.end());
-      std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
-    } catch (const qm::FatalError&) {
-      // A file that cannot be read is reported by the check above.
-    }
+    const std::vector<qm::tools::Finding> more = qm::tools::scriptFindings(files, s);
     findings.insert(findings.end(), more.begin(), more.end());
     checked.push_back("script\\" + s);
   }

@@ -45,6 +45,11 @@ class ScriptChecker {
       add(1, Severity::Error, e.what());
       return findings_;
     }
+    return run(std::move(bytes_));
+  }
+
+  std::vector<Finding> run(std::vector<uint8_t> bytes) {
+    bytes_ = std::move(bytes);
     if (std::find(bytes_.begin(), bytes_.end(), '\n') != bytes_.end() &&
         std::find(bytes_.begin(), bytes_.end(), '\r') == bytes_.end())
       add(1, Severity::Warning,
@@ -299,6 +304,11 @@ class ScriptChecker {
 
 std::vector<Finding> checkScriptFile(const std::filesystem::path& gameDir, const std::string& fileName) {
   return ScriptChecker(gameDir, fileName).run();
+}
+
+std::vector<Finding> checkScriptText(const std::filesystem::path& gameDir, const std::string& fileName,
+                                     std::vector<uint8_t> bytes) {
+  return ScriptChecker(gameDir, fileName).run(std::move(bytes));
 }
 
 }  // namespace qm::tools
