@@ -113,13 +113,17 @@
 
   // The gamepads, with the window's button table: the standard mapping's
   // D-pad and left stick are the arrows, South Ctrl, Start Alt, Back Esc,
-  // the shoulders keypad - and +, West Space. Read once per pass of the game.
+  // the shoulders keypad - and +, West Space. Read once per pass of the game,
+  // once the browser has announced a pad (the first read is not cheap).
   const kPadButtons = [[12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
                        [0, 'ControlLeft'], [9, 'AltLeft'], [8, 'Escape'], [4, 'NumpadSubtract'],
                        [5, 'NumpadAdd'], [2, 'Space']];
   const kStickDeadZone = 12000 / 32767;
   const padsSeen = new Set();
+  let padsAnnounced = false;
+  window.addEventListener('gamepadconnected', () => { padsAnnounced = true; });
   function pollGamepads() {
+    if (!padsAnnounced) return;
     const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
     const present = new Set();
     for (const pad of pads) {
@@ -235,8 +239,10 @@
       if (image === null || image.data.buffer !== memory || image.data.byteOffset !== at)
         image = new ImageData(new Uint8ClampedArray(memory, at, kWidth * kHeight * 4), kWidth, kHeight);
       context.putImageData(image, 0, 0);
-      if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.started;
-      loading.hidden = true;
+      if (state.firstFrameMs === null) {
+        state.firstFrameMs = performance.now() - state.started;
+        loading.hidden = true;
+      }
     },
     // A page that never had the focus (a test's browser) is not paused.
     paused() { return document.hidden || (hadFocus && !focused); },
@@ -341,31 +347,38 @@
     }
   }
 
-  // `onBytes(loaded, total)` hears of each part as it arrives (total 0: not known).
-  async function fetchBytes(url, what, onBytes) {
+  async function fetchChecked(url, what) {
     const response = await fetch(url);
     if (!response.ok) throw new Error('cannot load ' + what + ' (' + url + '): ' + response.status + ' ' +
                                       response.statusText + '. ' + kRepublish);
     const length = Number(response.headers.get('Content-Length') || 0);
     if (length > kMaxPackageBytes) throw new Error(what + ' is too large: ' + length + ' bytes');
-    if (!onBytes || !response.body) return response.arrayBuffer();
+    return response;
+  }
+
+  // The body as it arrives, `onBytes(loaded, total)` told of each part (total 0: not known).
+  function counted(response, what, onBytes) {
+    const total = Number(response.headers.get('Content-Length') || 0);
     const reader = response.body.getReader();
-    const parts = [];
     let size = 0;
-    onBytes(0, length);
-    for (let part; !(part = await reader.read()).done;) {
-      size += part.value.length;
-      if (size > kMaxPackageBytes) throw new Error(what + ' is too large: over ' + kMaxPackageBytes + ' bytes');
-      parts.push(part.value);
-      onBytes(size, length);
-    }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
-    return bytes.buffer;
+    onBytes(0, total);
+    return new ReadableStream({
+      async pull(controller) {
+        const part = await reader.read();
+        if (part.done) return controller.close();
+        size += part.value.length;
+        if (size > kMaxPackageBytes) return controller.error(new Error(what + ' is too large: over ' +
+                                                                       kMaxPackageBytes + ' bytes'));
+        onBytes(size, total);
+        controller.enqueue(part.value);
+      },
+    });
+  }
+
+  async function fetchBytes(url, what, onBytes) {
+    const response = await fetchChecked(url, what);
+    if (!onBytes || !response.body) return response.arrayBuffer();
+    return new Response(counted(response, what, onBytes)).arrayBuffer();
   }
 
   // The loading screen: the bytes of the engine (its two files) and of the game so far.
@@ -380,11 +393,18 @@
     const kb = (n) => Math.ceil(n / 1024).toLocaleString('en');
     return total > 0 ? kb(got) + ' of ' + kb(total) + ' KB' : kb(got) + ' KB';
   }
+  let progressDue = false;
+  function showProgress() {
+    progressDue = false;
+    progress.textContent = 'Loading: the engine ' + kilobytes(['quillmarsh.js', 'quillmarsh.wasm']) +
+                           ', the game ' + kilobytes(['game.pack']);
+  }
+  // Shown once a frame at most (the parts come faster), and when a file is whole.
   function counting(name) {
     return (got, total) => {
       arrived[name] = [got, total];
-      progress.textContent = 'Loading: the engine ' + kilobytes(['quillmarsh.js', 'quillmarsh.wasm']) +
-                             ', the game ' + kilobytes(['game.pack']);
+      if (got === total) showProgress();
+      else if (!progressDue) progressDue = requestAnimationFrame(showProgress) !== 0;
     };
   }
 
@@ -409,6 +429,7 @@
     fail('quillmarsh: ' + problem);
     return;
   }
+  const engineScript = fetchBytes('quillmarsh.js', 'the engine', counting('quillmarsh.js'));
   const loaded = fetchBytes('game.pack', 'the game package', counting('game.pack'));
   const keysLoaded = replay ? fetchBytes(params.get('keys'), 'the keys file') : Promise.resolve(null);
   loaded.catch(() => {});
@@ -464,15 +485,20 @@
   }
 
   window.addEventListener('error', (e) => fail('quillmarsh: ' + e.message));
-  // The engine's two files side by side with the package; the script runs
-  // once both are here, the engine's code handed to it already loaded.
-  const engineCode = fetchBytes('quillmarsh.wasm', 'the engine', counting('quillmarsh.wasm'));
-  const engineScript = fetchBytes('quillmarsh.js', 'the engine', counting('quillmarsh.js'));
-  Promise.all([engineCode, engineScript]).then(([code, script]) => {
+  // The engine's code compiles while it arrives (its script and the package
+  // are on their way beside it, the script first: it is wanted first).
+  const engineCode = fetchChecked('quillmarsh.wasm', 'the engine').then((response) => new Response(
+    counted(response, 'the engine', counting('quillmarsh.wasm')), { headers: { 'Content-Type': 'application/wasm' } }));
+  engineCode.catch(() => {});
+  engineScript.then((script) => {
     window.Module = {
       qmPage: page,
       noInitialRun: true,
-      wasmBinary: code,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiateStreaming(engineCode, imports).then((made) => receive(made.instance, made.module),
+                                                                   (e) => fail('quillmarsh: ' + e.message));
+        return {};
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onAbort: (what) => fail('quillmarsh: the engine stopped (' + what + ')'),
