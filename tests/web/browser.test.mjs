@@ -447,6 +447,7 @@ test('on a phone the touch pad walks Ash to Wren and talks, two fingers at once,
   await fingers.hold(2, ctrl, 10);    // talk, Right still held
   await pause(800);
   await fingers.lift(1);
+  await page.screenshot({ path: path.join(outputs, 'phone.png') });
   await fingers.hold(3, esc, 300);
   const end = await runEnd(page);
   assert.equal(end.error, null, page.consoleLines.join('\n'));
@@ -464,10 +465,18 @@ test('on a phone the touch pad walks Ash to Wren and talks, two fingers at once,
   await page.close();
 });
 
+// Ash's place on the first frame, from the native run.
+function ashAtStart() {
+  fs.writeFileSync(path.join(site, 'none.keys'), 'seed 3\n');
+  return JSON.parse(nativeRun(path.join(source, 'game'), ['--keys', path.join(site, 'none.keys'), '--frames', '1'],
+                              'start')).state.actors[0];
+}
+
 for (const [orientation, viewport] of [['upright', kPortrait], ['turned', kLandscape]]) {
-  test('on a phone held ' + orientation + ' the touch pad keeps off the screen and the stage takes no gesture',
-       async () => {
-    const page = await openPageWith(async () => {}, '/demo/index.html', viewport);
+  test('on a phone held ' + orientation + ' the touch pad keeps off the screen and walks Ash, and the stage takes ' +
+       'no gesture', async () => {
+    const start = ashAtStart();
+    const page = await openPageWith(async () => {}, '/demo/index.html?dump=1', viewport);
     await firstFrame(page);
     const layout = await page.evaluate(() => {
       const box = (e) => {
@@ -489,6 +498,14 @@ for (const [orientation, viewport] of [['upright', kPortrait], ['turned', kLands
                 c.name + ' covers the screen');
       assert.ok(inside(c), c.name + ' is off the page');
     }
+    // The opening text box closed, then Right held.
+    const fingers = new Fingers(await page.createCDPSession());
+    await pause(1500);
+    await fingers.hold(1, await pointIn(page, '#dpad', 0.5, 0.9), 1500);
+    await fingers.hold(2, await pointIn(page, '#pad button[data-code="ControlLeft"]'), 10);
+    await pause(300);
+    await fingers.hold(1, await pointIn(page, '#dpad', 0.9, 0.5), 1500);
+    const esc = await pointIn(page, '#pad button[data-code="Escape"]');
     // Room to scroll and a page to go back to: a swipe, a long press and a
     // double tap on the screen leave the page as it is.
     await page.evaluate(() => {
@@ -503,7 +520,6 @@ for (const [orientation, viewport] of [['upright', kPortrait], ['turned', kLands
       window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) ++window.menus; });
     });
     const href = page.url();
-    const fingers = new Fingers(await page.createCDPSession());
     const middle = { x: (s.left + s.right) / 2, y: (s.top + s.bottom) / 2 };
     await fingers.put(1, middle);
     for (let step = 1; step <= 10; ++step) {
@@ -519,14 +535,18 @@ for (const [orientation, viewport] of [['upright', kPortrait], ['turned', kLands
                                                selected: String(getSelection()) }));
     assert.deepEqual(after, { x: 0, y: 0, scale: 1, menus: 0, selected: '' });
     assert.equal(page.url(), href);
+    await fingers.hold(3, esc, 300);
+    const end = await runEnd(page);
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    const state = JSON.parse(end.dump).state;
+    assert.ok(!state.textBoxOpen, 'the opening text box is still open');
+    assert.ok(state.actors[0].tileX > start.tileX, 'Ash did not walk right: ' + state.actors[0].tileX);
     await page.close();
   });
 }
 
 test('a gamepad plugged in during play works as the window\'s button table, and lets go when unplugged', async () => {
-  fs.writeFileSync(path.join(site, 'none.keys'), 'seed 3\n');
-  const start = JSON.parse(nativeRun(path.join(source, 'game'), ['--keys', path.join(site, 'none.keys'), '--frames',
-                                                                  '1'], 'pad-start')).state.actors[0];
+  const start = ashAtStart();
   // A standard pad under the test's control, plugged in and out by it.
   const page = await openPageWith((p) => p.evaluateOnNewDocument(() => {
     const pad = { id: 'test pad', index: 0, connected: false, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
