@@ -485,18 +485,25 @@
   }
 
   window.addEventListener('error', (e) => fail('quillmarsh: ' + e.message));
-  // The engine's code compiles while it arrives (its script and the package
-  // are on their way beside it, the script first: it is wanted first).
-  const engineCode = fetchChecked('quillmarsh.wasm', 'the engine').then((response) => new Response(
-    counted(response, 'the engine', counting('quillmarsh.wasm')), { headers: { 'Content-Type': 'application/wasm' } }));
+  // The engine's code compiles while it arrives, before its script is here
+  // (a copy of the stream is read for the count alone). A server that does
+  // not call it application/wasm gets a second, plain request.
+  const engineCode = fetchChecked('quillmarsh.wasm', 'the engine').then((response) => {
+    const count = counted(response.clone(), 'the engine', counting('quillmarsh.wasm')).getReader();
+    (async () => { while (!(await count.read()).done); })().catch(() => {});
+    return WebAssembly.compileStreaming(response).catch((e) => {
+      if (!(e instanceof TypeError)) throw e;
+      return fetchBytes('quillmarsh.wasm', 'the engine').then((bytes) => WebAssembly.compile(bytes));
+    });
+  });
   engineCode.catch(() => {});
   engineScript.then((script) => {
     window.Module = {
       qmPage: page,
       noInitialRun: true,
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiateStreaming(engineCode, imports).then((made) => receive(made.instance, made.module),
-                                                                   (e) => fail('quillmarsh: ' + e.message));
+        engineCode.then((code) => WebAssembly.instantiate(code, imports).then((made) => receive(made, code)))
+          .catch((e) => fail('quillmarsh: ' + e.message));
         return {};
       },
       print: (text) => console.log(text),
