@@ -381,6 +381,16 @@
     return new Response(counted(response, what, onBytes)).arrayBuffer();
   }
 
+  // A small file counted only when whole: reading it part by part would
+  // cost the page's thread more than it is worth.
+  async function fetchSmall(url, what, onBytes) {
+    const response = await fetchChecked(url, what);
+    onBytes(0, Number(response.headers.get('Content-Length') || 0));
+    const bytes = await response.arrayBuffer();
+    onBytes(bytes.byteLength, bytes.byteLength);
+    return bytes;
+  }
+
   // The loading screen: the bytes of the engine (its two files) and of the game so far.
   const kRepublish = 'The page\'s folder is not whole: publish the game again with quillmarsh-web.';
   const arrived = { 'quillmarsh.js': [0, 0], 'quillmarsh.wasm': [0, 0], 'game.pack': [0, 0] };
@@ -399,12 +409,12 @@
     progress.textContent = 'Loading: the engine ' + kilobytes(['quillmarsh.js', 'quillmarsh.wasm']) +
                            ', the game ' + kilobytes(['game.pack']);
   }
-  // Shown once a frame at most (the parts come faster), and when a file is whole.
+  // Shown every 0.1 s at most: each showing costs the page a new picture,
+  // which from a near server would delay the first frame.
   function counting(name) {
     return (got, total) => {
       arrived[name] = [got, total];
-      if (got === total) showProgress();
-      else if (!progressDue) progressDue = requestAnimationFrame(showProgress) !== 0;
+      if (!progressDue) progressDue = setTimeout(showProgress, 100) !== 0;
     };
   }
 
@@ -429,7 +439,7 @@
     fail('quillmarsh: ' + problem);
     return;
   }
-  const engineScript = fetchBytes('quillmarsh.js', 'the engine', counting('quillmarsh.js'));
+  const engineScript = fetchSmall('quillmarsh.js', 'the engine', counting('quillmarsh.js'));
   const loaded = fetchBytes('game.pack', 'the game package', counting('game.pack'));
   const keysLoaded = replay ? fetchBytes(params.get('keys'), 'the keys file') : Promise.resolve(null);
   loaded.catch(() => {});
@@ -485,10 +495,11 @@
   }
 
   window.addEventListener('error', (e) => fail('quillmarsh: ' + e.message));
-  // The engine's code compiles while it arrives, before its script is here
-  // (a copy of the stream is read for the count alone). A server that does
-  // not call it application/wasm gets a second, plain request.
-  const engineCode = fetchChecked('quillmarsh.wasm', 'the engine').then((response) => {
+  // The engine's code is asked for once its script is here (the script
+  // would otherwise share the line with it and come later), and compiles
+  // while it arrives; a copy of the stream is read for the count alone. A
+  // server that does not call it application/wasm gets a second, plain request.
+  const engineCode = engineScript.then(() => fetchChecked('quillmarsh.wasm', 'the engine')).then((response) => {
     const count = counted(response.clone(), 'the engine', counting('quillmarsh.wasm')).getReader();
     (async () => { while (!(await count.read()).done); })().catch(() => {});
     return WebAssembly.compileStreaming(response).catch((e) => {

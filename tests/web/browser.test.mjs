@@ -676,9 +676,10 @@ test('the loading screen shows the title and the bytes loaded from the first pai
     }));
     assert.deepEqual(seen.atStart, { shown: true, title: kDemoTitle });
     assert.ok(seen.hiddenNow, 'the loading screen stays over the first frame');
-    assert.equal(seen.said[seen.said.length - 1],
-                 'Loading: the engine ' + engineKb + ' of ' + engineKb + ' KB, the game ' + gameKb + ' of ' + gameKb +
-                 ' KB');
+    // The last count may come after the first frame.
+    await page.waitForFunction((want) => window.said[window.said.length - 1] === want, { timeout: 2000 },
+                               'Loading: the engine ' + engineKb + ' of ' + engineKb + ' KB, the game ' + gameKb +
+                               ' of ' + gameKb + ' KB');
     if (throughput > 0) assert.ok(seen.said.length > 5, 'too few steps shown: ' + seen.said.join(' / '));
     figures[speed] = { firstPaintMs: seen.paintMs, firstFrameMs: seen.firstFrameMs };
     t.diagnostic('loading at ' + speed + ': first_paint_ms=' + seen.paintMs.toFixed(1) + ' first_frame_ms=' +
