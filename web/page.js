@@ -1,21 +1,29 @@
-// The page's side of the browser build: loads the game's data package (read
-// by game_package.js) into the engine's files, shows the screen, hands keys
-// over, pauses while the page is away, and says what went wrong when something does.
+// The page's side of the browser build: loads the engine and the game's data
+// package (read by game_package.js, showing the bytes so far), shows the screen, hands keys over (and
+// the touch pad's and gamepads' presses, as the same keys), rings the bell,
+// pauses while the page is away, says what went wrong when something does,
+// and offers another game when a run ends.
 //
 // Test interface: page?keys=FILE&until=MS (or &frames=N) replays a keys
 // file as the native --headless --keys FILE --until-ms MS run does, and
-// page?dump=1 plays as usual and keeps the state the run ended with;
-// window.quillmarsh then holds the run's exit code, its state dump, what
-// went wrong and the timing figures.
+// page?dump=1 plays as usual and keeps the state the run ended with, and
+// &record=1 also keeps the keys the run took (a keys file for --keys);
+// window.quillmarsh then holds the run's exit code, its state dump and
+// recording, what went wrong and the timing figures.
 (function () {
   'use strict';
   const kWidth = 320, kHeight = 200;
   const kMaxQueuedKeys = 4096;
-  const kLargestKeysFile = 64 * 1024 * 1024;
+  // The engine's files and a keys file; the package has its own limit.
+  const kLargestFile = 64 * 1024 * 1024;
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const message = document.getElementById('message');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const ended = document.getElementById('ended');
+  const endedText = document.getElementById('ended-text');
   const context = canvas.getContext('2d', { alpha: false });
   let image = null;  // the engine's picture in its own memory, as the canvas takes it
   const pageTitle = document.title;
@@ -23,10 +31,9 @@
   let focused = document.hasFocus();
   let hadFocus = focused;
   let running = false;
-  let audio = null;
 
   const state = { started: performance.now(), firstFrameMs: null, frameWork: [], exitCode: null, dump: null,
-                  error: null };
+                  recording: null, error: null, runs: 0 };
   window.quillmarsh = state;
 
   function show(text, kind) {
@@ -37,12 +44,15 @@
   function fail(text) {
     if (state.error === null) state.error = text;
     console.error(text);
+    loading.hidden = true;
     show(text, 'error');
   }
 
   // 4:3 in the space the page has, scaled without smoothing.
   function fit() {
-    const w = stage.clientWidth, h = stage.clientHeight;
+    const style = getComputedStyle(stage);
+    const w = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const h = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
     const width = Math.max(kWidth, Math.floor(Math.min(w, h * 4 / 3)));
     canvas.style.width = width + 'px';
     canvas.style.height = Math.floor(width * 3 / 4) + 'px';
@@ -60,36 +70,180 @@
     canvas.focus();
   });
 
+  const kKeyDown = 1, kKeyUp = 2, kWindowKey = 3;
   function queueKey(kind, code) {
     if (keys.length < kMaxQueuedKeys) keys.push({ kind: kind, code: code });
   }
+  // The window's keys as the engine's key table names them (WindowKey).
+  const kFullScreen = 3;
+  const windowKeys = new Map();
   window.addEventListener('keydown', (e) => {
     if (!running || e.metaKey) return;
     e.preventDefault();
-    if (e.code === 'F11') {
-      if (!e.repeat) toggleFullscreen();
-    } else if (e.code === 'F12') {
-      if (!e.repeat) queueKey(3, 'F12');
-    } else {
-      queueKey(1, e.code);
-    }
+    const windowKey = windowKeys.get(e.code);
+    if (windowKey === undefined) queueKey(kKeyDown, e.code);
+    else if (e.repeat) return;
+    else if (windowKey === kFullScreen) toggleFullscreen();
+    else queueKey(kWindowKey, e.code);
   });
   window.addEventListener('keyup', (e) => {
-    if (!running || e.metaKey) return;
+    if (!running || e.metaKey || windowKeys.has(e.code)) return;
     e.preventDefault();
-    queueKey(2, e.code);
+    queueKey(kKeyUp, e.code);
   });
+
+  // Keys held by the touch pad and the gamepads, each by its source (a
+  // finger, a button, a stick direction): a key goes up once nothing holds it.
+  const holders = new Map();  // key code -> the sources holding it
+  function hold(source, code, held) {
+    const by = holders.get(code) || new Set();
+    if (held === by.has(source)) return;
+    if (held) {
+      by.add(source);
+      if (by.size === 1) queueKey(kKeyDown, code);
+    } else {
+      by.delete(source);
+      if (by.size === 0) queueKey(kKeyUp, code);
+    }
+    holders.set(code, by);
+  }
+  function releaseSources(prefix) {
+    for (const [code, by] of holders)
+      for (const source of by) if (source.startsWith(prefix)) hold(source, code, false);
+  }
+
+  // The gamepads, with the window's button table: the standard mapping's
+  // D-pad and left stick are the arrows, South Ctrl, Start Alt, Back Esc,
+  // the shoulders keypad - and +, West Space. Read once per pass of the game,
+  // once the browser has announced a pad (the first read is not cheap).
+  const kPadButtons = [[12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
+                       [0, 'ControlLeft'], [9, 'AltLeft'], [8, 'Escape'], [4, 'NumpadSubtract'],
+                       [5, 'NumpadAdd'], [2, 'Space']];
+  const kStickDeadZone = 12000 / 32767;
+  const padsSeen = new Set();
+  let padsAnnounced = false;
+  window.addEventListener('gamepadconnected', () => { padsAnnounced = true; });
+  function pollGamepads() {
+    if (!padsAnnounced) return;
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    const present = new Set();
+    for (const pad of pads) {
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      const id = 'pad' + pad.index + ':';
+      present.add(id);
+      padsSeen.add(id);
+      for (const [button, code] of kPadButtons)
+        hold(id + 'b' + button, code, !!pad.buttons[button] && pad.buttons[button].pressed);
+      const x = pad.axes[0] || 0, y = pad.axes[1] || 0;
+      hold(id + 'left', 'ArrowLeft', x < -kStickDeadZone);
+      hold(id + 'right', 'ArrowRight', x > kStickDeadZone);
+      hold(id + 'up', 'ArrowUp', y < -kStickDeadZone);
+      hold(id + 'down', 'ArrowDown', y > kStickDeadZone);
+    }
+    // A pad unplugged lets go of everything it held.
+    for (const id of padsSeen) {
+      if (present.has(id)) continue;
+      releaseSources(id);
+      padsSeen.delete(id);
+    }
+  }
+
+  // The touch pad: a direction pad (a diagonal holds two arrows) and the
+  // four buttons, each finger a source of its own.
+  const pad = document.getElementById('pad');
+  const dpad = document.getElementById('dpad');
+  function dpadCodes(e) {
+    const r = dpad.getBoundingClientRect();
+    const dx = e.clientX - (r.left + r.width / 2), dy = e.clientY - (r.top + r.height / 2);
+    if (Math.hypot(dx, dy) < r.width * 0.12) return [];
+    // Eight sectors of 45 degrees, the diagonals between the arrows.
+    const sector = Math.round(Math.atan2(dy, dx) / (Math.PI / 4)) & 7;
+    return [['ArrowRight'], ['ArrowRight', 'ArrowDown'], ['ArrowDown'], ['ArrowDown', 'ArrowLeft'],
+            ['ArrowLeft'], ['ArrowLeft', 'ArrowUp'], ['ArrowUp'], ['ArrowUp', 'ArrowRight']][sector];
+  }
+  function touchSource(e) { return 'touch' + e.pointerId + ':'; }
+  function pressFinger(e, codes) {
+    const source = touchSource(e);
+    for (const code of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ControlLeft', 'AltLeft', 'Escape',
+                        'Space'])
+      if (!codes.includes(code)) hold(source + code, code, false);
+    if (running) for (const code of codes) hold(source + code, code, true);
+  }
+  function liftFinger(e) { releaseSources(touchSource(e)); }
+  function onPadPointer(target, codesOf) {
+    target.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      target.setPointerCapture(e.pointerId);
+      pressFinger(e, codesOf(e));
+    });
+    target.addEventListener('pointermove', (e) => {
+      if (target.hasPointerCapture(e.pointerId)) pressFinger(e, codesOf(e));
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) target.addEventListener(type, liftFinger);
+  }
+  onPadPointer(dpad, dpadCodes);
+  for (const button of pad.querySelectorAll('button[data-code]')) onPadPointer(button, () => [button.dataset.code]);
+  // Shown on a touch screen, or once the screen has been touched.
+  const coarse = matchMedia('(pointer: coarse)');
+  function showTouchPad() {
+    if (!pad.hidden) return;
+    pad.hidden = false;
+    document.body.classList.add('touch');
+    fit();
+  }
+  if (coarse.matches) showTouchPad();
+  coarse.addEventListener('change', () => { if (coarse.matches) showTouchPad(); });
+  window.addEventListener('pointerdown', (e) => { if (e.pointerType === 'touch') showTouchPad(); }, true);
+  // No browser gesture on the game: no scrolling, swiping, zooming, long-press
+  // menu or selection while the fingers are on the stage or the pad.
+  for (const area of [stage, pad]) {
+    for (const type of ['touchstart', 'touchmove'])
+      area.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    area.addEventListener('contextmenu', (e) => e.preventDefault());
+    area.addEventListener('selectstart', (e) => e.preventDefault());
+  }
+
+  // The bell, through Web Audio: browsers let a page make sound only from a
+  // key or a touch on, so the sound starts with the first of them.
+  let audio = null;
+  const kMuteSetting = 'quillmarsh.muted';
+  const muteButton = document.getElementById('mute');
+  let muted = false;
+  try { muted = localStorage.getItem(kMuteSetting) === '1'; } catch (e) { /* no storage here */ }
+  function showMute() {
+    muteButton.textContent = muted ? 'Sound off' : 'Sound on';
+    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+  }
+  showMute();
+  muteButton.addEventListener('click', () => {
+    muted = !muted;
+    try { localStorage.setItem(kMuteSetting, muted ? '1' : '0'); } catch (e) { /* kept for this page only */ }
+    showMute();
+    canvas.focus();
+  });
+  function wakeSound() {
+    try {
+      if (audio === null) audio = new AudioContext();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) { /* no sound here */ }
+  }
+  for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, wakeSound, true);
   window.addEventListener('blur', () => { focused = false; });
   window.addEventListener('focus', () => { focused = hadFocus = true; });
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
   const page = {
+    windowKey(code, key) { windowKeys.set(code, key); },
+    poll() { pollGamepads(); },
     present(memory, at) {
       // Made again only when the engine's memory has grown (a new buffer).
       if (image === null || image.data.buffer !== memory || image.data.byteOffset !== at)
         image = new ImageData(new Uint8ClampedArray(memory, at, kWidth * kHeight * 4), kWidth, kHeight);
       context.putImageData(image, 0, 0);
-      if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - state.started;
+      if (state.firstFrameMs === null) {
+        state.firstFrameMs = performance.now() - state.started;
+        loading.hidden = true;
+      }
     },
     // A page that never had the focus (a test's browser) is not paused.
     paused() { return document.hidden || (hadFocus && !focused); },
@@ -108,12 +262,16 @@
       if (paused) show('Paused: click the game to go on.', 'notice');
       else if (message.className === 'notice') message.hidden = true;
     },
+    // The window's bell: 0.1 s of an 880 Hz square wave, not loud.
     bell() {
+      if (muted || audio === null) return;
       try {
-        audio = audio || new AudioContext();
         const tone = audio.createOscillator();
+        const volume = audio.createGain();
+        tone.type = 'square';
         tone.frequency.value = 880;
-        tone.connect(audio.destination);
+        volume.gain.value = 0.18;
+        tone.connect(volume).connect(audio.destination);
         tone.start();
         tone.stop(audio.currentTime + 0.1);
       } catch (e) { /* no sound here */ }
@@ -121,12 +279,25 @@
     frameWork(ms) { if (state.frameWork.length < 1000000) state.frameWork.push(ms); },
     runEnded(code) {
       running = false;
-      if (Module.FS.analyzePath('/run/dump.json').exists)
-        state.dump = Module.FS.readFile('/run/dump.json', { encoding: 'utf8' });
+      releaseSources('');
+      if (Module.FS.analyzePath(kDumpFile).exists) state.dump = Module.FS.readFile(kDumpFile, { encoding: 'utf8' });
+      if (Module.FS.analyzePath(kRecordFile).exists)
+        state.recording = Module.FS.readFile(kRecordFile, { encoding: 'utf8' });
       state.exitCode = code;
-      if (code === 0 && !replay) show('The game has ended. Reload the page to play again.', 'notice');
+      if (code === 0 && message.className === 'notice') message.hidden = true;
+      showEnd(code === 0 ? 'The game has ended.' : 'The game has stopped.');
     },
   };
+
+  // The end of a run: what happened and what may come next. Every choice
+  // starts the engine anew in this page, without loading anything again.
+  function showEnd(text) {
+    endedText.textContent = text;
+    ended.hidden = false;
+    document.getElementById('again').focus();
+  }
+  document.getElementById('again').addEventListener('click', () => playAgain());
+  // (Continuing from a save state will be another choice here.)
 
   function install(files) {
     const FS = Module.FS;
@@ -140,56 +311,193 @@
     }
   }
 
-  async function fetchBytes(url, what) {
+  async function fetchChecked(url, what, limit) {
     const response = await fetch(url);
     if (!response.ok) throw new Error('cannot load ' + what + ' (' + url + '): ' + response.status + ' ' +
-                                      response.statusText);
+                                      response.statusText + '. ' + kRepublish);
     const length = Number(response.headers.get('Content-Length') || 0);
-    if (length > kLargestKeysFile) throw new Error(what + ' is too large: ' + length + ' bytes');
-    return response.arrayBuffer();
+    if (length > limit) throw new Error(what + ' is too large: ' + length + ' bytes');
+    return response;
+  }
+
+  // The body as it arrives, `onBytes(loaded, total)` told of each part (total 0: not known).
+  function counted(response, what, limit, onBytes) {
+    const total = Number(response.headers.get('Content-Length') || 0);
+    const reader = response.body.getReader();
+    let size = 0;
+    onBytes(0, total);
+    return new ReadableStream({
+      async pull(controller) {
+        const part = await reader.read();
+        if (part.done) return controller.close();
+        size += part.value.length;
+        if (size > limit) return controller.error(new Error(what + ' is too large: over ' + limit + ' bytes'));
+        onBytes(size, total);
+        controller.enqueue(part.value);
+      },
+    });
+  }
+
+  async function fetchBytes(url, what, limit, onBytes) {
+    const response = await fetchChecked(url, what, limit);
+    if (!onBytes || !response.body) return response.arrayBuffer();
+    return new Response(counted(response, what, limit, onBytes)).arrayBuffer();
+  }
+
+  // The game's package, unpacked by game_package.js as its bytes arrive.
+  async function fetchPackage(url, what, onBytes) {
+    const reader = window.quillmarshPackage;
+    if (!reader) throw new Error('cannot load the reader of ' + what + ' (game_package.js). ' + kRepublish);
+    // Deflate adds at most five bytes to each 16 KiB it stores, so packed
+    // bytes never pass the unpacked limit by more than this.
+    const limit = reader.largest + reader.largest / 1024 + 1024;
+    const response = await fetchChecked(url, what, limit);
+    return reader.read(response.body ? new Response(counted(response, what, limit, onBytes)) : response, what);
+  }
+
+  // A small file counted only when whole: reading it part by part would
+  // cost the page's thread more than it is worth.
+  async function fetchSmall(url, what, onBytes) {
+    const response = await fetchChecked(url, what, kLargestFile);
+    onBytes(0, Number(response.headers.get('Content-Length') || 0));
+    const bytes = await response.arrayBuffer();
+    onBytes(bytes.byteLength, bytes.byteLength);
+    return bytes;
+  }
+
+  // The loading screen: the bytes of the engine (its two files) and of the game so far.
+  const kRepublish = 'The page\'s folder is not whole: publish the game again with quillmarsh-web.';
+  const arrived = { 'quillmarsh.js': [0, 0], 'quillmarsh.wasm': [0, 0], 'game.pack': [0, 0] };
+  function kilobytes(names) {
+    let got = 0, total = 0;
+    for (const name of names) {
+      got += arrived[name][0];
+      total += arrived[name][1];
+    }
+    const kb = (n) => Math.ceil(n / 1024).toLocaleString('en');
+    return total > 0 ? kb(got) + ' of ' + kb(total) + ' KB' : kb(got) + ' KB';
+  }
+  let progressDue = false;
+  function showProgress() {
+    progressDue = false;
+    progress.textContent = 'Loading: the engine ' + kilobytes(['quillmarsh.js', 'quillmarsh.wasm']) +
+                           ', the game ' + kilobytes(['game.pack']);
+  }
+  // Shown every 0.1 s at most: each showing costs the page a new picture,
+  // which from a near server would delay the first frame.
+  function counting(name) {
+    return (got, total) => {
+      arrived[name] = [got, total];
+      if (!progressDue) progressDue = setTimeout(showProgress, 100) !== 0;
+    };
+  }
+
+  // What the engine needs of the browser, said before anything is fetched.
+  function whyNoEngine() {
+    if (location.protocol === 'file:')
+      return 'This page is opened as a file, and browsers let such a page load nothing beside it. ' +
+             'Serve its folder with a web server instead, for example run\n  python3 -m http.server\n' +
+             'in the folder, then open http://127.0.0.1:8000/';
+    // A module of one function with one vector instruction.
+    const simd = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0,
+                                 65, 0, 253, 15, 253, 98, 11]);
+    if (typeof WebAssembly !== 'object' || !WebAssembly.validate(simd))
+      return 'This browser cannot run the game: it lacks WebAssembly SIMD (vector instructions). ' +
+             'Open the page in a current Chrome, Edge, Firefox or Safari.';
+    return null;
   }
 
   const replay = params.has('keys');
-  const loaded = window.quillmarshPackage.load('game.pack', 'the game package');
-  const keysLoaded = replay ? fetchBytes(params.get('keys'), 'the keys file') : Promise.resolve(null);
+  const problem = whyNoEngine();
+  if (problem !== null) {
+    fail('quillmarsh: ' + problem);
+    return;
+  }
+  const engineScript = fetchSmall('quillmarsh.js', 'the engine', counting('quillmarsh.js'));
+  const loaded = fetchPackage('game.pack', 'the game package', counting('game.pack'));
+  const keysLoaded = replay ? fetchBytes(params.get('keys'), 'the keys file', kLargestFile) : Promise.resolve(null);
   loaded.catch(() => {});
   keysLoaded.catch(() => {});
 
-  async function start() {
+  const kDumpFile = '/run/dump.json', kRecordFile = '/run/session.keys';
+  let gameFiles = null, runArgs = null;
+
+  // One run of the engine on the game's files as the package has them.
+  function runGame() {
+    install(gameFiles);
+    for (const f of [kDumpFile, kRecordFile]) if (Module.FS.analyzePath(f).exists) Module.FS.unlink(f);
+    ++state.runs;
+    running = true;
+    canvas.focus();
+    Module.callMain(runArgs);
+  }
+
+  function playAgain() {
+    ended.hidden = true;
+    message.hidden = true;
+    keys.length = 0;
+    Object.assign(state, { exitCode: null, dump: null, recording: null, error: null });
     try {
-      const files = await loaded;
-      Module.FS.mkdir('/game');
-      Module.FS.mkdir('/run');
-      install(files);
-      const args = ['--game-dir', '/game'];
-      if (replay) {
-        Module.FS.writeFile('/run/test.keys', new Uint8Array(await keysLoaded));
-        args.push('--headless', '--keys', '/run/test.keys', '--dump-state', '/run/dump.json');
-        if (params.has('until')) args.push('--until-ms', params.get('until'));
-        if (params.has('frames')) args.push('--frames', params.get('frames'));
-      } else if (params.has('dump')) {
-        args.push('--dump-state', '/run/dump.json');
-      }
-      running = true;
-      canvas.focus();
-      Module.callMain(args);
+      runGame();
     } catch (e) {
       running = false;
       fail('quillmarsh: ' + e.message);
     }
   }
 
-  window.Module = {
-    qmPage: page,
-    noInitialRun: true,
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-    onAbort: (what) => fail('quillmarsh: the engine stopped (' + what + ')'),
-    onRuntimeInitialized: start,
-  };
+  async function start() {
+    try {
+      gameFiles = await loaded;
+      Module.FS.mkdir('/game');
+      Module.FS.mkdir('/run');
+      const args = ['--game-dir', '/game'];
+      if (replay) {
+        Module.FS.writeFile('/run/test.keys', new Uint8Array(await keysLoaded));
+        args.push('--headless', '--keys', '/run/test.keys', '--dump-state', kDumpFile);
+        if (params.has('until')) args.push('--until-ms', params.get('until'));
+        if (params.has('frames')) args.push('--frames', params.get('frames'));
+      } else if (params.has('dump')) {
+        args.push('--dump-state', kDumpFile);
+      }
+      if (!replay && params.has('record')) args.push('--record', kRecordFile);
+      runArgs = args;
+      runGame();
+    } catch (e) {
+      running = false;
+      fail('quillmarsh: ' + e.message);
+    }
+  }
+
   window.addEventListener('error', (e) => fail('quillmarsh: ' + e.message));
-  const engine = document.createElement('script');
-  engine.src = 'quillmarsh.js';
-  engine.onerror = () => fail('quillmarsh: cannot load the engine (quillmarsh.js)');
-  document.body.appendChild(engine);
+  // The engine's code is asked for once its script is here (the script
+  // would otherwise share the line with it and come later), and compiles
+  // while it arrives; a copy of the stream is read for the count alone. A
+  // server that does not call it application/wasm gets a second, plain request.
+  const engineCode = engineScript.then(() => fetchChecked('quillmarsh.wasm', 'the engine', kLargestFile)).then((response) => {
+    const count = counted(response.clone(), 'the engine', kLargestFile, counting('quillmarsh.wasm')).getReader();
+    (async () => { while (!(await count.read()).done); })().catch(() => {});
+    return WebAssembly.compileStreaming(response).catch((e) => {
+      if (!(e instanceof TypeError)) throw e;
+      return fetchBytes('quillmarsh.wasm', 'the engine', kLargestFile).then((bytes) => WebAssembly.compile(bytes));
+    });
+  });
+  engineCode.catch(() => {});
+  engineScript.then((script) => {
+    window.Module = {
+      qmPage: page,
+      noInitialRun: true,
+      instantiateWasm(imports, receive) {
+        engineCode.then((code) => WebAssembly.instantiate(code, imports).then((made) => receive(made, code)))
+          .catch((e) => fail('quillmarsh: ' + e.message));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      onAbort: (what) => fail('quillmarsh: the engine stopped (' + what + ')'),
+      onRuntimeInitialized: start,
+    };
+    const engine = document.createElement('script');
+    engine.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    document.body.appendChild(engine);
+  }, (e) => fail('quillmarsh: ' + e.message));
 })();

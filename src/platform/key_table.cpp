@@ -85,7 +85,6 @@ constexpr KeyCode kKeys[] = {
     {63, "F6", 64},
     {64, "F7", 65},
     {65, "F8", 66},
-    {66, "F9", 67},
     {83, "NumLock", 69},
     {71, "ScrollLock", 70},
     {95, "Numpad7", 71},
@@ -112,6 +111,19 @@ constexpr KeyCode kKeys[] = {
     {99, "NumpadDecimal", 83},
     {76, "Delete", 83},};
 
+// The keys the window (or the page) keeps for itself.
+struct WindowKeyCode {
+  int usage;
+  std::string_view name;
+  WindowKey key;
+};
+constexpr WindowKeyCode kWindowKeys[] = {
+    {66, "F9", WindowKey::StatePanel},
+    {67, "F10", WindowKey::FastForward},
+    {68, "F11", WindowKey::FullScreen},
+    {69, "F12", WindowKey::Screenshot},
+};
+
 constexpr int kUsages = 256;
 
 constexpr std::array<uint8_t, kUsages> buildTable() {
@@ -133,6 +145,22 @@ uint8_t setOneMakeCodeForKeyName(std::string_view name) {
   for (const KeyCode& k : kKeys)
     if (k.name == name) return k.make;
   return 0;
+}
+
+WindowKey windowKey(int usbUsage) {
+  for (const WindowKeyCode& k : kWindowKeys)
+    if (k.usage == usbUsage) return k.key;
+  return WindowKey::None;
+}
+
+WindowKey windowKeyForName(std::string_view name) {
+  for (const WindowKeyCode& k : kWindowKeys)
+    if (k.name == name) return k.key;
+  return WindowKey::None;
+}
+
+void forEachWindowKey(const std::function<void(std::string_view, WindowKey)>& visit) {
+  for (const WindowKeyCode& k : kWindowKeys) visit(k.name, k.key);
 }
 
 }  // namespace qm

@@ -278,16 +278,16 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
 
 void SdlPlatform::handleKey(const SDL_Event& e) {
   const SDL_Scancode sc = e.key.keysym.scancode;
-  if (sc == SDL_SCANCODE_F9) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) window_->panel.toggle();
-    return;
-  }
-  if (sc == SDL_SCANCODE_F10 || sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) {
+  // SDL's scancodes are the keys' USB HID usages.
+  static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230 && SDL_SCANCODE_F12 == 69);
+  if (const WindowKey key = windowKey(sc); key != WindowKey::None) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
-    if (sc == SDL_SCANCODE_F10) {
+    if (key == WindowKey::StatePanel) {
+      window_->panel.toggle();
+    } else if (key == WindowKey::FastForward) {
       window_->pacer.setFastForward(!window_->pacer.fastForward());
       updateTitle();
-    } else if (sc == SDL_SCANCODE_F11) {
+    } else if (key == WindowKey::FullScreen) {
       bool full = SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
@@ -295,8 +295,6 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
     }
     return;
   }
-  // SDL's scancodes are the keys' USB HID usages.
-  static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230);
   const uint8_t make = setOneMakeCode(sc);
   if (e.type == SDL_KEYUP) {
     if (window_->x11) window_->x11->keyUpSeen();

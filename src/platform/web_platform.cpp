@@ -30,6 +30,8 @@ EM_JS(void, qm_page_title, (const char* title, int paused), { Module.qmPage.setT
 EM_JS(void, qm_page_bell, (), { Module.qmPage.bell(); });
 EM_JS(void, qm_page_frame_work, (double ms), { Module.qmPage.frameWork(ms); });
 EM_JS(void, qm_page_run_ended, (int code), { Module.qmPage.runEnded(code); });
+EM_JS(void, qm_page_window_key, (const char* name, int key), { Module.qmPage.windowKey(UTF8ToString(name), key); });
+EM_JS(void, qm_page_poll, (), { Module.qmPage.poll(); });
 // clang-format on
 
 namespace qm {
@@ -55,7 +57,12 @@ class WebPlatform : public Platform {
                  // A yield under a millisecond would cost some 4 ms.
                  const double ms = std::chrono::duration<double, std::milli>(until - FramePacer::Clock::now()).count();
                  if (ms >= 1) sleepFor(ms);
-               }) {}
+               }) {
+    // The page keeps these keys from the game, as the window does.
+    forEachWindowKey([](std::string_view name, WindowKey key) {
+      qm_page_window_key(std::string(name).c_str(), static_cast<int>(key));
+    });
+  }
 
   // A page is told nothing of the machine's memory; replays must show the
   // native headless run's figures anyway.
@@ -194,10 +201,11 @@ void WebPlatform::downloadScreenshot() {
 
 void WebPlatform::pumpEvents() {
   if (replay_) return;
+  qm_page_poll();  // the gamepads, which send no events of their own
   char name[32];
   for (int kind; (kind = qm_page_next_key(name, sizeof name)) != kNoKey;) {
     if (kind == kPlatformKey) {
-      if (std::string_view(name) == "F12") downloadScreenshot();
+      if (windowKeyForName(name) == WindowKey::Screenshot) downloadScreenshot();
       continue;
     }
     const uint8_t make = setOneMakeCodeForKeyName(name);

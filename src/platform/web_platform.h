@@ -3,9 +3,10 @@
 // registers, keys from the page as set-1 bytes, pacing to 70 Hz by
 // deadlines. The engine's blocking loops stay as they are: the build yields
 // to the browser (ASYNCIFY) inside the retrace wait and the keyboard polls,
-// and only when the game has run ahead of real time. F11 (fullscreen) and
-// F12 (a PNG download) belong to the page; while the page has lost the focus
-// or is hidden the game pauses with every held key released.
+// and only when the game has run ahead of real time. The window's keys
+// (key_table.h) belong to the page: F11 full screen, F12 a PNG download.
+// Touches and gamepads come from the page as keys. While the page has lost
+// the focus or is hidden the game pauses with every held key released.
 //
 // With --headless the page replays a keys file as fast as it can, on
 // virtual time only, exactly as the native headless run does, and shows the

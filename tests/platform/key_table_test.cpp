@@ -39,13 +39,38 @@ TEST(KeyTable, SdlScancodesAndPageKeyNamesGiveTheSameSetOneMakeCodes) {
 }
 
 TEST(KeyTable, PlatformKeysAndUnknownKeysGiveNothing) {
-  // F10, F11 and F12 belong to the window or the page and never reach the game.
-  for (SDL_Scancode key : {SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_AUDIOPLAY})
+  // F9 to F12 belong to the window or the page and never reach the game.
+  for (SDL_Scancode key : {SDL_SCANCODE_F9, SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12,
+                           SDL_SCANCODE_AUDIOPLAY})
     EXPECT_EQ(setOneMakeCode(key), 0);
-  for (const char* name : {"F10", "F11", "F12", "MediaPlayPause", "", "keya", "KeyA ", "Unidentified"})
+  for (const char* name : {"F9", "F10", "F11", "F12", "MediaPlayPause", "", "keya", "KeyA ", "Unidentified"})
     EXPECT_EQ(setOneMakeCodeForKeyName(name), 0) << name;
   EXPECT_EQ(setOneMakeCode(-1), 0);
   EXPECT_EQ(setOneMakeCode(SDL_NUM_SCANCODES), 0);
+}
+
+TEST(KeyTable, TheWindowKeysAreOneTableForTheWindowAndThePage) {
+  struct WindowCase {
+    SDL_Scancode sdl;
+    const char* name;
+    WindowKey key;
+  };
+  constexpr WindowCase kWindowCases[] = {
+      {SDL_SCANCODE_F9, "F9", WindowKey::StatePanel},   {SDL_SCANCODE_F10, "F10", WindowKey::FastForward},
+      {SDL_SCANCODE_F11, "F11", WindowKey::FullScreen}, {SDL_SCANCODE_F12, "F12", WindowKey::Screenshot},
+      {SDL_SCANCODE_F8, "F8", WindowKey::None},         {SDL_SCANCODE_ESCAPE, "Escape", WindowKey::None},
+  };
+  for (const WindowCase& k : kWindowCases) {
+    EXPECT_EQ(windowKey(k.sdl), k.key) << k.name;
+    EXPECT_EQ(windowKeyForName(k.name), k.key) << k.name;
+  }
+  int listed = 0;
+  forEachWindowKey([&](std::string_view name, WindowKey key) {
+    ++listed;
+    EXPECT_EQ(windowKeyForName(name), key) << name;
+    EXPECT_EQ(setOneMakeCodeForKeyName(name), 0) << name;
+  });
+  EXPECT_EQ(listed, 4);
 }
 
 }  // namespace

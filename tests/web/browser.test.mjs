@@ -72,11 +72,16 @@ function startServer(dir) {
   });
 }
 
+const kDesktop = { width: 1024, height: 800 };
+// A phone's screen, held upright and turned.
+const kPortrait = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+const kLandscape = { width: 844, height: 390, isMobile: true, hasTouch: true, isLandscape: true, deviceScaleFactor: 1 };
+
 // `prepare` runs on the new page before it loads.
-async function openPageWith(prepare, url) {
+async function openPageWith(prepare, url, viewport = kDesktop) {
   const page = await browser.newPage();
   await prepare(page);
-  await page.setViewport({ width: 1024, height: 800 });
+  await page.setViewport(viewport);
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('page error: ' + e.message));
@@ -490,4 +495,396 @@ test('the installed quillmarsh-web publishes a game of the installed quillmarsh-
   assert.ok(end.dump === native, 'the state dump differs from the native one');
   assert.equal(await pixelsDifferingFrom(page, '/installed.png'), 0);
   await page.close();
+});
+
+const firstFrame = (page) => page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+
+// A point of an element's box, (fx, fy) of its width and height from its top left.
+function pointIn(page, selector, fx = 0.5, fy = 0.5) {
+  return page.$eval(selector, (e, fx, fy) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width * fx, y: r.top + r.height * fy };
+  }, fx, fy);
+}
+
+// Fingers on the page through the browser's own touch input, several at once.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  async put(id, at) {
+    this.down.set(id, { x: at.x, y: at.y, id });
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [...this.down.values()] });
+  }
+  async move(id, at) {
+    this.down.set(id, { x: at.x, y: at.y, id });
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [...this.down.values()] });
+  }
+  async lift(id) {
+    const point = this.down.get(id);
+    this.down.delete(id);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [point] });
+  }
+  async hold(id, at, ms) {
+    await this.put(id, at);
+    await pause(ms);
+    await this.lift(id);
+  }
+}
+
+test('the window keys never reach the game in the page either', async () => {
+  const page = await openPage('/demo/index.html?dump=1');
+  await firstFrame(page);
+  await pause(500);
+  await page.keyboard.down('F9');
+  await page.keyboard.down('F10');
+  await pause(300);
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  await page.keyboard.up('F9');
+  await page.keyboard.up('F10');
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const keyDown = JSON.parse(end.dump).state.keyDown;
+  assert.deepEqual([keyDown[67], keyDown[68]], [0, 0], 'F9 or F10 is down in the game');
+  await page.close();
+});
+
+test('on a phone the touch pad walks Ash to Wren and talks, two fingers at once, and the session replays natively',
+     async () => {
+  const page = await openPageWith(async () => {}, '/demo/index.html?dump=1&record=1', kPortrait);
+  await firstFrame(page);
+  const fingers = new Fingers(await page.createCDPSession());
+  const down = await pointIn(page, '#dpad', 0.5, 0.9);
+  const right = await pointIn(page, '#dpad', 0.9, 0.5);
+  const ctrl = await pointIn(page, '#pad button[data-code="ControlLeft"]');
+  const esc = await pointIn(page, '#pad button[data-code="Escape"]');
+  await pause(1500);                  // the title screen, then the opening text box
+  await fingers.hold(1, down, 1500);  // scroll it to its end
+  await fingers.hold(2, ctrl, 10);    // a quick tap closes it
+  await pause(300);
+  await fingers.put(1, right);        // along the road until Wren stands in the way
+  await pause(10000);
+  await fingers.hold(2, ctrl, 10);    // talk, Right still held
+  await pause(800);
+  await fingers.lift(1);
+  await page.screenshot({ path: path.join(outputs, 'phone.png') });
+  await fingers.hold(3, esc, 300);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const state = JSON.parse(end.dump).state;
+  assert.ok(state.textBoxOpen, 'no text box is open');
+  assert.match(state.textLines.join('\n'), /Ash, there you are!/);
+  const [ash, wren] = state.actors;
+  assert.equal(ash.tileY, wren.tileY);
+  assert.ok(ash.tileX < wren.tileX && wren.tileX - ash.tileX <= 2, 'Ash is not next to Wren: ' + ash.tileX);
+  // The touches went in as keys: their recording plays the same run natively.
+  const recording = await page.evaluate(() => window.quillmarsh.recording);
+  fs.writeFileSync(path.join(site, 'touch.keys'), recording);
+  const native = nativeRun(path.join(source, 'game'), ['--keys', path.join(site, 'touch.keys')], 'touch');
+  assert.ok(end.dump === native, 'the recorded touches replay natively to another state');
+  await page.close();
+});
+
+// Ash's place on the first frame, from the native run.
+function ashAtStart() {
+  fs.writeFileSync(path.join(site, 'none.keys'), 'seed 3\n');
+  return JSON.parse(nativeRun(path.join(source, 'game'), ['--keys', path.join(site, 'none.keys'), '--frames', '1'],
+                              'start')).state.actors[0];
+}
+
+for (const [orientation, viewport] of [['upright', kPortrait], ['turned', kLandscape]]) {
+  test('on a phone held ' + orientation + ' the touch pad keeps off the screen and walks Ash, and the stage takes ' +
+       'no gesture', async () => {
+    const start = ashAtStart();
+    const page = await openPageWith(async () => {}, '/demo/index.html?dump=1', viewport);
+    await firstFrame(page);
+    const layout = await page.evaluate(() => {
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return { name: e.id || e.dataset.code, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      };
+      return { shown: !document.getElementById('pad').hidden, screen: box(document.getElementById('screen')),
+               controls: [...document.querySelectorAll('#dpad, #pad button')].map(box),
+               width: innerWidth, height: innerHeight };
+    });
+    assert.ok(layout.shown, 'no touch pad');
+    const s = layout.screen;
+    assert.ok(s.right - s.left >= 320 && s.bottom - s.top >= 200, 'the screen is too small: ' + JSON.stringify(s));
+    const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= layout.width && b.bottom <= layout.height;
+    assert.ok(inside(s), 'the screen is off the page');
+    assert.equal(layout.controls.length, 5);
+    for (const c of layout.controls) {
+      assert.ok(c.right <= s.left || c.left >= s.right || c.bottom <= s.top || c.top >= s.bottom,
+                c.name + ' covers the screen');
+      assert.ok(inside(c), c.name + ' is off the page');
+    }
+    // The opening text box closed, then Right held.
+    const fingers = new Fingers(await page.createCDPSession());
+    await pause(1500);
+    await fingers.hold(1, await pointIn(page, '#dpad', 0.5, 0.9), 1500);
+    await fingers.hold(2, await pointIn(page, '#pad button[data-code="ControlLeft"]'), 10);
+    await pause(300);
+    await fingers.hold(1, await pointIn(page, '#dpad', 0.9, 0.5), 1500);
+    const esc = await pointIn(page, '#pad button[data-code="Escape"]');
+    // Room to scroll and a page to go back to: a swipe, a long press and a
+    // double tap on the screen leave the page as it is.
+    await page.evaluate(() => {
+      const stage = document.getElementById('stage');
+      stage.style.height = stage.clientHeight + 'px';
+      stage.style.flex = 'none';
+      const room = document.createElement('div');
+      room.style.height = '3000px';
+      room.style.flex = 'none';
+      document.body.appendChild(room);
+      window.menus = 0;
+      window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) ++window.menus; });
+    });
+    const href = page.url();
+    const middle = { x: (s.left + s.right) / 2, y: (s.top + s.bottom) / 2 };
+    await fingers.put(1, middle);
+    for (let step = 1; step <= 10; ++step) {
+      await fingers.move(1, { x: middle.x + step * 12, y: middle.y - step * 15 });
+      await pause(16);
+    }
+    await fingers.lift(1);
+    await fingers.hold(1, middle, 1000);
+    await fingers.hold(1, middle, 30);
+    await fingers.hold(1, middle, 30);
+    await pause(500);
+    const after = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale, menus: window.menus,
+                                               selected: String(getSelection()) }));
+    assert.deepEqual(after, { x: 0, y: 0, scale: 1, menus: 0, selected: '' });
+    assert.equal(page.url(), href);
+    await fingers.hold(3, esc, 300);
+    const end = await runEnd(page);
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    const state = JSON.parse(end.dump).state;
+    assert.ok(!state.textBoxOpen, 'the opening text box is still open');
+    assert.ok(state.actors[0].tileX > start.tileX, 'Ash did not walk right: ' + state.actors[0].tileX);
+    await page.close();
+  });
+}
+
+test('a gamepad plugged in during play works as the window\'s button table, and lets go when unplugged', async () => {
+  const start = ashAtStart();
+  // A standard pad under the test's control, plugged in and out by it.
+  const page = await openPageWith((p) => p.evaluateOnNewDocument(() => {
+    const pad = { id: 'test pad', index: 0, connected: false, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    navigator.getGamepads = () => [pad.connected ? pad : null, null, null, null];
+    window.testPad = {
+      plug(on) {
+        pad.connected = on;
+        const e = new Event(on ? 'gamepadconnected' : 'gamepaddisconnected');
+        e.gamepad = pad;
+        window.dispatchEvent(e);
+      },
+      button(i, on) { pad.buttons[i] = { pressed: on, touched: on, value: on ? 1 : 0 }; },
+      stick(x, y) { pad.axes[0] = x; pad.axes[1] = y; },
+    };
+  }), '/demo/index.html?dump=1');
+  await firstFrame(page);
+  const pad = (f, ...a) => page.evaluate((f, a) => window.testPad[f](...a), f, a);
+  await pause(1500);
+  await pad('plug', true);
+  await pad('button', 13, true);   // D-pad down scrolls the opening text box
+  await pause(1500);
+  await pad('button', 13, false);
+  await pad('button', 0, true);    // South: Ctrl closes it
+  await pause(60);
+  await pad('button', 0, false);
+  await pause(300);
+  await pad('stick', 0.9, 0);      // the left stick: Right
+  await pause(1500);
+  await pad('plug', false);        // unplugged with the stick held
+  await pause(500);
+  await pad('stick', 0, 0);
+  await pad('plug', true);
+  await pad('button', 8, true);    // Back: Esc
+  await pause(300);
+  await pad('button', 8, false);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const state = JSON.parse(end.dump).state;
+  assert.ok(!state.textBoxOpen, 'the opening text box is still open');
+  assert.ok(state.actors[0].tileX > start.tileX, 'Ash did not walk right: ' + state.actors[0].tileX);
+  assert.equal(state.keyDown[77], 0, 'Right is still down in the game');
+  await page.close();
+});
+
+test('the bell is the window\'s tone, sounding from the first key on; the mute button silences it, remembered',
+     async () => {
+  const watch = (p) => p.evaluateOnNewDocument(() => {
+    window.tones = [];
+    window.contexts = 0;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...a) {
+        super(...a);
+        ++window.contexts;
+      }
+      createOscillator() {
+        const tone = super.createOscillator();
+        const start = tone.start.bind(tone), stop = tone.stop.bind(tone);
+        let at = 0;
+        tone.start = (when) => { at = this.currentTime; start(when); };
+        tone.stop = (when) => {
+          window.tones.push({ type: tone.type, hz: tone.frequency.value, seconds: Math.round((when - at) * 1000) / 1000 });
+          stop(when);
+        };
+        return tone;
+      }
+    };
+  });
+  const page = await openPageWith(watch, '/demo/index.html?dump=1');
+  await firstFrame(page);
+  const ring = () => page.evaluate(() => { Module.qmPage.bell(); return window.tones.length; });
+  assert.equal(await ring(), 0, 'a bell before any key');
+  await page.keyboard.press('ShiftLeft');
+  assert.equal(await ring(), 1);
+  assert.deepEqual(await page.evaluate(() => [window.contexts, window.tones]),
+                   [1, [{ type: 'square', hz: 880, seconds: 0.1 }]]);
+  const muteButton = () => page.$eval('#mute', (b) => [b.textContent, b.getAttribute('aria-pressed')]);
+  assert.deepEqual(await muteButton(), ['Sound on', 'false']);
+  await page.click('#mute');
+  assert.deepEqual(await muteButton(), ['Sound off', 'true']);
+  assert.equal(await ring(), 1, 'the bell sounds muted');
+  await page.reload();
+  await firstFrame(page);
+  await page.keyboard.press('ShiftLeft');
+  assert.deepEqual(await muteButton(), ['Sound off', 'true']);
+  assert.equal(await ring(), 0, 'the bell sounds muted after a reload');
+  await page.click('#mute');
+  assert.equal(await ring(), 1);
+  await page.close();
+});
+
+test('the loading screen shows the title and the bytes loaded from the first paint, also at 2 Mbit/s', async (t) => {
+  const sizes = Object.fromEntries(['quillmarsh.js', 'quillmarsh.wasm', 'game.pack'].map(
+    (f) => [f, fs.statSync(path.join(site, 'demo', f)).size]));
+  const kb = (n) => Math.ceil(n / 1024).toLocaleString('en');
+  const engineKb = kb(sizes['quillmarsh.js'] + sizes['quillmarsh.wasm']), gameKb = kb(sizes['game.pack']);
+  const figures = {};
+  for (const [speed, throughput, latency] of [['local', -1, 0], ['2 Mbit/s', 2e6 / 8, 20]]) {
+    const page = await openPageWith(async (p) => {
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: throughput,
+                                                            uploadThroughput: throughput });
+      // What the loading screen said, as it changed.
+      await p.evaluateOnNewDocument(() => {
+        window.said = [];
+        const look = () => {
+          const p = document.getElementById('progress');
+          if (p && window.said[window.said.length - 1] !== p.textContent) window.said.push(p.textContent);
+        };
+        document.addEventListener('DOMContentLoaded', () => {
+          window.loadingAtStart = { shown: !document.getElementById('loading').hidden,
+                                    title: document.querySelector('#loading h1').textContent };
+          look();
+          new MutationObserver(look).observe(document.getElementById('progress'), { childList: true, subtree: true,
+                                                                                  characterData: true });
+        });
+      });
+    }, '/demo/index.html?dump=1');
+    await firstFrame(page);
+    const seen = await page.evaluate(() => ({
+      paintMs: performance.getEntriesByName('first-contentful-paint')[0].startTime, atStart: window.loadingAtStart,
+      said: window.said, hiddenNow: document.getElementById('loading').hidden,
+      firstFrameMs: window.quillmarsh.started + window.quillmarsh.firstFrameMs,
+    }));
+    assert.deepEqual(seen.atStart, { shown: true, title: kDemoTitle });
+    assert.ok(seen.hiddenNow, 'the loading screen stays over the first frame');
+    // The last count may come after the first frame.
+    await page.waitForFunction((want) => window.said[window.said.length - 1] === want, { timeout: 2000 },
+                               'Loading: the engine ' + engineKb + ' of ' + engineKb + ' KB, the game ' + gameKb +
+                               ' of ' + gameKb + ' KB');
+    if (throughput > 0) assert.ok(seen.said.length > 5, 'too few steps shown: ' + seen.said.join(' / '));
+    figures[speed] = { firstPaintMs: seen.paintMs, firstFrameMs: seen.firstFrameMs };
+    t.diagnostic('loading at ' + speed + ': first_paint_ms=' + seen.paintMs.toFixed(1) + ' first_frame_ms=' +
+                 seen.firstFrameMs.toFixed(1) + ' (from the page\'s start)');
+    await page.close();
+  }
+  fs.writeFileSync(path.join(outputs, 'loading.json'), JSON.stringify(figures, null, 2) + '\n');
+});
+
+// What the page says when the engine cannot run, each with what to do.
+const engineProblems = [
+  { problem: 'is opened as a file',
+    shown: () => {
+      const dom = run(findChromium(), ['--headless', '--disable-gpu', '--no-sandbox', '--virtual-time-budget=6000',
+                                       '--user-data-dir=' + path.join(scratch, 'file-profile'), '--dump-dom',
+                                       'file://' + path.join(site, 'demo', 'index.html')]);
+      const m = /<div id="message"([^>]*)>([^<]*)<\/div>/.exec(dom);
+      return m && !/hidden/.test(m[1]) ? m[2] : '';
+    },
+    want: /file.*python3 -m http\.server/s },
+  { problem: 'lacks its engine\'s code',
+    shown: async () => {
+      fs.cpSync(path.join(site, 'demo'), path.join(site, 'cut'), { recursive: true });
+      fs.rmSync(path.join(site, 'cut', 'quillmarsh.wasm'));
+      return messageOf(await openPage('/cut/index.html'));
+    },
+    want: /quillmarsh\.wasm.*404.*publish the game again with quillmarsh-web/s },
+  { problem: 'runs in a browser without WebAssembly SIMD',
+    shown: async () => messageOf(await openPageWith((p) => p.evaluateOnNewDocument(() => {
+      WebAssembly.validate = () => false;
+    }), '/demo/index.html')),
+    want: /lacks WebAssembly SIMD.*current/s },
+];
+
+async function messageOf(page) {
+  await page.waitForFunction(() => window.quillmarsh.error !== null, { timeout: 20000 });
+  const text = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+  await page.close();
+  return text;
+}
+
+for (const c of engineProblems) {
+  test('a page that ' + c.problem + ' says so and what to do', async () => {
+    assert.match(await c.shown(), c.want);
+  });
+}
+
+test('when the game ends the page says so, and Play again runs it anew in the same page', async () => {
+  fs.copyFileSync(path.join(source, 'tests/demo/walkthrough.keys'), path.join(site, 'walkthrough.keys'));
+  const native = nativeRun(path.join(source, 'game'),
+                           ['--keys', path.join(source, 'tests/demo/walkthrough.keys'), '--until-ms', '60000'],
+                           'again');
+  const page = await openPage('/demo/index.html?keys=../walkthrough.keys&until=60000');
+  const ending = () => page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent.trim().replace(/\s+/g, ' ')));
+  for (const run of [1, 2]) {
+    await page.waitForFunction((run) => window.quillmarsh.runs === run, { timeout: 10000 }, run);
+    const end = await runEnd(page);
+    assert.equal(end.error, null, page.consoleLines.join('\n'));
+    assert.ok(end.dump === native, 'run ' + run + ': the state dump differs from the native one');
+    assert.equal(await pixelsDifferingFrom(page, '/again.png'), 0, 'run ' + run);
+    assert.equal(await ending(), 'The game has ended. Play again');
+    if (run === 1) await page.click('#again');
+  }
+  await page.close();
+  // Ended by Esc, and by a fatal error.
+  const played = await openPage('/demo/index.html');
+  await firstFrame(played);
+  await pause(500);
+  await hold(played, 'Escape', 300);
+  await played.waitForFunction(() => window.quillmarsh.exitCode === 0, { timeout: 10000 });
+  assert.equal(await played.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('p').textContent)),
+               'The game has ended.');
+  await played.click('#again');
+  await played.waitForFunction(() => window.quillmarsh.runs === 2 && window.quillmarsh.exitCode === null);
+  assert.ok(await played.$eval('#ended', (e) => e.hidden), 'the end stays shown');
+  await pause(500);
+  await hold(played, 'Escape', 300);
+  await played.waitForFunction(() => window.quillmarsh.exitCode === 0, { timeout: 10000 });
+  await played.close();
+  const game = gameCopy('stops');
+  fs.rmSync(path.join(game, 'font', 'type02.bmp'));
+  publish(game, 'stops', 'Stops');
+  const broken = await openPage('/stops/index.html');
+  await runEnd(broken);
+  assert.match(await broken.$eval('#ended', (e) => (e.hidden ? '' : e.textContent)), /stopped.*Play again/s);
+  await broken.close();
 });
