@@ -1,0 +1,95 @@
+#!/bin/sh
+# The Windows build's libraries: SDL2 and libpng from Debian's source
+# packages, GoogleTest from /usr/src/googletest, each cross-built as a static
+# library into WINDOWS_DIR/deps/prefix (zlib is Debian's libz-mingw-w64-dev).
+#
+#   cmake/windows/build_deps.sh [WINDOWS_DIR [JOBS]]     (make windows-deps)
+#
+# The sources come through apt with a sources list, lists and cache of our
+# own under WINDOWS_DIR/deps/apt, so the machine's apt state stays as it is.
+# The list is signed by Debian's archive keyring: apt checks the Release
+# file's signature and every file's hash before anything is unpacked or run.
+# Each finished step leaves a stamp; a second run does nothing.
+set -eu
+
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+windows_dir=$(mkdir -p "${1:-$source_dir/build-windows}" && cd "${1:-$source_dir/build-windows}" && pwd)
+jobs=${2:-4}
+deps="$windows_dir/deps"
+prefix="$deps/prefix"
+apt_dir="$deps/apt"
+sources="$deps/src"
+stamps="$deps/stamps"
+toolchain="$source_dir/cmake/windows/toolchain.cmake"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+source_packages="libsdl2 libpng1.6"
+
+mkdir -p "$prefix" "$sources" "$stamps"
+
+done_already() { [ -e "$stamps/$1" ]; }
+mark_done() { touch "$stamps/$1"; }
+say() { echo "windows-deps: $*"; }
+
+# The machine's own Debian mirrors and suites (the release and its updates),
+# as deb-src lines checked against the archive keyring.
+write_sources_list() {
+  [ -r "$keyring" ] || { echo "windows-deps: $keyring is missing (debian-archive-keyring)" >&2; exit 1; }
+  . /etc/os-release
+  [ -n "${VERSION_CODENAME:-}" ] || { echo "windows-deps: no VERSION_CODENAME in /etc/os-release" >&2; exit 1; }
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+    awk -v codename="$VERSION_CODENAME" -v keyring="$keyring" '
+      $2 ~ "^" codename "(-updates|-security)?$" && !seen[$0]++ {
+        print "deb-src [signed-by=" keyring "] " $1 " " $2 " main"
+      }' > "$apt_dir/sources.list"
+  [ -s "$apt_dir/sources.list" ] || { echo "windows-deps: no Debian $VERSION_CODENAME source among the machine's apt sources" >&2; exit 1; }
+}
+
+# apt with nothing of the machine's state but its keyring and its settings.
+private_apt() {
+  apt-get -q \
+    -o Dir::Etc::SourceList="$apt_dir/sources.list" \
+    -o Dir::Etc::SourceParts="$apt_dir/parts" \
+    -o Dir::State::Lists="$apt_dir/lists" \
+    -o Dir::Cache="$apt_dir/cache" \
+    -o Acquire::AllowInsecureRepositories=false \
+    -o Acquire::AllowDowngradeToInsecureRepositories=false \
+    -o APT::Get::AllowUnauthenticated=false \
+    "$@"
+}
+
+fetch_sources() {
+  done_already sources && return
+  write_sources_list
+  say "fetching the source packages $source_packages"
+  private_apt update
+  rm -rf "$sources" && mkdir -p "$sources"
+  # apt downloads as its own unprivileged user where it can write.
+  if [ "$(id -u)" -eq 0 ] && id _apt > /dev/null 2>&1; then chown _apt "$sources"; fi
+  (cd "$sources" && private_apt source --only-source $source_packages)
+  mark_done sources
+}
+
+# The one unpacked tree of a source package (its folder name has the version).
+source_tree() {
+  find "$sources" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1
+}
+
+cross_build() {
+  name=$1 tree=$2
+  shift 2
+  done_already "$name" && return
+  say "cross-building $name"
+  rm -rf "$deps/build/$name"
+  cmake -S "$tree" -B "$deps/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQM_WINDOWS_DIR="$windows_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" > "$deps/build-$name.log"
+  cmake --build "$deps/build/$name" -j "$jobs" >> "$deps/build-$name.log"
+  cmake --install "$deps/build/$name" >> "$deps/build-$name.log"
+  mark_done "$name"
+}
+
+fetch_sources
+cross_build sdl2 "$(source_tree libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+cross_build libpng "$(source_tree libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+cross_build googletest /usr/src/googletest -DBUILD_GMOCK=ON -DBUILD_SHARED_LIBS=OFF
+say "ready in $prefix"
