@@ -1,7 +1,9 @@
 #!/bin/sh
-# The Windows build's libraries: SDL2 and libpng from Debian's source
-# packages, GoogleTest from /usr/src/googletest, each cross-built as a static
-# library into WINDOWS_DIR/deps/prefix (zlib is Debian's libz-mingw-w64-dev).
+# The Windows build's libraries: SDL2, libpng, pugixml and zstd from Debian's
+# source packages, GoogleTest from /usr/src/googletest, each cross-built as a
+# static library into WINDOWS_DIR/deps/prefix, and the header-only
+# nlohmann-json and CLI11 installed there from theirs (zlib is Debian's
+# libz-mingw-w64-dev).
 #
 #   cmake/windows/build_deps.sh [WINDOWS_DIR [JOBS]]     (make windows-deps)
 #
@@ -22,7 +24,7 @@ sources="$deps/src"
 stamps="$deps/stamps"
 toolchain="$source_dir/cmake/windows/toolchain.cmake"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-source_packages="libsdl2 libpng1.6"
+source_packages="libsdl2 libpng1.6 pugixml libzstd nlohmann-json3 cli11"
 
 mkdir -p "$prefix" "$sources" "$stamps"
 
@@ -59,7 +61,7 @@ private_apt() {
 }
 
 fetch_sources() {
-  done_already sources && return
+  [ "$(cat "$stamps/sources" 2>/dev/null)" = "$source_packages" ] && return
   write_sources_list
   say "fetching the source packages $source_packages"
   private_apt update
@@ -67,7 +69,7 @@ fetch_sources() {
   # apt downloads as its own unprivileged user where it can write.
   if [ "$(id -u)" -eq 0 ] && id _apt > /dev/null 2>&1; then chown _apt "$sources"; fi
   (cd "$sources" && private_apt source --only-source $source_packages)
-  mark_done sources
+  echo "$source_packages" > "$stamps/sources"
 }
 
 # The one unpacked tree of a source package (its folder name has the version).
@@ -91,5 +93,41 @@ cross_build() {
 fetch_sources
 cross_build sdl2 "$(source_tree libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 cross_build libpng "$(source_tree libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+cross_build pugixml "$(source_tree pugixml)" -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF
+cross_build zstd "$(source_tree libzstd)/build/cmake" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+  -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF
+cross_build nlohmann-json "$(source_tree nlohmann-json3)" -DJSON_BuildTests=OFF
+cross_build cli11 "$(source_tree cli11)" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
 cross_build googletest /usr/src/googletest -DBUILD_GMOCK=ON -DBUILD_SHARED_LIBS=OFF
+
+# Windows's own DLLs, all a program linked like the engine's may import.
+system_dlls="advapi32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 setupapi shell32 user32 version winmm"
+
+# What runs under wine: headless, in the build's own prefix (made on the
+# first run), whose server is ended afterwards.
+run_in_wine() {
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$windows_dir/wine" WINEDEBUG=-all wine "$@" || status=$?
+  WINEPREFIX="$windows_dir/wine" wineserver -k
+  return $status
+}
+
+# Every library at work in a program linked against all of them.
+check_libraries() {
+  done_already check && return
+  cross_build check-program "$source_dir/cmake/windows/check"
+  check="$deps/build/check-program/windows_check.exe"
+  imports=$(${QM_OBJDUMP:-x86_64-w64-mingw32-objdump} -p "$check" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sed 's/\.dll$//')
+  for dll in $imports; do
+    case " $system_dlls " in
+      *" $dll "*) ;;
+      *) echo "windows-deps: the check program needs $dll.dll, which Windows does not have" >&2; exit 1 ;;
+    esac
+  done
+  say "running the check program under wine"
+  run_in_wine "$check" --gtest_brief=1
+  mark_done check
+}
+
+check_libraries
 say "ready in $prefix"
