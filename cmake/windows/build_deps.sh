@@ -60,15 +60,25 @@ private_apt() {
     "$@"
 }
 
+# The machine's package lists, by name, size and time.
+machine_lists() {
+  eval "$(apt-config shell lists Dir::State::Lists/d)"
+  find "$lists" -type f -printf '%p %s %T@\n' 2>/dev/null | sort | cksum
+}
+
 fetch_sources() {
   [ "$(cat "$stamps/sources" 2>/dev/null)" = "$source_packages" ] && return
   write_sources_list
   say "fetching the source packages $source_packages"
+  lists_before=$(machine_lists)
   private_apt update
   rm -rf "$sources" && mkdir -p "$sources"
   # apt downloads as its own unprivileged user where it can write.
   if [ "$(id -u)" -eq 0 ] && id _apt > /dev/null 2>&1; then chown _apt "$sources"; fi
   (cd "$sources" && private_apt source --only-source $source_packages)
+  [ "$(machine_lists)" = "$lists_before" ] || { echo "windows-deps: the machine's apt lists changed" >&2; exit 1; }
+  # New sources: every library is built again.
+  rm -f "$stamps"/*
   echo "$source_packages" > "$stamps/sources"
 }
 
