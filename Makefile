@@ -19,6 +19,8 @@ WEB_TITLE ?= $(if $(filter game game/,$(GAME)),The Key of the Golden Hen,)
 PORT ?= 8000
 # Debian's node needs this for emcc.
 EMSDK_ENV := NODE_PATH=/usr/share/nodejs
+# The Windows build: its libraries, cross-built, and the wine prefix it runs in.
+WINDOWS_DIR ?= build-windows
 # `make install PREFIX=... DESTDIR=...`
 PREFIX ?= /usr/local
 # The browser engine that `make install` and `make deb` ship with quillmarsh-web.
@@ -31,13 +33,17 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev nlohmann-json3-
 WEB_BUILD_PACKAGES := emscripten nodejs
 WEB_PACKAGES := $(WEB_BUILD_PACKAGES) chromium python3
 DEB_PACKAGES := dpkg-dev file
+# The Windows build: the cross compiler, wine to run what it builds, zlib,
+# and dpkg-dev for the source packages of SDL2 and libpng.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 libz-mingw-w64-dev dpkg-dev cmake \
+                    googletest debian-archive-keyring
 # The install tests build the package, check it with lintian and run the
 # desktop-entry and metadata validators.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick python3-pil netpbm tiled clang libclang-rt-dev \
                  lintian appstream desktop-file-utils groff-base neovim $(WEB_PACKAGES)
 
 .PHONY: all run test bench clean deps-run deps-test deps-web deps-web-test deps-deb build install deb fuzz fuzz-build art \
-        screenshots web web-serve web-test
+        screenshots web web-serve web-test windows-deps
 
 all: build
 
@@ -162,6 +168,12 @@ web-test: web deps-web-test
 	cd tests/web && QM_BUILD_DIR=$(abspath $(BUILD_DIR)) QM_WEB_DIR=$(abspath $(WEB_DIR)) \
 	  node --test --test-reporter=tap > $(abspath $(WEB_DIR))/browser-test.log 2>&1; \
 	  code=$$?; cat $(abspath $(WEB_DIR))/browser-test.log; exit $$code
+
+# SDL2 and libpng from Debian's source packages, and GoogleTest, cross-built
+# for 64-bit Windows into WINDOWS_DIR/deps/prefix (once: a second run does nothing).
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+	cmake/windows/build_deps.sh $(WINDOWS_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-*
