@@ -18,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json openDocument(const std::string& uri, const std::string& text) {
-  return notification("textDocument/didOpen",
-                      {{"textDocument", {{"uri", uri}, {"languageId", "quillmarsh"}, {"version", 1}, {"text", text}}}});
-}
-
 json changeDocument(const std::string& uri, int version, const std::string& text) {
   return notification("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", version}}},
                                                  {"contentChanges", json::array({{{"text", text}}})}});

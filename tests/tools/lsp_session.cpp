@@ -24,6 +24,11 @@ json notification(const std::string& method, const json& params) {
   return {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
 }
 
+json openDocument(const std::string& uri, const std::string& text) {
+  return notification("textDocument/didOpen",
+                      {{"textDocument", {{"uri", uri}, {"languageId", "quillmarsh"}, {"version", 1}, {"text", text}}}});
+}
+
 std::string opening(const std::string& rootUri) {
   const json root = rootUri.empty() ? json() : json(rootUri);
   return framed(
@@ -49,12 +54,14 @@ json LspReplies::lastDiagnostics(const std::string& uri) const {
   return found;
 }
 
-LspReplies converse(const std::string& input) {
+LspReplies converse(const std::string& input, size_t addressSpaceLimit) {
   TempGameDir scratch;
   const fs::path in = scratch.path() / "in";
   std::ofstream(in, std::ios::binary) << input;
   const fs::path tool = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
-  const ToolRun run = runTool("/bin/sh", {"-c", "exec timeout 20 \"$0\" --lsp <\"$1\"", tool.string(), in.string()});
+  const std::string limit = addressSpaceLimit ? "prlimit --as=" + std::to_string(addressSpaceLimit) + " " : "";
+  const ToolRun run =
+      runTool("/bin/sh", {"-c", "exec " + limit + "timeout 20 \"$0\" --lsp <\"$1\"", tool.string(), in.string()});
   LspReplies replies{run.exitCode, {}, run.err};
   // The server's own framing, read back strictly: any stray byte fails the parse.
   std::string_view out = run.out;

@@ -25,11 +25,13 @@ struct LspReplies {
 
 // Sends `input` (already framed) and reads everything the server writes
 // until it ends; a server still running after some seconds is stopped.
-LspReplies converse(const std::string& input);
+// A nonzero `addressSpaceLimit` (bytes) caps the server's memory.
+LspReplies converse(const std::string& input, size_t addressSpaceLimit = 0);
 
 // JSON-RPC messages of the usual kinds.
 nlohmann::json request(int id, const std::string& method, const nlohmann::json& params = nlohmann::json::object());
 nlohmann::json notification(const std::string& method, const nlohmann::json& params = nlohmann::json::object());
+nlohmann::json openDocument(const std::string& uri, const std::string& text);
 // initialize (id 1) with `rootUri`, then initialized.
 std::string opening(const std::string& rootUri = "");
 // shutdown (id 99), then exit.

@@ -13,7 +13,7 @@ struct Simulation {
 
 // The runner's block rules with every condition holding or every one
 // failing; text boxes are read only while lines are carried out.
-Simulation simulate(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
+Simulation simulate(const std::vector<ScriptLine>& lines, const ScriptOutline& outline,
                     bool conditionsHold) {
   Simulation s;
   int depth = 0;
@@ -62,10 +62,10 @@ std::string lineList(const std::vector<ScriptLine>& lines, const std::set<size_t
 }  // namespace
 
 std::vector<Finding> blockTraps(const std::string& file, const std::vector<ScriptLine>& lines,
-                                const std::vector<OutlineLine>& outline) {
+                                const ScriptOutline& outline) {
   std::vector<Finding> findings;
   for (const OutlineLine& o : outline) {
-    if (!o.textOf || outline[*o.textOf].guard.empty()) continue;
+    if (!o.textOf || !outline[*o.textOf].guard) continue;
     if (o.kind != LineKind::IfLine && o.kind != LineKind::EndLine) continue;
     const bool isIf = o.kind == LineKind::IfLine;
     findings.push_back(

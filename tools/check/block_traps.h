@@ -11,6 +11,6 @@
 namespace qm::tools {
 
 std::vector<Finding> blockTraps(const std::string& file, const std::vector<ScriptLine>& lines,
-                                const std::vector<OutlineLine>& outline);
+                                const ScriptOutline& outline);
 
 }  // namespace qm::tools

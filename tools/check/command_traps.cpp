@@ -121,13 +121,13 @@ std::optional<Trap> trapOf(std::string_view line, bool inBlock, const GameState&
 
 }  // namespace
 
-std::vector<Finding> commandTraps(const std::string& file, const std::vector<OutlineLine>& outline,
+std::vector<Finding> commandTraps(const std::string& file, const ScriptOutline& outline,
                                   const GameState& start) {
   std::vector<Finding> findings;
   long character = 0;  // unknown until a setcharacter line
   for (const OutlineLine& o : outline) {
     if (o.textOf || o.kind == LineKind::Comment || o.kind == LineKind::EndLine) continue;
-    if (std::optional<Trap> trap = trapOf(o.line->lower, !o.guard.empty(), start, character))
+    if (std::optional<Trap> trap = trapOf(o.line->lower, o.guard.has_value(), start, character))
       findings.push_back({file, o.line->line, trap->severity, trap->message});
     const std::string_view keyword = keywordOf(o.line->lower);
     if (o.kind == LineKind::Command && keyword == "setcharacter")

@@ -12,7 +12,7 @@ namespace qm::tools {
 
 // `start`: the game's start values (how many characters it draws and
 // moves, which of them avoid the player).
-std::vector<Finding> commandTraps(const std::string& file, const std::vector<OutlineLine>& outline,
+std::vector<Finding> commandTraps(const std::string& file, const ScriptOutline& outline,
                                   const GameState& start);
 
 }  // namespace qm::tools

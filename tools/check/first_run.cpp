@@ -31,14 +31,14 @@ struct FirstRun {
   }
 
   // Walks a file in order; `reach` gets, for each line, whether it can run.
-  void walk(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline, bool switched,
+  void walk(const std::vector<ScriptLine>& lines, const ScriptOutline& outline, bool switched,
             std::vector<bool>& reach) {
     std::vector<bool> holds(lines.size(), false);
     reach.assign(lines.size(), false);
     for (size_t i = 0; i < lines.size(); ++i) {
       const OutlineLine& o = outline[i];
-      bool run = true;
-      for (size_t g : o.guard) run = run && holds[g];
+      // An if-line holds only where it runs, so the innermost tells for all.
+      const bool run = !o.guard || holds[*o.guard];
       reach[i] = o.textOf ? reach[*o.textOf] : run;
       if (o.textOf || !run) continue;
       if (o.kind == LineKind::IfLine) holds[i] = mayHold(lines[i]);
@@ -53,7 +53,7 @@ struct FirstRun {
         if (!walked.insert(name).second) continue;
         if (std::optional<std::vector<ScriptLine>> other = (*readSwitched)(name)) {
           std::vector<bool> ignored;
-          walk(*other, outlineOf(*other), true, ignored);
+          walk(*other, ScriptOutline(*other), true, ignored);
         }
       }
     }
@@ -62,7 +62,7 @@ struct FirstRun {
 
 }  // namespace
 
-std::vector<bool> firstRunReach(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
+std::vector<bool> firstRunReach(const std::vector<ScriptLine>& lines, const ScriptOutline& outline,
                                 long startX, long startY, const SwitchedScriptReader& readSwitched) {
   FirstRun first{startX, startY, {}, false, {}, &readSwitched};
   std::vector<bool> reach;

@@ -16,7 +16,7 @@ namespace qm::tools {
 using SwitchedScriptReader = std::function<std::optional<std::vector<ScriptLine>>(const std::string& name)>;
 
 // For each line of the main script: true when it can run in the first run.
-std::vector<bool> firstRunReach(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
+std::vector<bool> firstRunReach(const std::vector<ScriptLine>& lines, const ScriptOutline& outline,
                                 long startX, long startY, const SwitchedScriptReader& readSwitched);
 
 }  // namespace qm::tools

@@ -24,7 +24,7 @@ std::vector<Finding> checkScriptTraps(const std::string& file, const std::vector
                                       const SwitchedScriptReader& readSwitched) {
   const std::unique_ptr<GameState> start = startState();
   const std::vector<ScriptLine> lines = readScriptLines(bytes);
-  const std::vector<OutlineLine> outline = outlineOf(lines);
+  const ScriptOutline outline(lines);
   const std::vector<bool> firstRun =
       firstRunReach(lines, outline, start->actors[0].tileX, start->actors[0].tileY, readSwitched);
   std::vector<Finding> findings = blockTraps(file, lines, outline);

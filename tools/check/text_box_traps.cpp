@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "conditions_outline.h"
+#include "open_lokal_tests.h"
 #include "script/arguments.h"
 
 namespace qm::tools {
@@ -33,15 +34,20 @@ constexpr long kBudget = 2'000'000;
 
 class BoxPairs {
  public:
-  BoxPairs(const std::vector<ScriptLine>& lines, const std::vector<OutlineLine>& outline,
+  BoxPairs(const std::vector<ScriptLine>& lines, const ScriptOutline& outline,
            const std::vector<bool>& firstRun)
-      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()), lokalSet_(lines.size()),
-        placesPlayer_(lines.size(), false), endsItself_(lines.size(), kUnknown) {
+      : outline_(outline), firstRun_(firstRun), conditions_(lines.size()), startsOnly_(lines.size(), false),
+        lokalEndsAt_(lines.size(), OpenLokalTests::kNone), placesPlayer_(lines.size(), false), endsItself_(lines.size(), kUnknown) {
     long character = 0;  // unknown until a setcharacter line
+    OpenLokalTests openLokalTests(outline);
     for (size_t i = 0; i < lines.size(); ++i) {
       const OutlineLine& o = outline[i];
       if (o.textOf) continue;
-      if (o.kind == LineKind::IfLine) conditions_[i] = conditionOf(lines[i]);
+      if (o.kind == LineKind::IfLine) {
+        const Condition& c = conditions_[i] = conditionOf(lines[i]);
+        startsOnly_[i] = c.kind == Condition::GameStarts || startsOnly(i);
+        if (c.kind == Condition::Lokal) openLokalTests.opened(i, long(c.a), long(c.b));
+      }
       if (o.kind != LineKind::Command) continue;
       const std::string_view k = keywordOf(lines[i].lower);
       if (k == "setcharacter") character = std::lround(leadingNumber(fromPosition(lines[i].lower, k.size() + 1)));
@@ -52,7 +58,7 @@ class BoxPairs {
       if (k == "lokal")
         if (auto args = lokalArguments(lines[i].lower, k.size())) {
           lokalSetters_[*args].push_back(i);
-          lokalSet_[i] = *args;
+          lokalEndsAt_[i] = openLokalTests.outermostOfAnotherValue(i, args->first, args->second);
         }
     }
   }
@@ -60,21 +66,31 @@ class BoxPairs {
   bool exclusive(size_t boxA, size_t boxB) const {
     // A box of the first run only, and one that cannot open in it.
     if ((startsOnly(boxA) && !firstRun_[boxB]) || (startsOnly(boxB) && !firstRun_[boxA])) return true;
-    return conditionsExclusive(outline_[boxA].guard, outline_[boxB].guard, kLookDepth);
+    return conditionsExclusive(guardOf(boxA), guardOf(boxB), kLookDepth);
   }
 
  private:
+  // Tests that must hold for a line to run, outermost first: the first
+  // `count` if-lines whose blocks hold `line`.
+  struct Tests {
+    size_t line, count;
+  };
+
+  Tests guardOf(size_t i) const { return {i, outline_[i].depth}; }
+
   // The tests that must hold for line i to run, the line itself included.
-  std::vector<size_t> conditionsAt(size_t i) const {
-    std::vector<size_t> c = outline_[i].guard;
-    if (!outline_[i].textOf && outline_[i].kind == LineKind::IfLine) c.push_back(i);
-    return c;
+  Tests conditionsAt(size_t i) const {
+    return {i, outline_[i].depth + (!outline_[i].textOf && outline_[i].kind == LineKind::IfLine ? 1 : 0)};
   }
 
-  bool conditionsExclusive(const std::vector<size_t>& a, const std::vector<size_t>& b, int depth) const {
-    for (size_t x : a)
-      for (size_t y : b)
-        if (ruleEachOtherOut(x, y, depth)) return true;
+  bool conditionsExclusive(Tests a, Tests b, int depth) const {
+    if (b.count == 0) return false;
+    for (size_t x = 0; x < a.count; ++x)
+      for (size_t y = 0; y < b.count; ++y) {
+        // Past the budget no pair rules the other out.
+        if (steps_ >= kBudget) return false;
+        if (ruleEachOtherOut(outline_.openIfAt(a.line, x), outline_.openIfAt(b.line, y), depth)) return true;
+      }
     return false;
   }
 
@@ -121,27 +137,18 @@ class BoxPairs {
   // its own tests to another value. Past the budget it gives up: the place
   // then counts as holding on every run.
   bool findsItsOwnEnd(size_t test) const {
-    const std::vector<size_t> tests = conditionsAt(test);
-    const size_t depth = outline_[test].guard.size();
-    for (size_t i = test + 1; i < outline_.size(); ++i) {
-      const std::vector<size_t>& guard = outline_[i].guard;
-      if (guard.size() <= depth || guard[depth] != test) break;
+    // The block runs on while more if-lines are open than around the test.
+    const size_t depth = outline_[test].depth;
+    for (size_t i = test + 1; i < outline_.size() && outline_[i].depth > depth; ++i) {
       if (++steps_ > kBudget) return false;
-      if (placesPlayer_[i]) return true;
-      if (!lokalSet_[i]) continue;
-      for (size_t t : tests) {
-        const Condition& c = conditions_[t];
-        if (c.kind == Condition::Lokal && long(c.a) == lokalSet_[i]->first && long(c.b) != lokalSet_[i]->second)
-          return true;
-      }
+      if (placesPlayer_[i] || lokalEndsAt_[i] <= depth) return true;
     }
     return false;
   }
 
-  bool startsOnly(size_t box) const {
-    for (size_t g : outline_[box].guard)
-      if (conditions_[g].kind == Condition::GameStarts) return true;
-    return false;
+  bool startsOnly(size_t line) const {
+    const std::optional<size_t> g = outline_[line].guard;
+    return g && startsOnly_[*g];
   }
 
   const std::vector<size_t>& lokalSetters(long index, long value) const {
@@ -161,12 +168,13 @@ class BoxPairs {
     return false;
   }
 
-  const std::vector<OutlineLine>& outline_;
+  const ScriptOutline& outline_;
   const std::vector<bool>& firstRun_;
   std::vector<Condition> conditions_;                         // of the if-lines
+  std::vector<bool> startsOnly_;                              // per if-line: it or one around it is ifgamestarts
+  std::vector<size_t> lokalEndsAt_;  // per lokal line: OpenLokalTests::outermostOfAnotherValue there
   std::vector<size_t> playerPlaced_;                          // setxpos and setypos lines of the player
   std::map<std::pair<long, long>, std::vector<size_t>> lokalSetters_;  // lokal (N)=V lines by N and V
-  std::vector<std::optional<std::pair<long, long>>> lokalSet_;        // N and V of each lokal line
   std::vector<bool> placesPlayer_;                                    // per line: a setxpos or setypos of the player
   static constexpr int8_t kUnknown = -1;
   mutable std::vector<int8_t> endsItself_;  // per place test: whether its rule ends its own condition
@@ -176,7 +184,7 @@ class BoxPairs {
 }  // namespace
 
 std::vector<Finding> textBoxTraps(const std::string& file, const std::vector<ScriptLine>& lines,
-                                  const std::vector<OutlineLine>& outline, const std::vector<bool>& firstRun) {
+                                  const ScriptOutline& outline, const std::vector<bool>& firstRun) {
   std::vector<Finding> findings;
   std::vector<size_t> boxes;
   const BoxPairs pairs(lines, outline, firstRun);

@@ -11,6 +11,6 @@ namespace qm::tools {
 
 // `firstRun`: for each line, whether it can run in the game's first run.
 std::vector<Finding> textBoxTraps(const std::string& file, const std::vector<ScriptLine>& lines,
-                                  const std::vector<OutlineLine>& outline, const std::vector<bool>& firstRun);
+                                  const ScriptOutline& outline, const std::vector<bool>& firstRun);
 
 }  // namespace qm::tools
