@@ -320,16 +320,26 @@
     return response;
   }
 
+  // The length of the body as the page reads it: a server that compresses
+  // what it sends gives the compressed length, which says nothing of that.
+  function unpackedLength(response) {
+    const coding = response.headers.get('Content-Encoding');
+    return coding && coding !== 'identity' ? 0 : Number(response.headers.get('Content-Length') || 0);
+  }
+
   // The body as it arrives, `onBytes(loaded, total)` told of each part (total 0: not known).
   function counted(response, what, limit, onBytes) {
-    const total = Number(response.headers.get('Content-Length') || 0);
     const reader = response.body.getReader();
+    const total = unpackedLength(response);
     let size = 0;
     onBytes(0, total);
     return new ReadableStream({
       async pull(controller) {
         const part = await reader.read();
-        if (part.done) return controller.close();
+        if (part.done) {
+          onBytes(size, size);
+          return controller.close();
+        }
         size += part.value.length;
         if (size > limit) return controller.error(new Error(what + ' is too large: over ' + limit + ' bytes'));
         onBytes(size, total);
@@ -359,7 +369,7 @@
   // cost the page's thread more than it is worth.
   async function fetchSmall(url, what, onBytes) {
     const response = await fetchChecked(url, what, kLargestFile);
-    onBytes(0, Number(response.headers.get('Content-Length') || 0));
+    onBytes(0, unpackedLength(response));
     const bytes = await response.arrayBuffer();
     onBytes(bytes.byteLength, bytes.byteLength);
     return bytes;
@@ -369,13 +379,14 @@
   const kRepublish = 'The page\'s folder is not whole: publish the game again with quillmarsh-web.';
   const arrived = { 'quillmarsh.js': [0, 0], 'quillmarsh.wasm': [0, 0], 'game.pack': [0, 0] };
   function kilobytes(names) {
-    let got = 0, total = 0;
+    let got = 0, total = 0, known = true;
     for (const name of names) {
       got += arrived[name][0];
       total += arrived[name][1];
+      known = known && arrived[name][1] > 0;
     }
     const kb = (n) => Math.ceil(n / 1024).toLocaleString('en');
-    return total > 0 ? kb(got) + ' of ' + kb(total) + ' KB' : kb(got) + ' KB';
+    return known ? kb(got) + ' of ' + kb(total) + ' KB' : kb(got) + ' KB';
   }
   let progressDue = false;
   function showProgress() {
