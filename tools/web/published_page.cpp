@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "core/lower_case.h"
@@ -157,8 +158,7 @@ void writeZip(const fs::path& zip, const std::vector<std::pair<std::string, std:
   result.written.push_back({zip.string(), size});
 }
 
-}  // namespace
-
+// The title and description as text and attribute values of the page.
 std::string escapeHtml(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -174,6 +174,7 @@ std::string escapeHtml(std::string_view text) {
   return out;
 }
 
+// `text` with every @NAME@ of `values` replaced, in one pass: nothing put in is looked at again.
 std::string filledIn(std::string_view text, const std::vector<std::pair<std::string, std::string>>& values) {
   std::string out;
   size_t at = 0;
@@ -197,6 +198,8 @@ std::string filledIn(std::string_view text, const std::vector<std::pair<std::str
   out.append(text.substr(std::min(at, text.size())));
   return out;
 }
+
+}  // namespace
 
 fs::path installedEngineDir() {
   std::error_code ec;
