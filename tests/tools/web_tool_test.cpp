@@ -173,7 +173,8 @@ TEST_F(WebTool, LeavesOutWhatTheEngineDoesNotReadAndNamesIt) {
   ASSERT_EQ(::mkfifo((game / "pipe").c_str(), 0644), 0);
   fs::create_hard_link(dir.real("secret.txt"), game / "Script" / "shared.txt");
   const std::vector<std::string> written = {
-      "art/hero.art", "maps-src/town.txt", "build.sh", "README.txt", "tests/walk.keys", ".git/config", ".env",
+      "art/hero.art", "maps-src/town.txt", "build.sh", "README.txt", "tests/walk.keys", "Pictures/hero.png",
+      ".git/config", ".env",
       "Script/.MainScr.txt.qmtmp-99999999-0123456789abcdef", "back\\slash.txt", "odd\x1b[2Jname\nline.txt",
       "notes/todo.txt", "Script/draft.bak"};
   for (const std::string& f : written) put(game / f, "x");
@@ -184,7 +185,8 @@ TEST_F(WebTool, LeavesOutWhatTheEngineDoesNotReadAndNamesIt) {
        {"not packed: link.txt: a link", "not packed: up: a link", "not packed: pipe: not a plain file",
         "not packed: Script/shared.txt: a file with 2 names (hard links)", "not packed: art: the author's",
         "not packed: maps-src: the author's", "not packed: build.sh: the author's",
-        "not packed: README.txt: the author's", "not packed: tests: the author's", "not packed: .git: a dot file",
+        "not packed: README.txt: the author's", "not packed: tests: the author's",
+        "not packed: Pictures/hero.png: the author's", "not packed: .git: a dot file",
         "not packed: .env: a dot file", "not packed: Script/.MainScr.txt.qmtmp-99999999-0123456789abcdef: a temporary",
         "not packed: back\\slash.txt: a name", "not packed: odd\\x1b[2Jname\\x0aline.txt: a name",
         "not packed: notes: excluded by notes", "not packed: Script/draft.bak: excluded by *.BAK"})
