@@ -280,6 +280,15 @@ TEST_F(WebTool, TheZipHoldsThePageAtItsTopWithRelativeNames) {
   ASSERT_EQ(test::runProgramToEnd({game.string(), "--zip", zip.string(), "--engine", engine.string()},
                                   "tools/web/quillmarsh-web").exitCode, 0);
   EXPECT_FALSE(fs::exists(out));
+  // Into a pipe through /dev/stdout: the same zip, and nothing else on it.
+  const fs::path piped = dir.real("piped.zip");
+  const test::ToolRun pipe = test::runTool(
+      "/bin/sh", {"-c", "\"$0\" \"$1\" --zip /dev/stdout --engine \"$2\" | cat > \"$3\"",
+                  (fs::path(QM_BINARY_DIR) / "tools/web/quillmarsh-web").string(), game.string(), engine.string(),
+                  piped.string()});
+  EXPECT_EQ(pipe.exitCode, 0) << pipe.err;
+  EXPECT_NE(pipe.err.find("/dev/stdout "), std::string::npos) << pipe.err;
+  EXPECT_EQ(readText(piped), readText(zip));
 }
 
 // A large game is read piece by piece: the tool never holds it whole. A

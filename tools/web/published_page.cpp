@@ -213,7 +213,8 @@ PublishResult publishGame(const PublishRequest& request, const PackageLimits& li
   const fs::path game = fs::weakly_canonical(request.gameDir, ec);
   if (ec || !fs::is_directory(game)) throw std::runtime_error(askedGame + ": not a folder");
   for (const fs::path& target : {request.outDir, request.zipFile}) {
-    if (target.empty()) continue;
+    // A pipe or device (/dev/stdout) is written into, whatever its path resolves to.
+    if (target.empty() || isStreamTarget(target)) continue;
     const fs::path where = fs::weakly_canonical(fs::absolute(target), ec);
     if (ec) throw std::runtime_error(shown(target) + ": " + ec.message());
     if (isInside(where, game))
