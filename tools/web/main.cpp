@@ -4,7 +4,7 @@
 
 #include "core/printable_text.h"
 #include "harness/command_line.h"
-#include "platform/atomic_writer.h"
+#include "platform/stream_output.h"
 #include "published_page.h"
 
 int main(int argc, char** argv) {
@@ -41,9 +41,8 @@ int main(int argc, char** argv) {
   try {
     const qm::PublishResult result = qm::publishGame(request);
     for (const std::string& s : result.skipped) std::cerr << "quillmarsh-web: not packed: " << s << "\n";
-    // The zip may be going out on standard output.
     for (const qm::WrittenFile& f : result.written)
-      (qm::isStreamTarget(f.name) ? std::cerr : std::cout) << qm::printableName(f.name) << " " << f.bytes << " bytes\n";
+      qm::reportStream(f.name, std::cout, std::cerr) << qm::printableName(f.name) << " " << f.bytes << " bytes\n";
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-web: " << qm::printableText(e.what()) << "\n";
     return 1;
