@@ -222,6 +222,15 @@ TEST_F(WebTool, RefusalsNameTheProblemAndWriteNothing) {
   EXPECT_EQ(test::runProgramToEnd({game.string()}, "tools/web/quillmarsh-web").exitCode, 2);
 }
 
+// The zip's place is looked at before the folder is written: the run that
+// fails for it leaves no folder behind.
+TEST_F(WebTool, AZipThatCannotBeWrittenLeavesNoFolderEither) {
+  const ProgramResult r = publish({"--zip", dir.real("none/page.zip").string()});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("page.zip: cannot write: folder"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 // A folder of the user's is not taken over: an index.html of theirs, or
 // anything else beside, stops the run unless --force.
 TEST_F(WebTool, RefusesAFolderHoldingFilesItDidNotWriteUnlessForced) {

@@ -235,6 +235,10 @@ PublishResult publishGame(const PublishRequest& request, const PackageLimits& li
   files.emplace_back(kIcon, pageIcon(game, request.engineDir));
   GamePackage package = collectGameFolder(game, request.rules, limits);
 
+  // The zip goes after the folder: a place it cannot be written stops the run before either.
+  if (!request.zipFile.empty())
+    if (const std::string problem = outputProblem(request.zipFile, SpecialTargets::WriteInto); !problem.empty())
+      throw std::runtime_error(shown(request.zipFile) + ": cannot write: " + problem);
   PublishResult result;
   if (!request.outDir.empty()) writeFolder(request.outDir, asked, request.force, files, package, result);
   if (!request.zipFile.empty()) writeZip(request.zipFile, files, package, result);
