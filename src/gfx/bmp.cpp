@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "gfx/bmp_header.h"
 #include "platform/platform.h"
 #include "core/printable_text.h"
 
@@ -15,9 +16,6 @@ namespace qm {
 namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
-
-uint32_t read16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t read32(std::span<const uint8_t> b, size_t at) { return read16(b, at) | (read16(b, at + 2) << 16); }
 
 struct BmpLayout {
   int headerSize = 0;     // 40 or 12
@@ -44,21 +42,21 @@ BmpLayout readLayout(std::span<const uint8_t> bytes, std::string_view file) {
   if (bytes.empty()) fail(ErrorKind::InputPastEnd, file, "empty picture file");
   need(bytes, kFileHeaderBytes + 4, file, "information header");
   BmpLayout l;
-  l.headerSize = static_cast<int16_t>(read16(bytes, kFileHeaderBytes));
+  l.headerSize = static_cast<int16_t>(bmpRead16(bytes, kFileHeaderBytes));
   if (l.headerSize != 40 && l.headerSize != 12)
     fail(ErrorKind::IllegalFunctionCall, file,
          "information header of " + std::to_string(l.headerSize) + " bytes; only 40 and 12 are read");
   const size_t h = kFileHeaderBytes;
   need(bytes, h + static_cast<size_t>(l.headerSize), file, "information header");
   if (l.headerSize == 40) {
-    l.width = static_cast<int32_t>(read32(bytes, h + 4));
-    l.height = static_cast<int32_t>(read32(bytes, h + 8));
-    l.bitDepth = static_cast<int16_t>(read16(bytes, h + 14));
+    l.width = static_cast<int32_t>(bmpRead32(bytes, h + 4));
+    l.height = static_cast<int32_t>(bmpRead32(bytes, h + 8));
+    l.bitDepth = static_cast<int16_t>(bmpRead16(bytes, h + 14));
     l.entryBytes = 4;
   } else {
-    l.width = static_cast<int16_t>(read16(bytes, h + 4));
-    l.height = static_cast<int16_t>(read16(bytes, h + 6));
-    l.bitDepth = static_cast<int16_t>(read16(bytes, h + 10));
+    l.width = static_cast<int16_t>(bmpRead16(bytes, h + 4));
+    l.height = static_cast<int16_t>(bmpRead16(bytes, h + 6));
+    l.bitDepth = static_cast<int16_t>(bmpRead16(bytes, h + 10));
     l.entryBytes = 3;
   }
   l.tableStart = h + static_cast<size_t>(l.headerSize);
@@ -70,12 +68,12 @@ BmpLayout readLayout(std::span<const uint8_t> bytes, std::string_view file) {
 // refused by name instead of drawing their bytes as raw colour indices.
 void refuseUnreadable(std::span<const uint8_t> bytes, const BmpLayout& l, std::string_view file) {
   if (l.headerSize != 40) return;
-  const uint32_t compression = read32(bytes, kFileHeaderBytes + 16);
+  const uint32_t compression = bmpRead32(bytes, kFileHeaderBytes + 16);
   if (compression != 0)
     fail(ErrorKind::IllegalFunctionCall, file,
          "compressed picture (compression " + std::to_string(compression) +
              "); save it uncompressed, for instance with -compress none");
-  const uint32_t coloursUsed = read32(bytes, kFileHeaderBytes + 32);
+  const uint32_t coloursUsed = bmpRead32(bytes, kFileHeaderBytes + 32);
   if (coloursUsed != 0 && coloursUsed < 256)
     fail(ErrorKind::IllegalFunctionCall, file,
          "colour table of " + std::to_string(coloursUsed) + " entries; 256 are needed");

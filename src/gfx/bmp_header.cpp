@@ -6,9 +6,6 @@ namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
 
-uint32_t read16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t read32(std::span<const uint8_t> b, size_t at) { return read16(b, at) | (read16(b, at + 2) << 16); }
-
 bool knownHeaderSize(uint32_t size) {
   return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
@@ -28,21 +25,21 @@ const char* compressionName(uint32_t compression) {
 std::optional<BmpHeader> inspectBmpHeader(std::span<const uint8_t> bytes) {
   if (bytes.size() < kFileHeaderBytes + 4) return std::nullopt;
   BmpHeader h;
-  h.headerSize = read32(bytes, kFileHeaderBytes);
+  h.headerSize = bmpRead32(bytes, kFileHeaderBytes);
   if (!knownHeaderSize(h.headerSize) || bytes.size() < kFileHeaderBytes + h.headerSize) return std::nullopt;
-  h.pixelOffset = read32(bytes, 10);
+  h.pixelOffset = bmpRead32(bytes, 10);
   const size_t i = kFileHeaderBytes;
   if (h.headerSize == 12) {
-    h.width = static_cast<int16_t>(read16(bytes, i + 4));
-    h.height = static_cast<int16_t>(read16(bytes, i + 6));
-    h.bitDepth = static_cast<int>(read16(bytes, i + 10));
+    h.width = static_cast<int16_t>(bmpRead16(bytes, i + 4));
+    h.height = static_cast<int16_t>(bmpRead16(bytes, i + 6));
+    h.bitDepth = static_cast<int>(bmpRead16(bytes, i + 10));
     h.entryBytes = 3;
   } else {
-    h.width = static_cast<int32_t>(read32(bytes, i + 4));
-    h.height = static_cast<int32_t>(read32(bytes, i + 8));
-    h.bitDepth = static_cast<int>(read16(bytes, i + 14));
-    h.compression = read32(bytes, i + 16);
-    h.tableEntries = read32(bytes, i + 32);
+    h.width = static_cast<int32_t>(bmpRead32(bytes, i + 4));
+    h.height = static_cast<int32_t>(bmpRead32(bytes, i + 8));
+    h.bitDepth = static_cast<int>(bmpRead16(bytes, i + 14));
+    h.compression = bmpRead32(bytes, i + 16);
+    h.tableEntries = bmpRead32(bytes, i + 32);
     h.entryBytes = 4;
   }
   if (h.bitDepth <= 8 && (h.tableEntries == 0 || h.headerSize == 12)) h.tableEntries = 1u << h.bitDepth;

@@ -2,12 +2,19 @@
 // What a BMP file says of itself in its headers, read without drawing it:
 // for the checks that refuse a picture the loader would not show as meant,
 // and for the tools that read other programs' BMP files.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace qm {
+
+// The little-endian fields of a BMP file; the caller sees that they lie within `bytes`.
+inline uint32_t bmpRead16(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+inline uint32_t bmpRead32(std::span<const uint8_t> bytes, size_t at) {
+  return bmpRead16(bytes, at) | (bmpRead16(bytes, at + 2) << 16);
+}
 
 struct BmpHeader {
   uint32_t headerSize = 0;    // the information header's own size field

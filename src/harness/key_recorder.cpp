@@ -25,7 +25,9 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
   text_ += "seed " + std::to_string(seed) + "\n";
   if (streamFd_ >= 0) publish();
   else startFile();
-  if (!failure_.empty()) throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
+  if (failure_.empty()) return;
+  closeStream();  // no destructor runs after a constructor throws
+  throw std::runtime_error(path_.string() + ": cannot write the recording (" + failure_ + ")");
 }
 
 void KeyRecorder::record(int64_t units, uint8_t byte) {
@@ -34,7 +36,7 @@ void KeyRecorder::record(int64_t units, uint8_t byte) {
 }
 
 void KeyRecorder::flushIfDue() {
-  if (published_ < text_.size() && now_() - lastPublished_ >= kPublishEvery) publish();
+  if (!text_.empty() && now_() - lastPublished_ >= kPublishEvery) publish();
 }
 
 // A failure mid-run is kept for finish() to report: the run itself goes on.
@@ -43,16 +45,16 @@ void KeyRecorder::publish() {
   try {
     if (streamLoss_ != StreamLoss::None) return;
     if (streamFd_ >= 0) {
-      const StreamWrite result = writeToStream(
-          streamFd_, {reinterpret_cast<const uint8_t*>(text_.data()) + published_, text_.size() - published_}, false);
+      const StreamWrite result =
+          writeToStream(streamFd_, {reinterpret_cast<const uint8_t*>(text_.data()), text_.size()}, false);
       // A reader that left or stalls ends the run; the recording stops there.
       streamLoss_ = result.loss;
       noteLostStream(result.loss);
       if (!result.ok()) throw WriteError(streamWriteText(result));
+      text_.clear();
     } else {
       appendToFile();
     }
-    published_ = text_.size();
     failure_.clear();
   } catch (const WriteError& e) {
     failure_ = e.what();
@@ -85,16 +87,18 @@ void KeyRecorder::appendToFile() {
 void KeyRecorder::finish(const std::string& howItEnded) {
   text_ += "# " + howItEnded + "\n";
   publish();
-  if (streamFd_ >= 0) ::close(streamFd_);
-  streamFd_ = -1;
+  closeStream();
   if (failure_.empty()) return;
   const std::string message = path_.string() + ": cannot write the recording (" + failure_ + ")";
   if (streamLoss_ != StreamLoss::None) throw LostStream(message);
   throw std::runtime_error(message);
 }
 
-KeyRecorder::~KeyRecorder() {
+void KeyRecorder::closeStream() {
   if (streamFd_ >= 0) ::close(streamFd_);
+  streamFd_ = -1;
 }
+
+KeyRecorder::~KeyRecorder() { closeStream(); }
 
 }  // namespace qm

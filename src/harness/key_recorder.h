@@ -44,11 +44,11 @@ class KeyRecorder {
   void publish();
   void startFile();
   void appendToFile();
+  void closeStream();
 
   std::filesystem::path path_;
   Clock now_;
-  std::string text_;       // for a file what is not yet in it; for a stream all, published_ of it written
-  size_t published_ = 0;
+  std::string text_;  // what is not yet published
   std::chrono::steady_clock::time_point lastPublished_;
   int streamFd_ = -1;  // open for a FIFO or device only
   StreamLoss streamLoss_ = StreamLoss::None;

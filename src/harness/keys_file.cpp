@@ -11,6 +11,7 @@
 
 #include "core/decimal_text.h"
 #include "core/lower_case.h"
+#include "core/printable_text.h"
 
 namespace qm {
 
@@ -120,7 +121,8 @@ namespace {
 // Takes the file line by line, as it is read.
 class KeysParser {
  public:
-  explicit KeysParser(const std::string& fileName) : fileName_(fileName) {}
+  // The file's name and words reach the terminal made printable.
+  explicit KeysParser(const std::string& fileName) : fileName_(printableName(fileName)) {}
 
   void line(std::string_view line) {
     ++lineNumber_;
@@ -129,7 +131,7 @@ class KeysParser {
     try {
       take(words(line));
     } catch (const LineError& e) {
-      throw KeysFileError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + e.what());
+      throw KeysFileError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + printableText(e.what()));
     }
   }
   KeysScript& script() { return script_; }
@@ -184,8 +186,9 @@ KeysScript parseKeysText(std::string_view text, const std::string& fileName) {
 }
 
 KeysScript readKeysFile(const std::filesystem::path& path) {
+  const std::string shown = printableName(path.string());
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw KeysFileError(path.string() + ": cannot read the keys file (" + std::strerror(errno) + ")");
+  if (!in) throw KeysFileError(shown + ": cannot read the keys file (" + std::strerror(errno) + ")");
   KeysParser parser(path.string());
   std::string pending;  // the start of a line not yet ended
   char chunk[65536];
@@ -208,12 +211,12 @@ KeysScript readKeysFile(const std::filesystem::path& path) {
     }
     pending.append(piece);
     if (pending.size() > kLongestKeysLine)
-      throw KeysFileError(path.string() + ":" + std::to_string(lines + 1) + ": a line longer than " +
+      throw KeysFileError(shown + ":" + std::to_string(lines + 1) + ": a line longer than " +
                           std::to_string(kLongestKeysLine) + " bytes");
   }
-  if (in.bad()) throw KeysFileError(path.string() + ": cannot read the keys file");
+  if (in.bad()) throw KeysFileError(shown + ": cannot read the keys file");
   if (!pending.empty() && recording) {
-    parser.script().warnings.push_back(path.string() + ":" + std::to_string(lines + 1) +
+    parser.script().warnings.push_back(shown + ":" + std::to_string(lines + 1) +
                                        ": the recording ends in a cut line, left out");
   } else if (!pending.empty()) {
     parser.line(pending);

@@ -70,7 +70,8 @@ bool isWriterTemporary(std::string_view fileName);
 
 // Files that appear together or not at all: each is written to its
 // temporary file by add(); commit() renames them only once every one was
-// written, keeping each old file under a temporary name until all are in,
+// written, keeping each old file under a temporary name until all are in
+// (a file written alone is replaced by its rename or not at all),
 // and puts the old files back (removes a file that was not there) when a
 // rename fails. Temporaries not committed are removed on destruction. A
 // FIFO or device is written only alone: what went into it cannot be taken back.
@@ -84,7 +85,8 @@ class StagedWrites {
   // Throws WriteError.
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes);
   // A file too large to hold whole: `produce` hands its bytes to the sink
-  // piece by piece. What `produce` throws leaves no temporary behind.
+  // piece by piece (a FIFO or device, written at commit, holds them all the
+  // same). What `produce` throws leaves no temporary behind.
   using ByteSink = std::function<void(std::span<const uint8_t>)>;
   void add(const std::filesystem::path& target, const std::function<void(const ByteSink&)>& produce);
   // Throws WriteError naming the target that failed; every target is then

@@ -1,5 +1,6 @@
 #include "platform/stop_signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -8,12 +9,15 @@ namespace qm {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
-volatile std::sig_atomic_t signalsSeen = 0;
+// Read by the window's hold watch in a thread of its own: an atomic, which a
+// handler may change as long as it needs no lock.
+std::atomic<int> signalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::optional<EndReason> firstLostOutput;
 
 extern "C" void noteStopSignal(int signal) {
   if (stopSignal == 0) stopSignal = signal;
-  signalsSeen = signalsSeen + 1;
+  signalsSeen.fetch_add(1);
 }
 
 }  // namespace

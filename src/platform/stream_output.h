@@ -5,6 +5,8 @@
 // a stop signal that comes while one waits for it, gives up the write.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -51,5 +53,11 @@ bool isLostStream(const std::exception& e);
 
 // Why a write failed, as messages say it ("its reader closed it").
 std::string streamWriteText(const StreamWrite& result);
+
+// Where a tool tells what it wrote: `err` when that is a pipe or device
+// (/dev/stdout), which then carries the file's bytes and nothing else.
+inline std::ostream& reportStream(const std::filesystem::path& written, std::ostream& out, std::ostream& err) {
+  return isStreamTarget(written) ? err : out;
+}
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
+#include "core/shell_word.h"
 #include "gfx/bmp.h"
 #include "gfx/bmp_header.h"
 #include "gfx/palette.h"
@@ -21,17 +22,10 @@ constexpr int kSheetWidth = 320, kSheetHeight = 400;
 constexpr int kKeyX = 288, kKeyY = 169;
 constexpr size_t kMovesShown = 8;
 
-// For a shell: in single quotes, a quote in the path closed, escaped and reopened.
-std::string quoted(const std::string& path) {
-  std::string text = "'";
-  for (char c : path) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
-
 // A command of quillmarsh-bmp that makes a usable sheet in place of `name`.
 std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h) {
   const GameFiles& files = g.platform->files();
-  const std::string path = quoted(files.resolveExisting(name).string());
+  const std::string path = shellQuoted(files.resolveExisting(name).string());
   if (h.width < kSheetWidth || (h.height < kSheetHeight && -h.height < kSheetHeight))
     return "draw it 320 x 400, two screens one above the other, and make it from an indexed PNG with: "
            "quillmarsh-bmp SHEET.png " + path;
@@ -41,7 +35,7 @@ std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h
   // The colours the game has from this sheet now: tiles\tiles.pal for tiles\tiles.bmp.
   const std::string palName = std::string(name.substr(0, name.size() - 4)) + ".pal";
   const std::string palette =
-      files.exists(palName) ? quoted(files.resolveExisting(palName).string()) : std::string("PALETTE.pal");
+      files.exists(palName) ? shellQuoted(files.resolveExisting(palName).string()) : std::string("PALETTE.pal");
   return "make it from an indexed PNG with: quillmarsh-bmp SHEET.png " + path +
          ", or with this picture's colours mapped to a palette: quillmarsh-bmp " + path + " " + path +
          " --palette " + palette;

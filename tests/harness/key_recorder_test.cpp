@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,18 @@ TEST(KeyRecorder, AppendsToTheFileItStartedAndGoesOnAfterACut) {
   recorder.finish("run ended");
   EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n200 up a\n# run ended\n");
   EXPECT_EQ(inodeOf(dir.real("r.keys")), started) << "the file was replaced, not appended to";
+}
+
+size_t openDescriptors() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A device that takes nothing (a full one) refuses the header: the
+// recording is refused, and the descriptor it opened is closed again.
+TEST(KeyRecorder, ADeviceThatRefusesTheHeaderLeavesNoDescriptorOpen) {
+  const size_t before = openDescriptors();
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(KeyRecorder("/dev/full", 7), std::runtime_error);
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace

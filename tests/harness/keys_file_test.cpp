@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"seed -1", 1, "seed \"-1\""}, BadLine{"seed 18446744073709551616", 1, "seed"},
                       BadLine{"seed 1\nseed 2", 2, "first is on line 1"},
                       BadLine{"# fine\n\n5 down esc\n6 down what", 4, "unknown key \"what\""},
-                      BadLine{"1 down a\r\n2 dwn a\r\n", 2, "\"dwn\""}),
+                      BadLine{"1 down a\r\n2 dwn a\r\n", 2, "\"dwn\""},
+                      // Words of the file reach the terminal made printable.
+                      BadLine{"5 down \x1b[2J", 1, "unknown key \"\\x1b[2J\""},
+                      BadLine{"\x9b" "31m down esc", 1, "time \"\\x9b31m\""}),
     // The texts alone are not unique ("-5", ".5" and "5." all give "5"): the case number tells them apart.
     [](const auto& info) { return test::identifier(info.param.text) + "_" + std::to_string(info.index); });
 
@@ -140,6 +143,13 @@ TEST(KeysFile, ReadsFromDiskAndNamesAnUnreadableFile) {
     FAIL();
   } catch (const KeysFileError& e) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
+  }
+  dir.write("a\x1b[2J.keys", "seed 3\n5 down what\n");
+  try {
+    readKeysFile(dir.real("a\x1b[2J.keys"));
+    FAIL();
+  } catch (const KeysFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("a\\x1b[2J.keys:2: unknown key \"what\""), std::string::npos) << e.what();
   }
 }
 

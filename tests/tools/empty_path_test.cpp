@@ -17,6 +17,7 @@ TEST(EmptyPath, IsAUsageErrorInEveryProgramAndToolAndWritesNothing) {
   const std::string game = std::string(QM_SOURCE_DIR) + "/game";
   const std::string art = std::string(QM_SOURCE_DIR) + "/art/icon.art";
   const std::string map = std::string(QM_SOURCE_DIR) + "/maps-src/world.map";
+  const std::string picture = game + "/tiles/title.bmp";
   const std::vector<std::pair<fs::path, std::vector<std::string>>> cases = {
       {bin / "quillmarsh", {"--headless", "--frames", "1", "--screenshot-dir", ""}},
       {bin / "quillmarsh", {"--headless", "--frames", "1", "--game-dir", ""}},
@@ -39,7 +40,12 @@ TEST(EmptyPath, IsAUsageErrorInEveryProgramAndToolAndWritesNothing) {
       {bin / "tools/web/quillmarsh-web", {"", "page"}},
       {bin / "tools/web/quillmarsh-web", {game, ""}},
       {bin / "tools/web/quillmarsh-web", {game, "page", "--engine", ""}},
+      {bin / "tools/web/quillmarsh-web", {game, "--zip", ""}},
       {bin / "tools/bench/quillmarsh-bench", {"--quick", "--game-dir", ""}},
+      {bin / "tools/bmp/quillmarsh-bmp", {"", "out.bmp"}},
+      {bin / "tools/bmp/quillmarsh-bmp", {picture, ""}},
+      {bin / "tools/bmp/quillmarsh-bmp", {picture, "out.bmp", "--palette", ""}},
+      {bin / "tools/test/quillmarsh-test", {""}},
   };
   for (const auto& [program, args] : cases) {
     std::string shown = program.filename().string();

@@ -115,6 +115,16 @@ TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(regularFilesBelow(game), files);
     EXPECT_EQ(regularFilesBelow(room / "g"), std::set<std::string>{"marker"});
+    // The command build.sh ends with names the folder as one word of the shell.
+    const std::string play = "play it with: quillmarsh --watch --game-dir ";
+    const size_t from = run.out.find(play);
+    ASSERT_NE(from, std::string::npos) << run.out;
+    if (name.find('\n') == std::string::npos) {
+      const std::string word = run.out.substr(from + play.size(), run.out.find('\n', from) - from - play.size());
+      const ToolRun named = runTool("sh", {"-c", "printf %s " + word}, buildToolsOnPath(), room);
+      std::error_code ec;
+      EXPECT_TRUE(fs::equivalent(named.out, game, ec)) << word << "\n" << named.err;
+    }
     fs::remove_all(room);
   }
 }

@@ -96,11 +96,14 @@ struct Case {
   int exitCode;
   std::string says;
   bool refused = false;  // --update cannot write it either
+  std::string dumpJson;  // tests/d.json, none when empty
 };
 
 // On a small game: what a test may hold, and what it is told when it
 // holds something else. --update writes nothing for a test it refuses.
 TEST(GameTests, TellsWhatIsWrongWithATest) {
+  // Printed by recursion, such a value would take the stack past its end.
+  const std::string deep = std::string(400000, '[') + std::string(400000, ']');
   const std::vector<Case> cases = {
       {"passes", "seed 1\n", "--frames = 5\nexit = \"frames\"\nframes = 5\n", 0, "pass t\n"},
       {"differs", "seed 1\n", "--frames = 5\nexit = \"esc\"\nstate.actors[0].tileX = 99\n", 1,
@@ -121,6 +124,10 @@ TEST(GameTests, TellsWhatIsWrongWithATest) {
       {"dump outside", "seed 1\n", "--frames = 5\ndump = /tmp/x.json\n", 1, "dump: expected a file name in tests/",
        true},
       {"no picture", "seed 1\n", "--frames = 5\nscreenshot = gone.png\n", 1, "  screenshot gone.png: no such picture"},
+      {"deep value", "seed 1\n", "--frames = 5\nstate.lokal = " + deep + "\n", 1,
+       "  t.expect:2: state.lokal: the value is nested deeper than 512 levels\n", true},
+      {"deep dump", "seed 1\n", "--frames = 5\ndump = d.json\n", 1,
+       "  dump: d.json is nested deeper than 512 levels\n", false, deep},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +136,7 @@ TEST(GameTests, TellsWhatIsWrongWithATest) {
     fs::create_directory(dir.path() / "tests");
     writeText(dir.path() / "tests" / "t.keys", c.keys);
     if (!c.expect.empty()) writeText(dir.path() / "tests" / "t.expect", c.expect);
+    if (!c.dumpJson.empty()) writeText(dir.path() / "tests" / "d.json", c.dumpJson);
     const ToolRun run = testGame(dir.path());
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_TRUE(has(run.out + run.err, c.says)) << run.out << run.err;

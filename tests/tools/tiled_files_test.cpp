@@ -59,13 +59,6 @@ std::string zeroDataElement(const std::string& format) {
   return dataElement(format, std::vector<uint8_t>(kLayerBytes, 0));
 }
 
-// The text with the first layer's <data> element replaced.
-std::string withFirstData(std::string text, const std::string& element) {
-  const size_t start = text.find("<data encoding=\"csv\">");
-  const size_t end = text.find("</data>", start) + 7;
-  return text.replace(start, end - start, element);
-}
-
 struct Written {
   const char* format;
   const char* tmxMark;
@@ -341,6 +334,9 @@ TEST_F(MapTool, CellsThatCannotBeReadAreRefusedWithTheirLayerAndCell) {
       {"text", first, "\"data\": [\n\"x\",", "layer \"layer 0\", cell x 0, y 0: the tile id \"x\" is not a number"},
       {"2^32", first, "\"data\": [\n4294967296,", "cell x 0, y 0: the tile id 4294967296 is beyond 32 bits"},
       {"malformed", first, "\"data\": [\n1,,", "not well-formed JSON (parse error at line 9, column 3: syntax error"},
+      // A cell printed by recursion in its message would take the stack past its end.
+      {"nested", first, "\"data\": [\n" + std::string(1000000, '[') + std::string(1000000, ']') + ",",
+       "not JSON of a Tiled file (nested deeper than 512 levels)"},
   };
   expectRefusals(*this, before, jsonCells, [&](const Refusal& r) {
     std::string text = readText(tmj);

@@ -173,7 +173,8 @@ TEST_F(WebTool, LeavesOutWhatTheEngineDoesNotReadAndNamesIt) {
   ASSERT_EQ(::mkfifo((game / "pipe").c_str(), 0644), 0);
   fs::create_hard_link(dir.real("secret.txt"), game / "Script" / "shared.txt");
   const std::vector<std::string> written = {
-      "art/hero.art", "maps-src/town.txt", "build.sh", "README.txt", "tests/walk.keys", ".git/config", ".env",
+      "art/hero.art", "maps-src/town.txt", "build.sh", "README.txt", "tests/walk.keys", "Pictures/hero.png",
+      ".git/config", ".env",
       "Script/.MainScr.txt.qmtmp-99999999-0123456789abcdef", "back\\slash.txt", "odd\x1b[2Jname\nline.txt",
       "notes/todo.txt", "Script/draft.bak"};
   for (const std::string& f : written) put(game / f, "x");
@@ -184,7 +185,8 @@ TEST_F(WebTool, LeavesOutWhatTheEngineDoesNotReadAndNamesIt) {
        {"not packed: link.txt: a link", "not packed: up: a link", "not packed: pipe: not a plain file",
         "not packed: Script/shared.txt: a file with 2 names (hard links)", "not packed: art: the author's",
         "not packed: maps-src: the author's", "not packed: build.sh: the author's",
-        "not packed: README.txt: the author's", "not packed: tests: the author's", "not packed: .git: a dot file",
+        "not packed: README.txt: the author's", "not packed: tests: the author's",
+        "not packed: Pictures/hero.png: the author's", "not packed: .git: a dot file",
         "not packed: .env: a dot file", "not packed: Script/.MainScr.txt.qmtmp-99999999-0123456789abcdef: a temporary",
         "not packed: back\\slash.txt: a name", "not packed: odd\\x1b[2Jname\\x0aline.txt: a name",
         "not packed: notes: excluded by notes", "not packed: Script/draft.bak: excluded by *.BAK"})
@@ -218,6 +220,15 @@ TEST_F(WebTool, RefusalsNameTheProblemAndWriteNothing) {
   EXPECT_FALSE(fs::exists(game / "site"));
   EXPECT_FALSE(fs::exists(game / "index.html"));
   EXPECT_EQ(test::runProgramToEnd({game.string()}, "tools/web/quillmarsh-web").exitCode, 2);
+}
+
+// The zip's place is looked at before the folder is written: the run that
+// fails for it leaves no folder behind.
+TEST_F(WebTool, AZipThatCannotBeWrittenLeavesNoFolderEither) {
+  const ProgramResult r = publish({"--zip", dir.real("none/page.zip").string()});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("page.zip: cannot write: folder"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 // A folder of the user's is not taken over: an index.html of theirs, or
@@ -278,6 +289,15 @@ TEST_F(WebTool, TheZipHoldsThePageAtItsTopWithRelativeNames) {
   ASSERT_EQ(test::runProgramToEnd({game.string(), "--zip", zip.string(), "--engine", engine.string()},
                                   "tools/web/quillmarsh-web").exitCode, 0);
   EXPECT_FALSE(fs::exists(out));
+  // Into a pipe through /dev/stdout: the same zip, and nothing else on it.
+  const fs::path piped = dir.real("piped.zip");
+  const test::ToolRun pipe = test::runTool(
+      "/bin/sh", {"-c", "\"$0\" \"$1\" --zip /dev/stdout --engine \"$2\" | cat > \"$3\"",
+                  (fs::path(QM_BINARY_DIR) / "tools/web/quillmarsh-web").string(), game.string(), engine.string(),
+                  piped.string()});
+  EXPECT_EQ(pipe.exitCode, 0) << pipe.err;
+  EXPECT_NE(pipe.err.find("/dev/stdout "), std::string::npos) << pipe.err;
+  EXPECT_EQ(readText(piped), readText(zip));
 }
 
 // A large game is read piece by piece: the tool never holds it whole. A

@@ -10,10 +10,6 @@ namespace qm::bmp {
 
 namespace {
 
-uint32_t read32(std::span<const uint8_t> b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
 // One channel of a bit-field pixel, scaled to 0..255.
 uint8_t channel(uint32_t pixel, uint32_t mask) {
   if (mask == 0) return 255;
@@ -31,8 +27,8 @@ Masks masksOf(std::span<const uint8_t> bytes, const BmpHeader& h) {
   if (h.compression == 3) {
     // After a 40-byte header the three masks follow it; longer headers hold them.
     if (bytes.size() < 14 + 40 + 12) throw PictureError("the file ends before its bit fields");
-    Masks m{read32(bytes, 54), read32(bytes, 58), read32(bytes, 62), 0};
-    if (h.headerSize >= 56) m.a = read32(bytes, 66);
+    Masks m{bmpRead32(bytes, 54), bmpRead32(bytes, 58), bmpRead32(bytes, 62), 0};
+    if (h.headerSize >= 56) m.a = bmpRead32(bytes, 66);
     return m;
   }
   if (h.bitDepth == 16) return {0x7C00, 0x03E0, 0x001F, 0};

@@ -9,6 +9,7 @@
 #include "gfx/bmp.h"
 #include "palette_source.h"
 #include "platform/atomic_writer.h"
+#include "platform/stream_output.h"
 #include "png_picture.h"
 
 namespace qm::bmp {
@@ -91,9 +92,10 @@ int runBmpTool(const BmpToolRun& run, std::ostream& out, std::ostream& err) {
     err << kProgram << ": " << shown(run.out) << ": " << e.what() << "\n";
     return 1;
   }
-  out << "wrote " << shown(run.out) << ": " << picture.width << " x " << picture.height << ", 8 bits a pixel";
-  for (const std::string& note : converted.notes) out << "; " << note;
-  out << "\n";
+  std::ostream& told = reportStream(run.out, out, err);
+  told << "wrote " << shown(run.out) << ": " << picture.width << " x " << picture.height << ", 8 bits a pixel";
+  for (const std::string& note : converted.notes) told << "; " << note;
+  told << "\n";
   // The engine draws pictures of any size clipped at the screen's edges, but reads none over its file limit.
   if (bytes.size() > kBmpFileLimit)
     err << kProgram << ": warning: " << shown(run.out) << " is larger than the " << kBmpFileLimit

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/bmp.h"
+#include "gfx/bmp_header.h"
 
 namespace qm::tools {
 
@@ -12,9 +13,6 @@ namespace {
 constexpr size_t kFileHeaderBytes = 14;
 // The file header and a 40-byte information header: every field the loader reads.
 constexpr size_t kHeadBytes = kFileHeaderBytes + 40;
-
-uint32_t read16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t read32(std::span<const uint8_t> b, size_t at) { return read16(b, at) | (read16(b, at + 2) << 16); }
 
 std::string bytesText(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
@@ -44,23 +42,23 @@ Stated readStated(const GameFiles::FileStart& head) {
   Stated s;
   s.size = head.size;
   s.signature = b.size() >= 2 && b[0] == 'B' && b[1] == 'M';
-  if (b.size() >= kFileHeaderBytes) s.pixelOffset = read32(b, 10);
+  if (b.size() >= kFileHeaderBytes) s.pixelOffset = bmpRead32(b, 10);
   if (b.size() < kFileHeaderBytes + 4) return s;
-  s.headerField = read32(b, kFileHeaderBytes);
-  s.headerSize = static_cast<int16_t>(read16(b, kFileHeaderBytes));
+  s.headerField = bmpRead32(b, kFileHeaderBytes);
+  s.headerSize = static_cast<int16_t>(bmpRead16(b, kFileHeaderBytes));
   const size_t h = kFileHeaderBytes;
   if (s.headerSize == 12 && b.size() >= h + 12) {
-    s.width = static_cast<int16_t>(read16(b, h + 4));
-    s.height = static_cast<int16_t>(read16(b, h + 6));
-    s.bitDepth = static_cast<int16_t>(read16(b, h + 10));
+    s.width = static_cast<int16_t>(bmpRead16(b, h + 4));
+    s.height = static_cast<int16_t>(bmpRead16(b, h + 6));
+    s.bitDepth = static_cast<int16_t>(bmpRead16(b, h + 10));
     s.entryBytes = 3;
   } else if (s.headerSize >= 40 && b.size() >= h + 40) {
     // Longer headers begin as the 40-byte one does.
-    s.width = static_cast<int32_t>(read32(b, h + 4));
-    s.height = static_cast<int32_t>(read32(b, h + 8));
-    s.bitDepth = static_cast<int16_t>(read16(b, h + 14));
-    s.compression = read32(b, h + 16);
-    s.coloursUsed = read32(b, h + 32);
+    s.width = static_cast<int32_t>(bmpRead32(b, h + 4));
+    s.height = static_cast<int32_t>(bmpRead32(b, h + 8));
+    s.bitDepth = static_cast<int16_t>(bmpRead16(b, h + 14));
+    s.compression = bmpRead32(b, h + 16);
+    s.coloursUsed = bmpRead32(b, h + 32);
   }
   return s;
 }

@@ -3,6 +3,7 @@
 #include "bmp_verdict.h"
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
+#include "core/shell_word.h"
 
 namespace qm::tools {
 
@@ -71,9 +72,7 @@ std::optional<std::string> shellPath(const GameFiles& files, const std::string& 
   } catch (const FatalError&) {
     return std::nullopt;
   }
-  std::string quoted = "'";
-  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return printableName(quoted + "'");
+  return printableName(shellQuoted(path));
 }
 
 // A command that makes the picture again as the engine reads it.

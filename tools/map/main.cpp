@@ -9,6 +9,7 @@
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "harness/command_line.h"
+#include "platform/stream_output.h"
 #include "text_export.h"
 #include "text_file.h"
 #include "tile_numbers.h"
@@ -59,7 +60,8 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
     return 1;
   }
   printWarnings(result.warnings);
-  for (const auto& path : result.written) std::cout << "wrote " << qm::printableName(path.string()) << "\n";
+  for (const auto& path : result.written)
+    qm::reportStream(path, std::cout, std::cerr) << "wrote " << qm::printableName(path.string()) << "\n";
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/printable_text.h"
+#include "harness/bounded_json.h"
 #include "layer_data.h"
 
 namespace qm::tools {
@@ -16,7 +17,9 @@ using nlohmann::json;
 
 json parse(const std::string& text) {
   try {
-    return json::parse(text);
+    return parseBoundedJson<json>(text);
+  } catch (const JsonTooDeep& e) {
+    refuse(std::string("not JSON of a Tiled file (") + e.what() + ")");
   } catch (const json::parse_error& e) {
     // Without the library's "[json.exception.parse_error.101] " in front.
     const std::string what = e.what();

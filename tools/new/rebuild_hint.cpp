@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/printable_text.h"
+#include "core/shell_word.h"
 
 namespace qm::newgame {
 
@@ -47,9 +48,7 @@ std::string shellPath(const fs::path& path) {
   const std::string text = path.string().starts_with("-") ? "./" + path.string() : path.string();
   static const char kPlain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+,:@%";
   if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+  return shellQuoted(text);
 }
 
 std::string rebuildHint(const fs::path& dir) {

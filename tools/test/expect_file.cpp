@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/printable_text.h"
+#include "harness/bounded_json.h"
 
 namespace qm::gametest {
 
@@ -100,7 +101,12 @@ ExpectFile parseExpectFile(std::string_view text, const std::string& fileName) {
       file.runArguments.insert(file.runArguments.end(), {field, std::string(value)});
       continue;
     }
-    Json parsed = Json::parse(value, nullptr, false);
+    Json parsed;
+    try {
+      parsed = parseBoundedJson<Json>(value, false);
+    } catch (const JsonTooDeep& e) {
+      fail(printableText(field) + ": the value is " + e.what());
+    }
     if (parsed.is_discarded())
       fail(printableText(field) + ": the value is not JSON (texts go in double quotes): " + printableText(value));
     file.fields.push_back({field, std::move(parsed), i});

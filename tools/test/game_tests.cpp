@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "expect_file.h"
+#include "harness/bounded_json.h"
 #include "platform/game_files.h"
 #include "platform/png_writer.h"
 #include "platform/stop_signals.h"
@@ -152,11 +153,18 @@ class TestRunner {
     }
     if (expect.dump) {
       const std::optional<std::string> text = readIfThere(tests_, *expect.dump, kLongestTestFile);
-      const Json want = text ? Json::parse(*text, nullptr, false) : Json();
+      Json want;
+      std::string problem = "not JSON";
+      try {
+        if (text) want = parseBoundedJson<Json>(*text, false);
+      } catch (const JsonTooDeep& e) {
+        problem = e.what();
+        want = Json::value_t::discarded;
+      }
       if (!text)
         found.push_back("dump: no " + printableName(*expect.dump) + " in tests/");
       else if (want.is_discarded())
-        found.push_back("dump: " + printableName(*expect.dump) + " is not JSON");
+        found.push_back("dump: " + printableName(*expect.dump) + " is " + problem);
       else
         Differences(found).compare(want, run.dump, "");
     }

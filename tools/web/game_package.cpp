@@ -87,6 +87,9 @@ class Collector {
     if (top && std::find(std::begin(kAuthorsOnly), std::end(kAuthorsOnly), lower) != std::end(kAuthorsOnly))
       return "the author's, not read by the engine";
     if (top && lower == kGameIcon) return "the page's icon";
+    // The pictures build.sh makes the game's BMPs of: the engine reads no PNG.
+    if (lowerCased(name).starts_with("pictures/") && name.find('/') == name.rfind('/') && lower.ends_with(".png"))
+      return "the author's, not read by the engine";
     for (const std::string& pattern : rules_.exclude)
       if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0 ||
           ::fnmatch(pattern.c_str(), base.c_str(), FNM_CASEFOLD) == 0)

@@ -31,9 +31,10 @@ struct PackageLimits {
 };
 
 struct PackageRules {
-  // What quillmarsh-new writes beside the game (its sources and build file)
-  // and tests stay out unless asked for; more by fnmatch pattern, matched
-  // against the relative path and the name alone, in any case.
+  // What quillmarsh-new writes beside the game (its sources and build file),
+  // the PNGs in pictures/ that build.sh makes BMPs of and tests stay out;
+  // more by fnmatch pattern, matched against the relative path and the name
+  // alone, in any case.
   std::vector<std::string> exclude;
 };
 

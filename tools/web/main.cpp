@@ -4,6 +4,7 @@
 
 #include "core/printable_text.h"
 #include "harness/command_line.h"
+#include "platform/stream_output.h"
 #include "published_page.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +12,8 @@ int main(int argc, char** argv) {
   std::string engine = qm::installedEngineDir().string();
   CLI::App app{"Writes a page that plays the game in GAME_DIR in a browser: index.html, the engine, its icon "
                "and game.pack, into OUT_DIR or as one zip. Serve the folder with any web server, or hand the "
-               "zip to a game-hosting site. The game's sources (art/, maps-src/, build.sh, README.txt), tests "
-               "and dot files stay out."};
+               "zip to a game-hosting site. The game's sources (art/, maps-src/, build.sh, README.txt, "
+               "pictures/*.png), tests and dot files stay out."};
   app.set_version_flag("--version", "quillmarsh-web " QM_VERSION);
   app.add_option("GAME_DIR", request.gameDir, "the game folder")->check(qm::pathName())->required();
   app.add_option("OUT_DIR", request.outDir, "where to write the page (made if missing; it must be "
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     const qm::PublishResult result = qm::publishGame(request);
     for (const std::string& s : result.skipped) std::cerr << "quillmarsh-web: not packed: " << s << "\n";
     for (const qm::WrittenFile& f : result.written)
-      std::cout << qm::printableName(f.name) << " " << f.bytes << " bytes\n";
+      qm::reportStream(f.name, std::cout, std::cerr) << qm::printableName(f.name) << " " << f.bytes << " bytes\n";
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-web: " << qm::printableText(e.what()) << "\n";
     return 1;

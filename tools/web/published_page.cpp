@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "core/lower_case.h"
@@ -157,8 +158,7 @@ void writeZip(const fs::path& zip, const std::vector<std::pair<std::string, std:
   result.written.push_back({zip.string(), size});
 }
 
-}  // namespace
-
+// The title and description as text and attribute values of the page.
 std::string escapeHtml(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -174,6 +174,7 @@ std::string escapeHtml(std::string_view text) {
   return out;
 }
 
+// `text` with every @NAME@ of `values` replaced, in one pass: nothing put in is looked at again.
 std::string filledIn(std::string_view text, const std::vector<std::pair<std::string, std::string>>& values) {
   std::string out;
   size_t at = 0;
@@ -198,6 +199,8 @@ std::string filledIn(std::string_view text, const std::vector<std::pair<std::str
   return out;
 }
 
+}  // namespace
+
 fs::path installedEngineDir() {
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
@@ -210,7 +213,8 @@ PublishResult publishGame(const PublishRequest& request, const PackageLimits& li
   const fs::path game = fs::weakly_canonical(request.gameDir, ec);
   if (ec || !fs::is_directory(game)) throw std::runtime_error(askedGame + ": not a folder");
   for (const fs::path& target : {request.outDir, request.zipFile}) {
-    if (target.empty()) continue;
+    // A pipe or device (/dev/stdout) is written into, whatever its path resolves to.
+    if (target.empty() || isStreamTarget(target)) continue;
     const fs::path where = fs::weakly_canonical(fs::absolute(target), ec);
     if (ec) throw std::runtime_error(shown(target) + ": " + ec.message());
     if (isInside(where, game))
@@ -231,6 +235,10 @@ PublishResult publishGame(const PublishRequest& request, const PackageLimits& li
   files.emplace_back(kIcon, pageIcon(game, request.engineDir));
   GamePackage package = collectGameFolder(game, request.rules, limits);
 
+  // The zip goes after the folder: a place it cannot be written stops the run before either.
+  if (!request.zipFile.empty())
+    if (const std::string problem = outputProblem(request.zipFile, SpecialTargets::WriteInto); !problem.empty())
+      throw std::runtime_error(shown(request.zipFile) + ": cannot write: " + problem);
   PublishResult result;
   if (!request.outDir.empty()) writeFolder(request.outDir, asked, request.force, files, package, result);
   if (!request.zipFile.empty()) writeZip(request.zipFile, files, package, result);

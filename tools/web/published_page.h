@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game_package.h"
@@ -39,9 +38,5 @@ PublishResult publishGame(const PublishRequest& request, const PackageLimits& li
 
 // Where an installed quillmarsh-web finds the engine, from its own location.
 std::filesystem::path installedEngineDir();
-
-std::string escapeHtml(std::string_view text);
-// `text` with every @NAME@ of `values` replaced, in one pass: nothing put in is looked at again.
-std::string filledIn(std::string_view text, const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace qm

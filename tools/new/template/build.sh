@@ -36,6 +36,12 @@ for name in $tools; do
     exit 1
   fi
 done
+# $1 as one word for any shell: in single quotes, each quote in it closed,
+# escaped and opened again.
+shell_word() {
+  word=$(printf '%sx' "$1" | sed "s/'/'\\\\''/g")
+  printf "'%s'" "${word%x}"
+}
 run() {
   name=$1
   shift
@@ -70,4 +76,4 @@ run quillmarsh-convert --headless --game-dir "$here" --frames 1
 run quillmarsh-map export --game-dir "$here" --tile-numbers "$here/art/tile-numbers.png" >/dev/null
 run quillmarsh-check --game-dir "$here"
 run quillmarsh-test "$here"
-printf 'build.sh: the game is up to date; play it with: quillmarsh --watch --game-dir %s\n' "$here"
+printf 'build.sh: the game is up to date; play it with: quillmarsh --watch --game-dir %s\n' "$(shell_word "$here")"
