@@ -36,6 +36,7 @@ std::vector<uint8_t> imageSaveFileBytes(uint16_t segment, uint16_t offset, std::
                                 static_cast<uint8_t>(offset >> 8),
                                 static_cast<uint8_t>(length & 0xFF),
                                 static_cast<uint8_t>(length >> 8)};
+  bytes.reserve(bytes.size() + length);
   bytes.insert(bytes.end(), data.begin(), data.begin() + length);
   return bytes;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/program_version.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -18,7 +19,7 @@ TEST(GameState, StartValues) {
   EXPECT_EQ(g.gameJustStarted, 1);
   EXPECT_EQ(g.speedFactor, 1);
   EXPECT_EQ(g.scriptName, "mainscr.txt");
-  EXPECT_EQ(g.versionText, QM_VERSION);
+  EXPECT_EQ(g.versionText, programVersion());
   EXPECT_EQ(g.statusMenu[1], std::string("Equip\xF5\xF5"));
   EXPECT_EQ(view(g.actors[1].mode), "follow");
   EXPECT_EQ(view(g.actors[0].mode), std::string(6, '\0'));

@@ -42,7 +42,8 @@ std::vector<std::string> linesOf(const fs::path& page) {
 // The anchor a heading gets: lower case, blanks to hyphens, punctuation gone.
 std::string anchorOf(const std::string& heading) {
   std::string out;
-  for (unsigned char c : heading) {
+  for (const char letter : heading) {
+    const auto c = static_cast<unsigned char>(letter);
     if (std::isalnum(c)) out += char(std::tolower(c));
     else if (c == ' ' || c == '-') out += '-';
     else if (c == '_' || c >= 0x80) out += char(c);

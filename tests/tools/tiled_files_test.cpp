@@ -59,13 +59,6 @@ std::string zeroDataElement(const std::string& format) {
   return dataElement(format, std::vector<uint8_t>(kLayerBytes, 0));
 }
 
-// The text with the first layer's <data> element replaced.
-std::string withFirstData(std::string text, const std::string& element) {
-  const size_t start = text.find("<data encoding=\"csv\">");
-  const size_t end = text.find("</data>", start) + 7;
-  return text.replace(start, end - start, element);
-}
-
 struct Written {
   const char* format;
   const char* tmxMark;
@@ -385,7 +378,7 @@ TEST_F(MapTool, TheTileNumbersPictureShowsEveryTileWithItsNumber) {
     int wrong = 0;
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
-        const uint8_t index = g.mapTiles[static_cast<size_t>(slot) * kTileBlockBytes + 4 + (y / 2) * 16 + x / 2];
+        const uint8_t index = g.mapTiles[static_cast<size_t>(slot) * kTileBlockBytes + 4 + static_cast<size_t>((y / 2) * 16 + x / 2)];
         const uint8_t* p = &rgba[static_cast<size_t>((top + 2 + y) * width + left + 4 + x) * 4];
         const Rgb6& c = registers[index];
         const bool drawn = p[0] == expandComponent(c.r) && p[1] == expandComponent(c.g) && p[2] == expandComponent(c.b);
