@@ -29,7 +29,8 @@ void drawnByTheEngine(const fs::path& game, const qm::bmp::Picture& picture, con
   qm::ColourTable table{};
   for (size_t k = 0; k < palette.size() && k < table.size(); ++k) table[k] = {palette[k].r, palette[k].g, palette[k].b};
   const std::vector<uint8_t> bmp = qm::encodeBmp8(picture.width, picture.height, indices, table);
-  if (picture.width > qm::kLargestBmpWidth || picture.height > qm::kLargestBmpHeight) return;
+  // The engine reads no file larger than this; any size below it is drawn, clipped.
+  if (bmp.size() > qm::kBmpFileLimit) return;
   qm::HeadlessPlatform platform(qm::GameFiles(game), 1);
   auto g = std::make_unique<qm::GameState>();
   g->platform = &platform;

@@ -14,7 +14,7 @@ size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t>
   if (bytes.size() < kImageSaveHeaderBytes)
     throw FatalError(ErrorKind::InputPastEnd, std::string(name),
                      "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");
-  const size_t length = bytes[5] | (bytes[6] << 8);
+  const size_t length = static_cast<size_t>(bytes[5] | (bytes[6] << 8));
   if (length > dest.size())
     throw FatalError(ErrorKind::IllegalFunctionCall, std::string(name),
                      "announces " + std::to_string(length) + " bytes; its destination holds " +

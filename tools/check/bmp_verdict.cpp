@@ -13,7 +13,7 @@ constexpr size_t kFileHeaderBytes = 14;
 // The file header and a 40-byte information header: every field the loader reads.
 constexpr size_t kHeadBytes = kFileHeaderBytes + 40;
 
-uint32_t read16(std::span<const uint8_t> b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t read16(std::span<const uint8_t> b, size_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); }
 uint32_t read32(std::span<const uint8_t> b, size_t at) { return read16(b, at) | (read16(b, at + 2) << 16); }
 
 std::string bytesText(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
