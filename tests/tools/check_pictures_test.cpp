@@ -29,7 +29,7 @@ const fs::path& checkTool() {
 constexpr int kWidth = 320, kHeight = 100;
 constexpr size_t kPixelStart = 1078;
 
-uint32_t get32(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24); }
+uint32_t get32(const Bytes& b, size_t at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (uint32_t(b[at + 3]) << 24); }
 void put32(Bytes& b, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
 }
