@@ -4,7 +4,7 @@
 # a folder of links in the build tree), so an include of a layer above fails
 # to compile. The including build sets QM_LAYER_EXCLUDE (a regular expression
 # of the sources it leaves out) and QM_VERSION.
-set(QM_LAYERS_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(QM_LAYERS_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 function(quillmarsh_layer layer)
   file(GLOB sources CONFIGURE_DEPENDS ${QM_LAYERS_ROOT}/src/${layer}/*.cpp)
