@@ -12,6 +12,9 @@ CI_FUZZ_SECONDS ?= 15
 WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|EditorWindowSave|DemoWindowed|InstalledWindow|DebugPanelWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# `make test` (CI) turns every warning into an error, in all four builds;
+# the other targets leave them warnings.
+WERROR ?= OFF
 # The browser build: `make web GAME=DIR` publishes another game folder.
 WEB_DIR ?= build-web
 GAME ?= game
@@ -83,7 +86,7 @@ deps-deb:
 	$(call install_missing,$(DEB_PACKAGES))
 
 build: deps-run
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game and the tools into PREFIX/bin and PREFIX/share; DESTDIR=... stages them elsewhere.
@@ -105,13 +108,14 @@ run: build
 	fi
 	./$(BUILD_DIR)/quillmarsh --game-dir game
 
+test: WERROR = ON
 test: deps-test
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory web
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
-	$(MAKE) --no-print-directory web-test
-	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE)
+	$(MAKE) --no-print-directory web-test WERROR=$(WERROR)
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -E $(WINDOWED_TESTS) --output-log ctest.log
@@ -119,7 +123,7 @@ test: deps-test
 # end: no leak check there, every other report still fails the run.
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -R $(WINDOWED_TESTS) --output-log ctest-windowed.log
-	$(MAKE) --no-print-directory fuzz-build
+	$(MAKE) --no-print-directory fuzz-build WERROR=$(WERROR)
 	fuzz/run $(FUZZ_DIR) $(CI_FUZZ_SECONDS) $(FUZZ_JOBS)
 	@echo "== make test summary"
 	@echo "normal build:  $$(grep -h 'tests passed' $(BUILD_DIR)/ctest.log)"
@@ -129,7 +133,7 @@ test: deps-test
 
 fuzz-build: deps-test
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF
+	  -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_WERROR=$(WERROR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 fuzz: fuzz-build
@@ -152,7 +156,7 @@ bench: build
 # (what quillmarsh-web copies, the program's icon among them), build-web/page/
 # the page of the demo game (GAME=DIR for another) and nothing else.
 web: build deps-web
-	$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(EMSDK_ENV) emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=$(WERROR)
 	$(EMSDK_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	cp $(BUILD_DIR)/icons/hicolor/32x32/apps/quillmarsh.png $(WEB_DIR)/engine/favicon.png
 	./$(BUILD_DIR)/tools/web/quillmarsh-web $(GAME) $(WEB_DIR)/page --engine $(WEB_DIR)/engine --title "$(WEB_TITLE)"

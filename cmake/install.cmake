@@ -43,33 +43,33 @@ install(TARGETS quillmarsh-editor quillmarsh-convert ${QM_SHIPPED_TOOLS} RUNTIME
 install(FILES tools/check/quillmarsh-script.tmLanguage.json tools/check/quillmarsh-check.lua
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmarsh COMPONENT tools)
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/game/ DESTINATION ${QM_DEMO_INSTALL_DIR} COMPONENT game)
 
 foreach(f ${QM_WEB_ENGINE_FILES})
   install(FILES ${QM_WEB_ENGINE_DIR}/${f} DESTINATION ${QM_WEB_INSTALL_DIR} COMPONENT tools)
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/32x32/apps/quillmarsh.png DESTINATION ${QM_WEB_INSTALL_DIR}
+install(FILES ${PROJECT_BINARY_DIR}/icons/hicolor/32x32/apps/quillmarsh.png DESTINATION ${QM_WEB_INSTALL_DIR}
         RENAME favicon.png COMPONENT tools)
 install(FILES README.md HACKING.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
-set(QM_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+set(QM_CHANGELOG ${PROJECT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${QM_CHANGELOG}
-  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${QM_CHANGELOG}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${QM_CHANGELOG}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 install(FILES ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 # Every package carries the copyright and the changelog in a folder of its name.
 install(FILES packaging/copyright ${QM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillmarsh-tools
         COMPONENT tools)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 
 # Man pages: section 6 for the game, 1 for the editor, the converter and the tools.
 set(QM_MAN_PAGES "")
 function(quillmarsh_man_page program section component)
-  set(page ${CMAKE_BINARY_DIR}/man/${program}.${section}.gz)
-  set(template ${CMAKE_SOURCE_DIR}/man/${program}.${section}.in)
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.${section}.gz)
+  set(template ${PROJECT_SOURCE_DIR}/man/${program}.${section}.in)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DTEMPLATE=${template} -DOUTPUT=${page}
-            -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
-    DEPENDS ${program} ${template} ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+            -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
+    DEPENDS ${program} ${template} ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Man page ${program}(${section})")
   set(QM_MAN_PAGES ${QM_MAN_PAGES} ${page} PARENT_SCOPE)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
@@ -83,17 +83,17 @@ endforeach()
 set(QM_ICON_SIZES 16 32 48 64 128 256)
 set(QM_ICONS "")
 foreach(size ${QM_ICON_SIZES})
-  list(APPEND QM_ICONS ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/quillmarsh.png)
+  list(APPEND QM_ICONS ${PROJECT_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/quillmarsh.png)
 endforeach()
 add_custom_command(OUTPUT ${QM_ICONS}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-          $<TARGET_FILE:quillmarsh-art> ${CMAKE_BINARY_DIR}/icons/hicolor ${CMAKE_SOURCE_DIR}/art/icon.art
-  DEPENDS quillmarsh-art ${CMAKE_SOURCE_DIR}/art/icon.art ${CMAKE_SOURCE_DIR}/art/palette.art
+          $<TARGET_FILE:quillmarsh-art> ${PROJECT_BINARY_DIR}/icons/hicolor ${PROJECT_SOURCE_DIR}/art/icon.art
+  DEPENDS quillmarsh-art ${PROJECT_SOURCE_DIR}/art/icon.art ${PROJECT_SOURCE_DIR}/art/palette.art
   COMMENT "Drawing the icon")
 add_custom_target(install_files ALL DEPENDS ${QM_MAN_PAGES} ${QM_ICONS} ${QM_CHANGELOG})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 
-configure_file(packaging/${QM_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/${QM_APP_ID}.metainfo.xml ${PROJECT_BINARY_DIR}/${QM_APP_ID}.metainfo.xml @ONLY)
 install(FILES packaging/${QM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${CMAKE_BINARY_DIR}/${QM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+install(FILES ${PROJECT_BINARY_DIR}/${QM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT game)

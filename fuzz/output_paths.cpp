@@ -17,7 +17,7 @@ std::vector<std::vector<uint8_t>> seeds() {
   std::vector<std::vector<uint8_t>> out;
   for (const char* path : {"plain", "inlink", "dangling", "folder", "folder/inner", "protected", "null", "new/x",
                            "plain/below", "fresh"})
-    for (uint8_t userNamed : {0, 1}) out.push_back(seed(userNamed, path));
+    for (uint8_t userNamed : {uint8_t{0}, uint8_t{1}}) out.push_back(seed(userNamed, path));
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "core/game_state.h"
 
+#include "core/program_version.h"
+
 namespace qm {
 
 namespace {
@@ -49,14 +51,14 @@ void setStartValues(GameState& g, const DeveloperSettings& settings) {
   g.partySize = 2;
   g.statusMenuCount = 4;
   const char* menu[] = {"Status", "Equip", "Pocket", "Action"};
-  for (int i = 0; i < 4; ++i) {
+  for (size_t i = 0; i < 4; ++i) {
     g.statusMenu[i] = menu[i];
     g.statusMenu[i].resize(7, '\xF5');
   }
   g.keyboardEnabled = 1;
   g.gameJustStarted = 1;
   g.scriptName = g.mainScriptName = "mainscr.txt";
-  g.versionText = QM_VERSION;
+  g.versionText = programVersion();
   g.editorMode = settings.editorMode;
   g.convertTilesAtStart = settings.convertTilesAtStart;
   g.dottedPlayer = settings.dottedPlayer;

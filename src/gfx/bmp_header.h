@@ -11,7 +11,9 @@
 namespace qm {
 
 // The little-endian fields of a BMP file; the caller sees that they lie within `bytes`.
-inline uint32_t bmpRead16(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+inline uint32_t bmpRead16(std::span<const uint8_t> bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8));
+}
 inline uint32_t bmpRead32(std::span<const uint8_t> bytes, size_t at) {
   return bmpRead16(bytes, at) | (bmpRead16(bytes, at + 2) << 16);
 }

@@ -61,10 +61,10 @@ void getImage(const Screen& source, std::span<uint8_t> block, int16_t x1, int16_
   if (block.size() < 4) return;
   const uint16_t wordW = static_cast<uint16_t>(w * 8);
   const uint16_t wordH = static_cast<uint16_t>(h);
-  block[0] = wordW & 0xFF;
-  block[1] = wordW >> 8;
-  block[2] = wordH & 0xFF;
-  block[3] = wordH >> 8;
+  block[0] = static_cast<uint8_t>(wordW & 0xFF);
+  block[1] = static_cast<uint8_t>(wordW >> 8);
+  block[2] = static_cast<uint8_t>(wordH & 0xFF);
+  block[3] = static_cast<uint8_t>(wordH >> 8);
   size_t at = 4;
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/program_version.h"
 #include "harness/command_line.h"
 #include "harness/game_folder.h"
 #include "harness/run_keys.h"
@@ -73,7 +74,7 @@ std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
 std::optional<int> parseRunOptions(int argc, char** argv, const char* programName, RunOptions& out,
                                    ProgramTraits traits) {
   CLI::App app{std::string(programName) + ": a top-down tile role-playing game engine", programName};
-  app.set_version_flag("--version", std::string(programName) + " " QM_VERSION);
+  app.set_version_flag("--version", std::string(programName) + " " + programVersion());
   const DefaultGameFolder fallback = defaultGameFolder(traits.playsInstalledDemo);
   std::error_code ec;
   const std::filesystem::path shown = fallback.path == "." ? std::filesystem::current_path(ec) : fallback.path;

@@ -22,7 +22,7 @@ bool parseFrameAt(const KeywordLine& line, ParsedLine& p) {
     p.refuse(std::string(keyword) + ": no \"at\" within the last " + std::to_string(k) + " characters; line ignored");
     return false;
   }
-  std::optional<int16_t> frame = roundedArgument(p, keyword, leadingNumber(betweenPositions(line.text, k + 1, at - 1)));
+  std::optional<int16_t> frame = roundedArgument(p, keyword, leadingNumber(betweenPositions(line.text, line.keywordLength + 1, at - 1)));
   if (!frame || !withinRange(p, keyword, "frame", *frame, 0, 255)) return false;
   p.numbers[0] = *frame;
   p.value = leadingNumber(fromPosition(line.text, at + 3));

@@ -16,7 +16,7 @@ void parseIflokal(const KeywordLine& line, ParsedLine& p) {
     p.refuse("iflokal: no \")=\" found; the condition fails");
     return;
   }
-  std::optional<int16_t> n = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, k + 3)));
+  std::optional<int16_t> n = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, line.keywordLength + 3)));
   std::optional<int16_t> v = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, at + 2)));
   if (!n || !v || !withinRange(p, "iflokal", "index", *n, 0, 99) || !withinRange(p, "iflokal", "value", *v, 0, 255))
     return;

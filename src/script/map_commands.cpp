@@ -59,7 +59,7 @@ void parseLokal(const KeywordLine& line, ParsedLine& p) {
     p.refuse("lokal: no \")=\" found; line ignored");
     return;
   }
-  std::optional<int16_t> n = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, k + 3)));
+  std::optional<int16_t> n = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, line.keywordLength + 3)));
   if (!n) return;
   std::optional<int16_t> v = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, at + 2)));
   if (!v) return;

@@ -14,7 +14,7 @@ size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t>
   if (bytes.size() < kImageSaveHeaderBytes)
     throw FatalError(ErrorKind::InputPastEnd, std::string(name),
                      "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");
-  const size_t length = bytes[5] | (bytes[6] << 8);
+  const size_t length = static_cast<size_t>(bytes[5] | (bytes[6] << 8));
   if (length > dest.size())
     throw FatalError(ErrorKind::IllegalFunctionCall, std::string(name),
                      "announces " + std::to_string(length) + " bytes; its destination holds " +
@@ -36,6 +36,7 @@ std::vector<uint8_t> imageSaveFileBytes(uint16_t segment, uint16_t offset, std::
                                 static_cast<uint8_t>(offset >> 8),
                                 static_cast<uint8_t>(length & 0xFF),
                                 static_cast<uint8_t>(length >> 8)};
+  bytes.reserve(bytes.size() + length);
   bytes.insert(bytes.end(), data.begin(), data.begin() + length);
   return bytes;
 }

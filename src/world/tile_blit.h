@@ -38,7 +38,7 @@ inline void blendRow(uint8_t* dst, const uint8_t* src, Row16 key) {
 
 // Layers of tiles onto one spot in a single sweep: each row is read once,
 // blended with the given 16x16 pixel blocks in order, and written once.
-template <int N>
+template <size_t N>
 inline void blendLayeredRows(uint8_t* dst, const std::array<const uint8_t*, N>& layers, int r0, int r1, Row16 key) {
   for (int r = r0; r < r1; ++r, dst += kScreenWidth) {
     Row16 d;

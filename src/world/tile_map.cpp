@@ -53,7 +53,7 @@ std::vector<uint8_t> mapFileBytes(const TileMap& map) {
     const std::string digits = std::to_string(map.at(c.x, c.y, c.layer));
     bytes.push_back(' ');
     bytes.insert(bytes.end(), digits.begin(), digits.end());
-    for (uint8_t b : {' ', '\r', '\n'}) bytes.push_back(b);
+    for (char b : {' ', '\r', '\n'}) bytes.push_back(static_cast<uint8_t>(b));
   }
   return bytes;
 }

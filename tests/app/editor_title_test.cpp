@@ -37,7 +37,7 @@ TEST(EditorTitle, ACellBeyondTheTableShowsNoValues) {
 }
 
 TEST(EditorTitle, EveryEditorPassShowsItAndPlayLeavesTheTitleAlone) {
-  for (int16_t mode : {0, 1}) {
+  for (int16_t mode : {int16_t{0}, int16_t{1}}) {
     DeveloperSettings settings;
     settings.editorMode = mode;
     test::HeadlessGame game(settings);

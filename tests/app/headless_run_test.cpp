@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/program_version.h"
 #include "support/child_process.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
@@ -127,7 +128,7 @@ TEST_F(HeadlessRun, AFatalErrorExitsWithOneAndStillDumps) {
 }
 
 TEST_F(HeadlessRun, FramesCountTheTitleWaitAndEveryPass) {
-  for (uint64_t frames : {1, 2, 5, 40}) {
+  for (uint64_t frames : {1u, 2u, 5u, 40u}) {
     const std::string name = "f" + std::to_string(frames) + ".json";
     test::ProgramResult r = run({"--frames", std::to_string(frames), "--dump-state", out(name)});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -226,7 +227,7 @@ TEST_F(HeadlessRun, TheConverterEndsByItself) {
 TEST_F(HeadlessRun, VersionAndHelp) {
   test::ProgramResult v = runProgramToEnd({"--version"});
   EXPECT_EQ(v.exitCode, 0);
-  EXPECT_EQ(v.output, "quillmarsh " QM_VERSION "\n");
+  EXPECT_EQ(v.output, "quillmarsh " + programVersion() + "\n");
   test::ProgramResult h = runProgramToEnd({"--help"}, "quillmarsh-editor");
   EXPECT_EQ(h.exitCode, 0);
   for (const char* option : {"--game-dir", "--headless", "--keys", "--record", "--seed", "--frames", "--until-ms",

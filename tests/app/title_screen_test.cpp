@@ -5,6 +5,7 @@
 
 #include "app/title_screen.h"
 #include "core/fatal_error.h"
+#include "core/program_version.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"
 #include "support/minimal_game.h"
@@ -36,7 +37,7 @@ TEST_F(TitleScreenTest, DrawsNameVersionAndMemoryLinesUnderThePicture) {
   expectGlyphAt(8 * 9, 0, 255);        // "h", the last letter of the name
   expectGlyphAt(260, 0, 255);          // "V"
   // The last character of "V." and the version.
-  expectGlyphAt(260 + 8 * static_cast<int>(1 + std::string(QM_VERSION).size()), 0, 255);
+  expectGlyphAt(260 + 8 * static_cast<int>(1 + programVersion().size()), 0, 255);
   expectGlyphAt(0, 180, 191);          // "Free memory: 0 bytes" (headless figures are 0)
   expectGlyphAt(8 * 13, 180, 191);     // its digit
   expectGlyphAt(8 * 17, 190, 191);     // "Free arrayspace: 0 bytes": the digit

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_version.h"
 #include "core/state_fields.h"
 #include "support/temp_game.h"
 
@@ -52,7 +53,7 @@ TEST(GameState, StartValuesBeyondTheDocumentedTables) {
   EXPECT_EQ(g.speedFactor, 1);
   EXPECT_EQ(g.scriptName, "mainscr.txt");
   EXPECT_EQ(g.mainScriptName, "mainscr.txt");
-  EXPECT_EQ(g.versionText, QM_VERSION);
+  EXPECT_EQ(g.versionText, programVersion());
   const char* menu[] = {"Status\xF5", "Equip\xF5\xF5", "Pocket\xF5", "Action\xF5"};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.statusMenu[i], menu[i]);
   EXPECT_EQ(view(g.savedMode), std::string(6, '\0'));

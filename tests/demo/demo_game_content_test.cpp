@@ -26,7 +26,7 @@ std::vector<uint8_t> bytesOf(const fs::path& p) {
 }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+  return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | uint32_t(b[at + 3]) << 24;
 }
 
 // Pixel (x, y) of an uncompressed 8-bit BMP, rows stored bottom-up.

@@ -80,9 +80,9 @@ TEST_F(DemoWindowed, TalkingToWrenShowsTheTextBoxInTheScreenshot) {
   const std::optional<int> code = run->wait(30s);
   ASSERT_EQ(code, 0) << run->output();
 
-  const std::vector<fs::path> shots = screenshots();
-  ASSERT_EQ(shots.size(), 1u) << "F12 wrote a picture";
-  for (const fs::path& shot : shots) {
+  const std::vector<fs::path> written = screenshots();
+  ASSERT_EQ(written.size(), 1u) << "F12 wrote a picture";
+  for (const fs::path& shot : written) {
     SCOPED_TRACE(shot.filename().string());
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = readRgb(shot, width, height);

@@ -42,7 +42,8 @@ std::vector<std::string> linesOf(const fs::path& page) {
 // The anchor a heading gets: lower case, blanks to hyphens, punctuation gone.
 std::string anchorOf(const std::string& heading) {
   std::string out;
-  for (unsigned char c : heading) {
+  for (const char letter : heading) {
+    const auto c = static_cast<unsigned char>(letter);
     if (std::isalnum(c)) out += char(std::tolower(c));
     else if (c == ' ' || c == '-') out += '-';
     else if (c == '_' || c >= 0x80) out += char(c);
@@ -205,7 +206,7 @@ TEST(Docs, ThePictureCommandsShownDoWhatTheManualSays) {
   constexpr int kWidth = 40, kHeight = 20;
   auto source = [&](int colours) {
     std::vector<uint32_t> bgr;
-    for (int k = 0; k < colours; ++k) bgr.push_back(colour(k).b | colour(k).g << 8 | uint32_t(colour(k).r) << 16);
+    for (int k = 0; k < colours; ++k) bgr.push_back(uint32_t(colour(k).b | colour(k).g << 8) | uint32_t(colour(k).r) << 16);
     std::vector<uint8_t> indices;
     for (int i = 0; i < kWidth * kHeight; ++i) indices.push_back(uint8_t(i % kWidth % colours));
     work.write("source.bmp", makeBmp8(kWidth, kHeight, indices, bgr));

@@ -226,7 +226,7 @@ TEST_F(BmpTest, OtherBitDepthsAreOpenedAndLeftUndrawn) {
 TEST_F(BmpTest, HeightOfZeroOrBelowDrawsNothingButTakesTheColours) {
   for (int32_t height : {0, -2}) {
     std::vector<uint8_t> bytes = test::makeBmp8(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
-    for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (8 * i));
+    for (size_t i = 0; i < 4; ++i) bytes[22 + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (8 * i));
     write(bytes);
     g.frameBuffer.fill(9);
     g.basePalette.fill(0);

@@ -16,7 +16,7 @@ std::vector<uint8_t> makeBlock(int w, int h, std::mt19937& rng, int colours) {
   block[1] = static_cast<uint8_t>((w * 8) >> 8);
   block[2] = static_cast<uint8_t>(h & 0xFF);
   block[3] = static_cast<uint8_t>(h >> 8);
-  for (size_t i = 4; i < block.size(); ++i) block[i] = static_cast<uint8_t>(rng() % colours);
+  for (size_t i = 4; i < block.size(); ++i) block[i] = static_cast<uint8_t>(rng() % static_cast<unsigned>(colours));
   return block;
 }
 

@@ -91,9 +91,9 @@ int colourOf(char c) { return c >= 'a' ? c - 'a' + 10 : c - '0'; }
 TEST(TextPictures, OneGlyphAnywhereInEveryColourMode) {
   auto g = std::make_unique<GameState>();
   g->glyphChars[5] = "q";
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column)
-      g->glyphTable[static_cast<size_t>(5 * 64 + column * 8 + row)] = kGlyph[row][column] == '#' ? 2 : 1;
+  for (size_t row = 0; row < 8; ++row)
+    for (size_t column = 0; column < 8; ++column)
+      g->glyphTable[5 * 64 + column * 8 + row] = kGlyph[row][column] == '#' ? 2 : 1;
   g->textGradient = {10, 11, 12, 13};
   for (const Mode& mode : kModes)
     for (const Place& place : kPlaces) {
@@ -106,10 +106,11 @@ TEST(TextPictures, OneGlyphAnywhereInEveryColourMode) {
       for (int row = 0; row < 9; ++row)
         for (int column = 0; column < 9; ++column) {
           const int x = place.x + column, y = place.y + row;
-          if (mode.picture[row][column] == '.' || !onScreen(x, y)) continue;
+          const char pixel = mode.picture[static_cast<size_t>(row)][column];
+          if (pixel == '.' || !onScreen(x, y)) continue;
           // A shadow comes with its ink pixel, up and to the left: no ink, no shadow.
-          if (mode.picture[row][column] == '0' && !onScreen(x - 1, y - 1)) continue;
-          want[static_cast<size_t>(x + 320 * y)] = static_cast<uint8_t>(colourOf(mode.picture[row][column]));
+          if (pixel == '0' && !onScreen(x - 1, y - 1)) continue;
+          want[static_cast<size_t>(x + 320 * y)] = static_cast<uint8_t>(colourOf(pixel));
         }
       for (size_t i = 0; i < want.size(); ++i)
         ASSERT_EQ(int{g->frameBuffer[i]}, int{want[i]}) << "pixel " << i % 320 << ", " << i / 320;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Case, spacing, comments and line ends.
                       GoodLine{"  20\tDOWN   Esc  # leave", 20, 1}, GoodLine{"21 down x\r", 21, 45},
                       GoodLine{"# note\n\n22 down y\r\n\r\n", 22, 21}),
-    [](const auto& info) { return test::identifier(info.param.line); });
+    [](const auto& instance) { return test::identifier(instance.param.line); });
 
 struct BadLine {
   const char* text;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5 down \x1b[2J", 1, "unknown key \"\\x1b[2J\""},
                       BadLine{"\x9b" "31m down esc", 1, "time \"\\x9b31m\""}),
     // The texts alone are not unique ("-5", ".5" and "5." all give "5"): the case number tells them apart.
-    [](const auto& info) { return test::identifier(info.param.text) + "_" + std::to_string(info.index); });
+    [](const auto& instance) { return test::identifier(instance.param.text) + "_" + std::to_string(instance.index); });
 
 TEST(KeysFile, KeepsFileOrderAndTheSeed) {
   KeysScript s = parseKeysText("seed 42\n30 down a\n10 up a\n# end\n20 down esc\n", "k");
@@ -157,7 +157,7 @@ TEST(KeysFile, ReadPieceByPieceAsParsedWhole) {
   test::TempGameDir dir;
   std::string text = "seed 9\r\n# a comment\n";
   // Lines of every length cross the boundaries of the pieces read.
-  for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7) + (i % 3 ? ".5 up " : " down ") + std::string(1, 'a' + i % 26) + (i % 5 ? "\n" : "   # x\r\n");
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7) + (i % 3 ? ".5 up " : " down ") + std::string(1, static_cast<char>('a' + i % 26)) + (i % 5 ? "\n" : "   # x\r\n");
   text += "999999 down esc";  // no line end
   test::writeText(dir.real("k.keys"), text);
   const KeysScript read = readKeysFile(dir.real("k.keys"));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/program_version.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
 #include "support/temp_game.h"
@@ -120,7 +121,7 @@ TEST(StateDump, TablesHaveTheirShapes) {
                            "editorMode", "speedFactor", "keyboardHandlerInstalled", "versionText", "scriptName"})
     EXPECT_TRUE(s.contains(name)) << name;
   EXPECT_EQ(s["speedFactor"], 1);
-  EXPECT_EQ(s["versionText"], QM_VERSION);
+  EXPECT_EQ(s["versionText"], programVersion());
 }
 
 TEST(StateDump, TileMapRunsFromMinusOneToOneHundred) {

@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "core/program_version.h"
 #include "installed_tree.h"
 #include "support/child_process.h"
 #include "support/rgba_png_reader.h"
@@ -182,14 +183,14 @@ TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
   const fs::path metainfo = usr() / "share/metainfo/org.quillmarsh.Quillmarsh.metainfo.xml";
   const ToolRun a = runTool("appstreamcli", {"validate", "--no-net", metainfo.string()});
   EXPECT_EQ(a.exitCode, 0) << a.out << a.err;
-  EXPECT_NE(readText(metainfo).find("version=\"" QM_VERSION "\""), std::string::npos);
+  EXPECT_NE(readText(metainfo).find("version=\"" + programVersion() + "\""), std::string::npos);
 }
 
 TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNothingThere) {
   for (const std::string& p : kEnginePrograms) {
     const ToolRun v = runTool(usr() / "bin" / p, {"--version"});
     EXPECT_EQ(v.exitCode, 0) << p;
-    EXPECT_EQ(v.out, p + " " QM_VERSION "\n");
+    EXPECT_EQ(v.out, p + " " + programVersion() + "\n");
   }
   for (const std::string& t : kTools) EXPECT_EQ(runTool(usr() / "bin" / t, {"--version"}).exitCode, 0) << t;
 

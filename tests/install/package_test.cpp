@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "core/program_version.h"
 #include "installed_tree.h"
 #include "support/child_process.h"
 
@@ -62,12 +63,12 @@ TEST(DebianPackage, BuildsTheGameAndItsToolsPassesLintianInstallsPlaysAndIsRemov
   EXPECT_EQ(field(game, "Section"), "games\n");
   EXPECT_EQ(field(tools, "Section"), "devel\n");
   for (const fs::path& deb : {game, tools}) {
-    EXPECT_EQ(field(deb, "Version"), QM_VERSION "\n");
+    EXPECT_EQ(field(deb, "Version"), programVersion() + "\n");
     const std::string depends = field(deb, "Depends");
     for (const char* lib : {"libsdl2-2.0-0", "libpng16-16", "libc6"})
       EXPECT_NE(depends.find(lib), std::string::npos) << depends;
   }
-  EXPECT_NE(field(tools, "Depends").find("quillmarsh (= " QM_VERSION ")"), std::string::npos);
+  EXPECT_NE(field(tools, "Depends").find("quillmarsh (= " + programVersion() + ")"), std::string::npos);
   EXPECT_EQ(field(game, "Suggests"), "quillmarsh-tools\n");
   EXPECT_NE(field(game, "Description").find("role-playing game engine"), std::string::npos);
   EXPECT_NE(field(tools, "Description").find("tools to make games"), std::string::npos);
@@ -87,7 +88,7 @@ TEST(DebianPackage, BuildsTheGameAndItsToolsPassesLintianInstallsPlaysAndIsRemov
   const fs::path player = root / "usr/games/quillmarsh";
   const ToolRun version = runTool(player, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "quillmarsh " QM_VERSION "\n");
+  EXPECT_EQ(version.out, "quillmarsh " + programVersion() + "\n");
   // build.sh's tools lie in one folder, for QUILLMARSH_BIN.
   for (const char* t : {"quillmarsh-art", "quillmarsh-mapgen", "quillmarsh-convert", "quillmarsh-check"})
     EXPECT_TRUE(fs::exists(root / "usr/bin" / t)) << t;

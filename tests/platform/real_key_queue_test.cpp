@@ -25,7 +25,7 @@ TEST(RealKeyQueue, ATapShorterThanAReadKeepsItsPressForOneRead) {
 
 TEST(RealKeyQueue, BytesBehindAWaitingReleaseKeepTheirOrder) {
   RealKeyQueue q;
-  for (uint8_t key : {29, 1}) {
+  for (uint8_t key : {uint8_t{29}, uint8_t{1}}) {
     q.press(key);
     q.release(key);
   }

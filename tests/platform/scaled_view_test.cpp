@@ -28,9 +28,9 @@ Screen patterned() {
 struct Window {
   int width, height;
   std::vector<uint32_t> pixels;
-  Window(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kPoison) {}
+  Window(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h), kPoison) {}
   PixelRows rows() { return {pixels.data(), width, height, width}; }
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 
 TEST(ScaledView, EveryPixelShowsTheScreenPixelBelowItAtFourToThree) {
@@ -42,7 +42,7 @@ TEST(ScaledView, EveryPixelShowsTheScreenPixelBelowItAtFourToThree) {
     EXPECT_EQ(view.draw(video, colours, kBlack, win.rows()).end, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        ASSERT_EQ(win.at(x, y), colours[video[static_cast<size_t>(y * 200 / h) * 320 + x * 320 / w]])
+        ASSERT_EQ(win.at(x, y), colours[video[static_cast<size_t>(y * 200 / h * 320 + x * 320 / w)]])
             << w << "x" << h << " at " << x << "," << y;
   }
 }

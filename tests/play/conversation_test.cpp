@@ -96,7 +96,7 @@ TEST_P(ConversationScroll, CtrlOpensDownScrollsToTheEndCtrlClosesAndTheModeComes
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConversationScroll, ::testing::Values(ScrollCase{10, 45}, ScrollCase{24, 171}),
-                         [](const auto& info) { return std::to_string(info.param.lines) + "Lines"; });
+                         [](const auto& instance) { return std::to_string(instance.param.lines) + "Lines"; });
 
 TEST(ConversationKeys, CtrlHeldWhileTheBoxOpensDoesNotCloseIt) {
   Conversation talk(3);

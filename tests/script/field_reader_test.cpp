@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a file of NULs is empty", "\0\0"s, {"<past end>"}},
         Case{"blanks after the last line end make one more empty line", "a\r\n  ", {"a", ""}},
         Case{"a line of any length", std::string(100000, 'x') + "\r\n", {std::string(100000, 'x')}}),
-    [](const auto& info) { return test::identifier(info.param.what); });
+    [](const auto& instance) { return test::identifier(instance.param.what); });
 
 TEST(FieldReaderPosition, ContentStartIsTheFirstKeptCharacter) {
   const std::string text = "ab,\n\n  cd\r\n";

@@ -67,7 +67,7 @@ TEST_P(ScriptData, LeavesWhatItsRemLinesExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptData, ::testing::ValuesIn(scriptTests()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& instance) { return instance.param; });
 
 }  // namespace
 }  // namespace qm

@@ -75,7 +75,7 @@ TEST_P(ScriptTraceData, WritesTheTraceBesideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, ScriptTraceData, ::testing::ValuesIn(traceScripts()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& instance) { return instance.param; });
 
 TEST(ScriptTrace, ControlBytesOfAStrangersScriptAreWrittenEscaped) {
   TracedGame t;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_version.h"
 #include "support/child_process.h"
 #include "support/rgba_png_reader.h"
 #include "support/temp_game.h"
@@ -175,7 +176,7 @@ TEST(ArtAndMapTools, HelpVersionAndUsageErrors) {
     EXPECT_NE(help.output.find("Usage: quillmarsh-"), std::string::npos) << help.output;
     const ProgramResult version = runProgramToEnd({"--version"}, tool);
     EXPECT_EQ(version.exitCode, 0) << tool;
-    EXPECT_NE(version.output.find(" " QM_VERSION), std::string::npos) << version.output;
+    EXPECT_NE(version.output.find(" " + programVersion()), std::string::npos) << version.output;
     EXPECT_EQ(runProgramToEnd({}, tool).exitCode, 2) << tool;
     EXPECT_EQ(runProgramToEnd({"--no-such-option", "a", "b"}, tool).exitCode, 2) << tool;
   }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 62, kHeight = 40;  // 62: each BMP row carries 2 bytes of padding
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 // Colour k of the pictures: black at entries 0 and 1, as the project's sheets have it.

@@ -29,7 +29,7 @@ const fs::path& checkTool() {
 constexpr int kWidth = 320, kHeight = 100;
 constexpr size_t kPixelStart = 1078;
 
-uint32_t get32(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24); }
+uint32_t get32(const Bytes& b, size_t at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (uint32_t(b[at + 3]) << 24); }
 void put32(Bytes& b, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
 }
@@ -100,7 +100,10 @@ Bytes shortTableAfter12ByteHeader(const Bytes& b, uint32_t entries) {
   for (uint32_t v : {12u, 0u}) out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
   for (size_t at : {18u, 22u}) out.insert(out.end(), {b[at], b[at + 1]});
   for (uint32_t v : {1u, 8u}) out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
-  for (size_t k = 0; k < entries; ++k) out.insert(out.end(), b.begin() + 54 + 4 * k, b.begin() + 54 + 4 * k + 3);
+  for (uint32_t k = 0; k < entries; ++k) {
+    const auto entry = b.begin() + static_cast<ptrdiff_t>(54 + 4 * k);
+    out.insert(out.end(), entry, entry + 3);
+  }
   out.insert(out.end(), b.begin() + kPixelStart, b.end());
   put32(out, 10, 26 + entries * 3);
   return out;
@@ -207,7 +210,7 @@ TEST_P(TitlePictures, TellWhatTheTitleScreenShowsAndTheGameAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TitlePictures, ::testing::ValuesIn(kTitleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 enum class Place { Shown, Font, TileSheet, StatsSheet };
 
@@ -287,7 +290,7 @@ TEST_P(PictureUses, TellWhatThePlayerSeesAndTheEngineAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureUses, ::testing::ValuesIn(kUseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(CheckPictures, FilesThatAreNoPicturesAreToldWithoutWaitingOrReadingThem) {
   TempGameDir dir;

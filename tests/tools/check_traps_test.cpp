@@ -178,7 +178,7 @@ TEST_P(CheckTraps, WarnsWithTheConsequenceOrStaysClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CheckTraps, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TrapCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TrapCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace qm::test

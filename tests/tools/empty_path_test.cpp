@@ -48,6 +48,8 @@ TEST(EmptyPath, IsAUsageErrorInEveryProgramAndToolAndWritesNothing) {
       {bin / "tools/test/quillmarsh-test", {""}},
   };
   for (const auto& [program, args] : cases) {
+    // Builds without the benchmarks (the sanitizer build) have no quillmarsh-bench.
+    if (!QM_BENCH_BUILT && program.filename() == "quillmarsh-bench") continue;
     std::string shown = program.filename().string();
     for (const std::string& a : args) shown += " '" + a + "'";
     SCOPED_TRACE(shown);

@@ -16,9 +16,9 @@ uint8_t cellValue(int x, int y, int layer) {
     case 0:
       return static_cast<uint8_t>((x * 7 + y * 3) % 126);
     case 1:
-      return (x + y) % 3 == 0 ? static_cast<uint8_t>((x * y) % 126) : 255;
+      return (x + y) % 3 == 0 ? static_cast<uint8_t>((x * y) % 126) : uint8_t{255};
     case 2:
-      return (x * 5 + y) % 11 == 0 ? static_cast<uint8_t>(125 - (x + y) % 126) : 255;
+      return (x * 5 + y) % 11 == 0 ? static_cast<uint8_t>(125 - (x + y) % 126) : uint8_t{255};
     default:
       return (x % 9 == 0 || y % 13 == 0) ? 1 : 0;
   }
@@ -45,7 +45,7 @@ std::vector<uint8_t> holedSheet() {
           const int slot = r * 18 + c;
           const bool hole = slot % 2 == 1 && (x + 2 * y) % 5 < 2;
           sheet[static_cast<size_t>((17 * r + y) * 320 + 17 * c + x)] =
-              hole ? 0 : static_cast<uint8_t>(1 + (slot * 37 + x * 3 + y) % 250);
+              hole ? uint8_t{0} : static_cast<uint8_t>(1 + (slot * 37 + x * 3 + y) % 250);
         }
   sheet[169 * 320 + 288] = 250;
   return sheet;
@@ -57,8 +57,8 @@ std::string base64(const std::vector<uint8_t>& bytes) {
   static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n =
-        (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const auto n = static_cast<uint32_t>(
+        (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) | (i + 2 < bytes.size() ? bytes[i + 2] : 0));
     out += digits[(n >> 18) & 63];
     out += digits[(n >> 12) & 63];
     out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';

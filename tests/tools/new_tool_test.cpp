@@ -101,9 +101,9 @@ TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
     const ToolRun made =
         runTool(fs::path(QM_BINARY_DIR) / "tools/new/quillmarsh-new", {"--", name}, buildToolsOnPath(), room);
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    const fs::path game = room / name;
-    const std::set<std::string> files = regularFilesBelow(game);
-    removeGenerated(game);
+    const fs::path newGame = room / name;
+    const std::set<std::string> files = regularFilesBelow(newGame);
+    removeGenerated(newGame);
     // The command quillmarsh-new prints, where the terminal can show it as it is.
     const std::string said = "After editing its sources: ";
     const size_t at = made.out.find(said);
@@ -111,9 +111,9 @@ TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
     const std::string hint = made.out.substr(at + said.size(), made.out.find('\n', at) - at - said.size());
     const ToolRun run = name.find('\n') == std::string::npos
                             ? runTool("sh", {"-c", hint}, buildToolsOnPath(), room)
-                            : runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath(), room);
+                            : runTool("sh", {(newGame / "build.sh").string()}, buildToolsOnPath(), room);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(regularFilesBelow(game), files);
+    EXPECT_EQ(regularFilesBelow(newGame), files);
     EXPECT_EQ(regularFilesBelow(room / "g"), std::set<std::string>{"marker"});
     // The command build.sh ends with names the folder as one word of the shell.
     const std::string play = "play it with: quillmarsh --watch --game-dir ";

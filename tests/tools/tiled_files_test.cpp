@@ -381,7 +381,7 @@ TEST_F(MapTool, TheTileNumbersPictureShowsEveryTileWithItsNumber) {
     int wrong = 0;
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
-        const uint8_t index = g.mapTiles[static_cast<size_t>(slot) * kTileBlockBytes + 4 + (y / 2) * 16 + x / 2];
+        const uint8_t index = g.mapTiles[static_cast<size_t>(slot) * kTileBlockBytes + 4 + static_cast<size_t>((y / 2) * 16 + x / 2)];
         const uint8_t* p = &rgba[static_cast<size_t>((top + 2 + y) * width + left + 4 + x) * 4];
         const Rgb6& c = registers[index];
         const bool drawn = p[0] == expandComponent(c.r) && p[1] == expandComponent(c.g) && p[2] == expandComponent(c.b);

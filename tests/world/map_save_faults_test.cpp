@@ -44,7 +44,7 @@ TEST(MapSaveFaults, DiskFillingMidSaveKeepsTheOldMap) {
     SCOPED_TRACE(room);
     test::HeadlessGame game;
     test::writeMinimalGame(game.dir);
-    test::ScopedWriteCalls full(test::diskFullAfter(room));
+    test::ScopedWriteCalls diskFull(test::diskFullAfter(room));
     EXPECT_NE(saveEditedMap(game).find(std::strerror(ENOSPC)), std::string::npos);
   }
 }

@@ -23,7 +23,7 @@ std::vector<uint8_t> randomPicture(uint32_t seed, size_t size) {
 
 std::vector<uint32_t> colourTable(int salt) {
   std::vector<uint32_t> bgr;
-  for (uint32_t k = 0; k < 256; ++k) bgr.push_back(k | ((255 - k) << 8) | (((k * 7 + salt) % 256) << 16));
+  for (uint32_t k = 0; k < 256; ++k) bgr.push_back(k | ((255 - k) << 8) | (((k * 7 + static_cast<uint32_t>(salt)) % 256) << 16));
   return bgr;
 }
 

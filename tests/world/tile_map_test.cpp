@@ -78,7 +78,7 @@ TEST_P(TileMapTerminator, KeepsItsCellAndEmptiesEveryLaterOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, TileMapTerminator, ::testing::Values(0, 1, 99, 100, 10000, 39999),
-                         [](const auto& info) { return "before" + std::to_string(info.param); });
+                         [](const auto& instance) { return "before" + std::to_string(instance.param); });
 
 TEST(TileMap, FirstNumberTerminatorLeavesNoWalls) {
   HeadlessGame game;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "art_script.h"
+#include "core/program_version.h"
 #include "core/printable_text.h"
 #include "harness/command_line.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws the pictures that text pixel-art sources describe", "quillmarsh-art"};
-  app.set_version_flag("--version", "quillmarsh-art " QM_VERSION);
+  app.set_version_flag("--version", "quillmarsh-art " + qm::programVersion());
   std::string outputDir;
   std::vector<std::string> sources;
   app.add_option("OUTPUT_DIR", outputDir, "the folder the pictures are written below")

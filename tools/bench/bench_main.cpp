@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/program_version.h"
 #include "figures.h"
 #include "harness/command_line.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kProgram = "quillmarsh-bench";
 
 int main(int argc, char** argv) {
   CLI::App app{"Times the engine on a game folder and prints one summary line per figure", kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + qm::programVersion());
   std::string gameDir = (std::filesystem::path(QM_SOURCE_DIR) / "game").string();
   app.add_option("--game-dir", gameDir, "the game folder (default: the demo game of the source tree)")
       ->type_name("DIR")

@@ -3,13 +3,14 @@
 #include <iostream>
 
 #include "bmp_tool.h"
+#include "core/program_version.h"
 #include "harness/command_line.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Makes the 8-bit BMP every program of the engine reads (256 colours, bottom-up, 40-byte header) "
                "from an indexed PNG, keeping its palette in order; RGB and RGBA PNGs and BMPs with --palette",
                "quillmarsh-bmp"};
-  app.set_version_flag("--version", "quillmarsh-bmp " QM_VERSION);
+  app.set_version_flag("--version", "quillmarsh-bmp " + qm::programVersion());
   qm::bmp::BmpToolRun run;
   std::string palette;
   app.add_option("IN", run.in, "the picture: an indexed PNG, or with --palette any PNG or BMP")

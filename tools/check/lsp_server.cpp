@@ -7,6 +7,7 @@
 
 #include "core/lower_case.h"
 #include "core/printable_text.h"
+#include "core/program_version.h"
 #include "keyword_docs.h"
 #include "lsp_documents.h"
 #include "lsp_framing.h"
@@ -120,7 +121,7 @@ class LanguageServer {
                    {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", true}}},
                     {"hoverProvider", true},
                     {"completionProvider", {{"triggerCharacters", {" ", "("}}}}}},
-                  {"serverInfo", {{"name", "quillmarsh-check"}, {"version", QM_VERSION}}}};
+                  {"serverInfo", {{"name", "quillmarsh-check"}, {"version", programVersion()}}}};
     }
     if (!initialized_) {
       sendError(id, kServerNotInitialized, "the server is not initialized");

@@ -8,6 +8,7 @@
 
 #include "core/fatal_error.h"
 #include "core/lower_case.h"
+#include "core/program_version.h"
 #include "findings.h"
 #include "harness/command_line.h"
 #include "platform/game_files.h"
@@ -46,7 +47,7 @@ std::string scriptName(std::string arg) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Checks the game's script files as the engine reads them, and the pictures it shows", kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + qm::programVersion());
   std::string gameDir = ".";
   std::string format = "text";
   std::vector<std::string> scripts;

@@ -125,7 +125,7 @@ std::vector<uint32_t> fromLittleEndian(const std::vector<uint8_t>& bytes) {
   if (bytes.size() % 4 != 0) refuse("the binary layer data is not a whole number of tile ids");
   std::vector<uint32_t> gids(bytes.size() / 4);
   for (size_t i = 0; i < gids.size(); ++i)
-    gids[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+    gids[i] = static_cast<uint32_t>(bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16)) |
               (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
   return gids;
 }

@@ -8,6 +8,7 @@
 
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
+#include "core/program_version.h"
 #include "harness/command_line.h"
 #include "platform/stream_output.h"
 #include "text_export.h"
@@ -102,7 +103,7 @@ std::optional<std::string> unknownSubcommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   CLI::App app{"The game's map (maps\\rpgmap.dat) to and from a Tiled map file (TMX or JSON)", kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + qm::programVersion());
   app.require_subcommand(1);
   std::string gameDir = ".";
   std::string file;

@@ -23,8 +23,8 @@ json parse(const std::string& text) {
   } catch (const json::parse_error& e) {
     // Without the library's "[json.exception.parse_error.101] " in front.
     const std::string what = e.what();
-    const size_t text = what.find("] ");
-    refuse("not well-formed JSON (" + printableText(text == std::string::npos ? what : what.substr(text + 2)) + ")");
+    const size_t end = what.find("] ");
+    refuse("not well-formed JSON (" + printableText(end == std::string::npos ? what : what.substr(end + 2)) + ")");
   }
 }
 

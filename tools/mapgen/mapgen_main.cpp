@@ -4,13 +4,14 @@
 
 #include "map_source.h"
 #include "core/printable_text.h"
+#include "core/program_version.h"
 #include "harness/command_line.h"
 #include "platform/atomic_writer.h"
 #include "world/tile_map.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Builds the map file maps\\rpgmap.dat from a readable character map", "quillmarsh-mapgen"};
-  app.set_version_flag("--version", "quillmarsh-mapgen " QM_VERSION);
+  app.set_version_flag("--version", "quillmarsh-mapgen " + qm::programVersion());
   std::string source, output;
   app.add_option("SOURCE", source, "the character map to read")->check(qm::pathName())->required();
   app.add_option("OUTPUT", output, "the map file to write")->check(qm::pathName())->required();

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "core/program_version.h"
 #include "core/printable_text.h"
 #include "harness/command_line.h"
 #include "new_game.h"
@@ -15,7 +16,7 @@ constexpr const char* kProgram = "quillmarsh-new";
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes a new, playable game folder with the sources of all its files", kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " QM_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + qm::programVersion());
   std::string dir;
   app.add_option("DIR", dir, "the folder to make (new or empty)")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
