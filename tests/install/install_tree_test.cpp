@@ -281,7 +281,7 @@ TEST_F(InstallTree, TheInstalledPublisherNeedsNothingOfTheBuildTrees) {
   std::set<std::string> page = {"game.pack"};
   for (const std::string& f : kWebEngineFiles) page.insert(f);
   EXPECT_EQ(filesBelow(player.cwd() / "site"), page);
-  for (const std::string& f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css"})
+  for (const char* f : {"quillmarsh.js", "quillmarsh.wasm", "page.js", "page.css"})
     EXPECT_EQ(readText(player.cwd() / "site" / f), readText(usr() / "share/quillmarsh/web" / f)) << f;
   EXPECT_NE(readText(player.cwd() / "site/index.html").find("<title>A New Game</title>"), std::string::npos);
   for (const char* left : {"art", "maps-src", "build.sh", "README.txt"})

@@ -151,9 +151,9 @@ TEST_F(WebTool, WritesOnlyThePageTheEngineItsIconAndTheCompressedPackage) {
     fs::remove(game / "Icon.PNG");
     if (text.empty()) fs::create_symlink(engine / "favicon.png", game / "Icon.PNG");
     else writeText(game / "Icon.PNG", text);
-    const ProgramResult r = publish();
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+    const ProgramResult refusal = publish();
+    EXPECT_EQ(refusal.exitCode, 1) << refusal.output;
+    EXPECT_NE(refusal.output.find(says), std::string::npos) << refusal.output;
     EXPECT_EQ(readText(out / "favicon.png"), kPng + "the game's icon");
   }
 }

@@ -50,7 +50,8 @@ std::optional<fs::path> pathOfUri(std::string_view uri) {
 std::string uriOfPath(const fs::path& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
-  for (unsigned char c : path.string()) {
+  for (const char ch : path.string()) {
+    const auto c = static_cast<unsigned char>(ch);
     if (isUnreserved(c)) {
       uri.push_back(static_cast<char>(c));
     } else {

@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   constexpr const char* kProgram = "quillmarsh-test";
   CLI::App app{"Plays each tests/NAME.keys of the game headless and compares its end with tests/NAME.expect", kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " + programVersion());
+  app.set_version_flag("--version", std::string(kProgram) + " " + qm::programVersion());
   std::string gameDir;
   bool update = false;
   app.add_option("GAME_DIR", gameDir, "the game folder")->required()->check(qm::pathName());

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                "and game.pack, into OUT_DIR or as one zip. Serve the folder with any web server, or hand the "
                "zip to a game-hosting site. The game's sources (art/, maps-src/, build.sh, README.txt, "
                "pictures/*.png), tests and dot files stay out."};
-  app.set_version_flag("--version", std::string("quillmarsh-web ") + programVersion());
+  app.set_version_flag("--version", std::string("quillmarsh-web ") + qm::programVersion());
   app.add_option("GAME_DIR", request.gameDir, "the game folder")->check(qm::pathName())->required();
   app.add_option("OUT_DIR", request.outDir, "where to write the page (made if missing; it must be "
                                                         "empty or hold an earlier page)")
