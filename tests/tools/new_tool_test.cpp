@@ -123,7 +123,7 @@ TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
       const std::string word = run.out.substr(from + play.size(), run.out.find('\n', from) - from - play.size());
       const ToolRun named = runTool("sh", {"-c", "printf %s " + word}, buildToolsOnPath(), room);
       std::error_code ec;
-      EXPECT_TRUE(fs::equivalent(named.out, game, ec)) << word << "\n" << named.err;
+      EXPECT_TRUE(fs::equivalent(named.out, newGame, ec)) << word << "\n" << named.err;
     }
     fs::remove_all(room);
   }
