@@ -112,7 +112,7 @@ test: WERROR = ON
 test: deps-test
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	$(MAKE) --no-print-directory web
+	$(MAKE) --no-print-directory web WERROR=$(WERROR)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 	$(MAKE) --no-print-directory web-test WERROR=$(WERROR)
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
