@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 
 namespace qm::fuzz {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "platform/checked_files.h"
+#include "files/checked_files.h"
 
 namespace qm {
 

@@ -2,6 +2,7 @@
 // settings fixed by the build.
 #include "app/program.h"
 #include "harness/platform_factory.h"
+#include "platform/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
   qm::DeveloperSettings settings;
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   settings.overlayColour = QM_OVERLAY_COLOUR;
   settings.cameraLocked = QM_CAMERA_LOCKED;
   settings.speedFactor = QM_SPEED_FACTOR;
-  return qm::runProgram(argc, argv, settings, QM_PROGRAM_NAME, qm::makePlatform);
+  return qm::runProgram(argc, argv, settings, QM_PROGRAM_NAME,
+                        [](qm::RunOptions& options, uint64_t seed) { return qm::makePlatform(options, seed, qm::makeSdlPlatform); });
 }

@@ -6,15 +6,15 @@
 #include "app/debug_panel_text.h"
 #include "app/play_to_end.h"
 #include "app/run_trace.h"
+#include "files/png/png_writer.h"
+#include "files/standard_error.h"
+#include "files/stop_signals.h"
+#include "files/stream_output.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"
 #include "harness/run_options.h"
 #include "harness/state_dump.h"
-#include "platform/png_writer.h"
-#include "platform/standard_error.h"
-#include "platform/stop_signals.h"
-#include "platform/stream_output.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "platform/trace_output.h"
+#include "files/trace_output.h"
 #include "script/script_trace.h"
 
 namespace qm {

@@ -1,10 +1,21 @@
 // The entry point of the browser build: the game as shipped, in a page.
 #include "app/program.h"
-#include "harness/web_platform_factory.h"
-#include "platform/web_platform.h"
+#include "harness/run_options.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+
+// The page, or with --headless a replay in it.
+std::unique_ptr<qm::Platform> makePage(qm::RunOptions& options, uint64_t seed) {
+  std::unique_ptr<qm::Platform> platform = qm::makePagePlatform(qm::GameFiles(options.gameDir), seed, options.headless);
+  qm::applyRunOptions(*platform, options);
+  return platform;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const int code = qm::runProgram(argc, argv, qm::DeveloperSettings{}, "quillmarsh", qm::makeWebPlatform);
+  const int code = qm::runProgram(argc, argv, qm::DeveloperSettings{}, "quillmarsh", makePage);
   qm::reportRunEnd(code);
   return code;
 }

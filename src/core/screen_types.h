@@ -13,5 +13,9 @@ constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
 using Screen = std::array<uint8_t, kScreenBytes>;
 // 256 entries of red + 256 * green + 65536 * blue, 6-bit components.
 using Palette = std::array<int32_t, 256>;
+// One colour register as the screen shows it: 6-bit components.
+struct Rgb6 {
+  uint8_t r = 0, g = 0, b = 0;
+};
 
 }  // namespace qm

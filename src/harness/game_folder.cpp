@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/game_files.h"
+#include "files/game_files.h"
 
 // Where the demo game lies relative to the folder of the installed program.
 #ifndef QM_DEMO_FROM_BINDIR

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "files/atomic_writer.h"
 #include "harness/keys_file.h"
-#include "platform/atomic_writer.h"
 
 namespace qm {
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/atomic_writer.h"
-#include "platform/stream_output.h"
+#include "files/atomic_writer.h"
+#include "files/stream_output.h"
 
 namespace qm {
 

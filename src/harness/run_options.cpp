@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/program_version.h"
+#include "files/atomic_writer.h"
 #include "harness/command_line.h"
 #include "harness/game_folder.h"
 #include "harness/run_keys.h"
-#include "platform/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {

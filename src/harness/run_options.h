@@ -1,7 +1,6 @@
 #pragma once
 // Options of a run, accepted by every program. With none, a
 // program behaves exactly as the game is specified.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +16,6 @@ constexpr double kStallMs = 60000;
 constexpr uint64_t kTraceLimit = uint64_t{64} << 20;
 // The smallest --trace-limit: room for the line saying the trace stopped.
 constexpr uint64_t kLeastTraceLimit = 1024;
-// How long a display server may take to answer before a windowed run gives up.
-constexpr std::chrono::milliseconds kDisplayAnswerTime{5000};
 
 struct RunOptions {
   std::string gameDir = ".";

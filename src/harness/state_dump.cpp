@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/state_fields.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 #include "platform/platform.h"
 
 namespace qm {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/virtual_clock.h"
+#include "core/virtual_clock.h"
 
 namespace qm {
 

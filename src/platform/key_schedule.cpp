@@ -1,7 +1,7 @@
 #include "platform/platform.h"
 
 #include "core/fatal_error.h"
-#include "platform/stop_signals.h"
+#include "files/stop_signals.h"
 
 namespace qm {
 

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "core/screen_types.h"
-#include "platform/checked_files.h"
-#include "platform/game_files.h"
+#include "core/virtual_clock.h"
+#include "files/checked_files.h"
+#include "files/game_files.h"
 #include "platform/key_events.h"
 #include "platform/real_key_queue.h"
-#include "platform/virtual_clock.h"
 
 namespace qm {
-
-struct Rgb6 {
-  uint8_t r = 0, g = 0, b = 0;
-};
 
 struct MemoryFigures {
   int64_t freeMemory = 0;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
-#include "platform/game_files.h"
+#include "files/game_files.h"
 
 namespace qm {
 

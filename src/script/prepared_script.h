@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/checked_files.h"
+#include "files/checked_files.h"
 #include "script/line_kind.h"
 #include "script/parsed_line.h"
 

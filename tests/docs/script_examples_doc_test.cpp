@@ -8,7 +8,7 @@
 
 #include "app/main_loop.h"
 #include "core/scan_codes.h"
-#include "platform/virtual_clock.h"
+#include "core/virtual_clock.h"
 #include "script/script_runner.h"
 #include "support/child_process.h"
 #include "support/minimal_game.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/title_screen.h"
+#include "files/png/png_writer.h"
 #include "gfx/bmp.h"
 #include "gfx/font.h"
 #include "input/keyboard.h"
 #include "oracles/literal_bmp.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
 #include "screens/picture_screen.h"
 #include "support/child_process.h"
 #include "support/image_magick.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "core/virtual_clock.h"
 #include "input/keyboard.h"
-#include "platform/virtual_clock.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
 #include "support/minimal_game.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "platform/virtual_clock.h"
+#include "core/virtual_clock.h"
 #include "support/minimal_game.h"
 
 namespace qm {

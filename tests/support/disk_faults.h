@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 
 namespace qm::test {
 

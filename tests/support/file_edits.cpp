@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/file_identity.h"
+#include "files/file_identity.h"
 
 namespace qm::test {
 

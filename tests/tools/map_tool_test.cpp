@@ -9,8 +9,8 @@
 #include <iterator>
 #include <span>
 
+#include "files/png/png_writer.h"
 #include "gfx/frame_library.h"
-#include "platform/png_writer.h"
 #include "support/minimal_game.h"
 #include "support/rgba_png_reader.h"
 #include "support/run_tool.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/png/png_writer.h"
 #include "platform/panel_font.h"
-#include "platform/png_writer.h"
 #include "support/rgba_png_reader.h"
 #include "tools/map_tool_fixture.h"
 #include "world/sheets.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fatal_error.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 #include "support/disk_faults.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/printable_text.h"
-#include "platform/atomic_writer.h"
-#include "platform/png_writer.h"
+#include "files/atomic_writer.h"
+#include "files/png/png_writer.h"
 
 namespace qm::art {
 

@@ -6,10 +6,10 @@
 #include "bmp8_writer.h"
 #include "colour_mapping.h"
 #include "core/printable_text.h"
+#include "files/atomic_writer.h"
+#include "files/stream_output.h"
 #include "gfx/bmp.h"
 #include "palette_source.h"
-#include "platform/atomic_writer.h"
-#include "platform/stream_output.h"
 #include "png_picture.h"
 
 namespace qm::bmp {

@@ -10,8 +10,8 @@
 #include "bmp_picture.h"
 #include "core/fatal_error.h"
 #include "core/number_file.h"
+#include "files/atomic_writer.h"
 #include "gfx/palette.h"
-#include "platform/atomic_writer.h"
 #include "png_picture.h"
 
 namespace qm::bmp {

@@ -8,9 +8,9 @@
 #include "core/game_state.h"
 #include "core/lower_case.h"
 #include "core/printable_text.h"
+#include "files/atomic_writer.h"
+#include "files/game_files.h"
 #include "keyword_docs.h"
-#include "platform/atomic_writer.h"
-#include "platform/game_files.h"
 #include "script/commands.h"
 #include "script/conditions.h"
 

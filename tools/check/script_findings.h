@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/game_files.h"
 #include "findings.h"
-#include "platform/game_files.h"
 
 namespace qm::tools {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/printable_text.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 
 namespace qm::tools {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 
 namespace qm::tools {
 

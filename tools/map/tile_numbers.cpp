@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
+#include "files/png/png_writer.h"
 #include "platform/panel_font.h"
-#include "platform/png_writer.h"
+#include "platform/platform.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {

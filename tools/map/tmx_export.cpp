@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/atomic_writer.h"
-#include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "files/atomic_writer.h"
+#include "files/png/png_writer.h"
 #include "map_document.h"
+#include "platform/platform.h"
 #include "tmx_layout.h"
 
 namespace qm::tools {

@@ -2,11 +2,11 @@
 #include <iostream>
 #include <string>
 
-#include "map_source.h"
 #include "core/printable_text.h"
 #include "core/program_version.h"
+#include "files/atomic_writer.h"
 #include "harness/command_line.h"
-#include "platform/atomic_writer.h"
+#include "map_source.h"
 #include "world/tile_map.h"
 
 int main(int argc, char** argv) {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "art_script.h"
-#include "map_source.h"
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
+#include "map_source.h"
 #include "template_files.h"
 #include "tile_numbers.h"
 #include "tool_game.h"

@@ -8,10 +8,10 @@
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "expect_file.h"
+#include "files/game_files.h"
+#include "files/png/png_writer.h"
+#include "files/stop_signals.h"
 #include "harness/bounded_json.h"
-#include "platform/game_files.h"
-#include "platform/png_writer.h"
-#include "platform/stop_signals.h"
 #include "screen_compare.h"
 #include "test_run.h"
 

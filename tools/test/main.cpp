@@ -6,9 +6,9 @@
 
 #include "core/printable_text.h"
 #include "core/program_version.h"
+#include "files/stop_signals.h"
 #include "game_tests.h"
 #include "harness/command_line.h"
-#include "platform/stop_signals.h"
 
 int main(int argc, char** argv) {
   constexpr const char* kProgram = "quillmarsh-test";

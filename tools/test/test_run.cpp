@@ -5,10 +5,10 @@
 
 #include "app/play_to_end.h"
 #include "core/printable_text.h"
+#include "files/png/png_writer.h"
 #include "harness/platform_factory.h"
 #include "harness/run_options.h"
 #include "harness/state_dump.h"
-#include "platform/png_writer.h"
 #include "script/script_trace.h"
 
 namespace qm::gametest {

@@ -15,7 +15,7 @@
 
 #include "core/lower_case.h"
 #include "core/printable_text.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 
 namespace qm {
 

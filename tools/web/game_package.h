@@ -3,7 +3,7 @@
 // file is a zlib stream (what the browser's DecompressionStream("deflate")
 // takes) of "QMPACK1\n", a 32-bit file count, then per file a 16-bit name
 // length, the name (folders joined by "/"), a 32-bit size and the bytes;
-// little-endian. web/game_package.js reads it, with the same limit, which
+// little-endian. src/platform/web/game_package.js reads it, with the same limit, which
 // quillmarsh-web writes into it.
 // The folder is a stranger's: only plain files with one name and folders
 // are taken, links, dot files, temporaries and everything else are left out

@@ -4,8 +4,8 @@
 
 #include "core/printable_text.h"
 #include "core/program_version.h"
+#include "files/stream_output.h"
 #include "harness/command_line.h"
-#include "platform/stream_output.h"
 #include "published_page.h"
 
 int main(int argc, char** argv) {

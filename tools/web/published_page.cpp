@@ -11,7 +11,7 @@
 
 #include "core/lower_case.h"
 #include "core/printable_text.h"
-#include "platform/atomic_writer.h"
+#include "files/atomic_writer.h"
 #include "zip_archive.h"
 
 // Where the browser engine lies relative to the folder of the installed program.

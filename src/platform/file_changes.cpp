@@ -1,7 +1,0 @@
-#include "platform/file_changes.h"
-
-namespace qm {
-
-std::optional<uint64_t> fileSystemChangeCount() { return std::nullopt; }
-
-}  // namespace qm
