@@ -186,6 +186,18 @@ TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
   EXPECT_NE(readText(metainfo).find("version=\"" + programVersion() + "\""), std::string::npos);
 }
 
+// Only the programs that open a window link its library: the tools run on
+// machines without a display stack, as they are built without the window.
+TEST_F(InstallTree, OnlyTheEngineProgramsLinkTheWindowsLibrary) {
+  auto needsSdl = [&](const std::string& program) {
+    const ToolRun r = runTool("/bin/sh", {"-c", "objdump -p '" + (usr() / "bin" / program).string() + "' | grep NEEDED"});
+    EXPECT_EQ(r.exitCode, 0) << program;
+    return r.out.find("libSDL2") != std::string::npos;
+  };
+  for (const std::string& p : kEnginePrograms) EXPECT_TRUE(needsSdl(p)) << p;
+  for (const std::string& t : kTools) EXPECT_FALSE(needsSdl(t)) << t;
+}
+
 TEST_F(InstallTree, TheInstalledProgramsRunAndPlayTheDemoOrAGivenFolderWritingNothingThere) {
   for (const std::string& p : kEnginePrograms) {
     const ToolRun v = runTool(usr() / "bin" / p, {"--version"});
