@@ -3,9 +3,7 @@
 // its documented name, size, element width and start value.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,10 +101,7 @@ struct ParticlePoint {
   int16_t y = 0;
 };
 
-class Platform;
-class ScriptTrace;
 struct PreparedScript;  // script/prepared_script.h
-struct WorldPicture;    // world/world_picture.h
 
 // One of the two script file slots: the file as prepared for running, and
 // the read position in it.
@@ -246,7 +241,8 @@ struct TitleState {
   std::string versionText;  // shown after "V." on the title screen
 };
 
-// The game state: the tables, flags and values of the game.
+// The game state: the tables, flags and values of the game, nothing of the
+// run that plays it (that is RunContext), so that it can be copied whole.
 struct GameState : WorldState,
                    PictureState,
                    FontState,
@@ -258,22 +254,7 @@ struct GameState : WorldState,
                    StatusScreenState,
                    ClockState,
                    DeveloperSettings,
-                   TitleState {
-  // Not game state: the platform this run draws to and reads keys from.
-  Platform* platform = nullptr;
-  // Not game state: told of every script line carried out, when tracing.
-  ScriptTrace* scriptTrace = nullptr;
-
-  // Bookkeeping of this port (not in the original's tables).
-  uint64_t passesCompleted = 0;
-  // "script\NAME:LINE" of every faulty script line already reported.
-  std::set<std::string> reportedScriptProblems;
-  // Script files prepared for running, by name: reused while their bytes are
-  // the ones the platform's checked files still give.
-  std::map<std::string, std::shared_ptr<const PreparedScript>> preparedScripts;
-  // The last world drawn onto a cleared frame, with what it was drawn from.
-  std::shared_ptr<WorldPicture> worldPicture;
-};
+                   TitleState {};
 
 // Start values of start-up step 3 (the tables stay zero-filled otherwise).
 void setStartValues(GameState& g, const DeveloperSettings& settings);

@@ -40,8 +40,8 @@ TEST(StateFields, TheTableNamesEveryMemberOfTheStateAndOfAnActor) {
   GameState g;
   const std::vector<std::string> names =
       namesOf(g, [](auto& s, auto&& visit) { forEachStateField(s, visit); });
-  // The state is made of its parts and the members that are not state.
-  EXPECT_EQ(test::memberCount<GameState>(), 12u + std::size(kNotStateFields));
+  // The state is made of its parts alone: a member beside them counts one more.
+  EXPECT_EQ(test::memberCount<GameState>(), 12u);
   EXPECT_EQ(names.size(),
             (membersOfParts<WorldState, PictureState, FontState, TextBoxState, TalkState, ClipState, ScriptRunState,
                             KeyboardState, StatusScreenState, ClockState, DeveloperSettings, TitleState>()));
