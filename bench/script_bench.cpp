@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "platform/platform.h"
 #include "script/field_reader.h"
 #include "script/line_kind.h"
@@ -48,14 +48,14 @@ std::string twoHundredLines() { return scriptOfLines(200); }
 struct BenchGame {
   fs::path dir;
   std::unique_ptr<qm::HeadlessPlatform> platform;
-  qm::GameState g;
+  qm::Game g;
   explicit BenchGame(const std::string& script) {
     std::string pattern = (fs::temp_directory_path() / "quillmarsh-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     fs::create_directories(dir / "script");
     std::ofstream(dir / "script" / "mainscr.txt", std::ios::binary) << script;
     platform = std::make_unique<qm::HeadlessPlatform>(qm::GameFiles(dir), 1);
-    g.platform = platform.get();
+    g.run.platform = platform.get();
     qm::setStartValues(g, {});
   }
   ~BenchGame() { fs::remove_all(dir); }

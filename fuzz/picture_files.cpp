@@ -5,7 +5,7 @@
 
 #include "bmp8_writer.h"
 #include "colour_mapping.h"
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "gfx/bmp.h"
 #include "palette_source.h"
 #include "platform/platform.h"
@@ -32,8 +32,8 @@ void drawnByTheEngine(const fs::path& game, const qm::bmp::Picture& picture, con
   // The engine draws a picture of any size, clipped, but reads no file over its limit.
   if (bmp.size() > qm::kBmpFileLimit) return;
   qm::HeadlessPlatform platform(qm::GameFiles(game), 1);
-  auto g = std::make_unique<qm::GameState>();
-  g->platform = &platform;
+  auto g = std::make_unique<qm::Game>();
+  g->run.platform = &platform;
   try {
     qm::drawBmp(*g, bmp, "picture.bmp", 0, 0);
   } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "platform/platform.h"
 #include "support/fuzz_target.h"
 #include "support/minimal_game.h"
@@ -26,8 +26,8 @@ void feedTmx(const fs::path& game, std::span<const uint8_t> bytes) {
     return;
   }
   qm::HeadlessPlatform platform(qm::GameFiles(game), 1);
-  auto saved = std::make_unique<qm::GameState>(), loaded = std::make_unique<qm::GameState>();
-  saved->platform = loaded->platform = &platform;
+  auto saved = std::make_unique<qm::Game>(), loaded = std::make_unique<qm::Game>();
+  saved->run.platform = loaded->run.platform = &platform;
   saved->tileMap = *result.map;
   qm::saveMap(*saved);
   qm::loadMap(*loaded);

@@ -15,6 +15,6 @@ std::string editorTitleText(const GameState& g) {
   return text + " - selectedTile " + std::to_string(g.selectedTile);
 }
 
-void showEditorTitle(GameState& g) { g.platform->setTitle(editorTitleText(g)); }
+void showEditorTitle(Game& g) { g.run.platform->setTitle(editorTitleText(g)); }
 
 }  // namespace qm

@@ -3,12 +3,12 @@
 // values and the tile the editor keys place. The game's screen is untouched.
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 std::string editorTitleText(const GameState& g);
 // Once per pass in editor mode.
-void showEditorTitle(GameState& g);
+void showEditorTitle(Game& g);
 
 }  // namespace qm

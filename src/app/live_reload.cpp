@@ -29,14 +29,14 @@ WatchedFile watched(std::string name, size_t limit) { return {std::move(name), l
 
 // The map as start-up leaves it: every cell 0 (the border ring too) before
 // the file is read, so cells after a terminator and the ring are as loading made them.
-void loadMapAnew(GameState& staged) {
+void loadMapAnew(Game& staged) {
   staged.tileMap = TileMap{};
   loadMap(staged);
 }
 
 // The font is read from the shown picture; what the screen showed comes back.
-void loadFontKeepingTheScreen(GameState& staged) {
-  Screen& shown = staged.platform->videoMemory();
+void loadFontKeepingTheScreen(Game& staged) {
+  Screen& shown = staged.run.platform->videoMemory();
   const Screen before = shown;
   try {
     loadFont(staged);
@@ -49,7 +49,7 @@ void loadFontKeepingTheScreen(GameState& staged) {
 
 // At start-up a palette the registers refuse ends the program when it is
 // shown; here it is refused before anything of it is used.
-void readShowablePalette(GameState& staged) {
+void readShowablePalette(Game& staged) {
   readPaletteFile(staged, kTilePaletteName, staged.basePalette);
   for (size_t i = 0; i < staged.basePalette.size(); ++i)
     if (!showableColour(staged.basePalette[i]))
@@ -71,9 +71,9 @@ void fitTimeOfDay(GameState& g) {
 std::vector<Group> watchedGroups(const GameState& g) {
   std::vector<Group> groups;
   groups.push_back({{watched(kMapFileName, kMapFileLimit)}, loadMapAnew,
-                    [](GameState& live, GameState& staged) { live.tileMap = staged.tileMap; }});
+                    [](Game& live, Game& staged) { live.tileMap = staged.tileMap; }});
   groups.push_back({{watched(kTileSheetNames[0], kImageSaveFileLimit), watched(kTileSheetNames[1], kImageSaveFileLimit)},
-                    cutTileSheets, [](GameState& live, GameState& staged) {
+                    cutTileSheets, [](Game& live, Game& staged) {
                       live.mapTiles = staged.mapTiles;
                       live.characterFrames = staged.characterFrames;
                       live.textGradient = staged.textGradient;
@@ -81,22 +81,22 @@ std::vector<Group> watchedGroups(const GameState& g) {
                     }});
   groups.push_back({{watched(kTilePaletteName, kPaletteFileLimit)},
                     readShowablePalette,
-                    [](GameState& live, GameState& staged) {
+                    [](Game& live, Game& staged) {
                       live.basePalette = staged.basePalette;
                       showDayNightPalette(live);
                     }});
-  Group portraits{{}, loadPortraits, [](GameState& live, GameState& staged) { live.portraits = staged.portraits; }};
+  Group portraits{{}, loadPortraits, [](Game& live, Game& staged) { live.portraits = staged.portraits; }};
   const int slots = static_cast<int>(g.portraits.size() / kPortraitSlotBytes);
   for (int i = 0; i < g.partySize && i < slots; ++i)
     portraits.files.push_back(watched(portraitFileName(g, i), kImageSaveFileLimit));
   if (!portraits.files.empty()) groups.push_back(std::move(portraits));
   groups.push_back({{watched(kFontListName, kFontListLimit), watched(kFontPictureName, kBmpFileLimit)},
-                    loadFontKeepingTheScreen, [](GameState& live, GameState& staged) {
+                    loadFontKeepingTheScreen, [](Game& live, Game& staged) {
                       live.glyphChars = staged.glyphChars;
                       live.glyphTable = staged.glyphTable;
                     }});
   groups.push_back({{watched(kClockFileName, kClockFileLimit)}, readClockFile,
-                    [](GameState& live, GameState& staged) {
+                    [](Game& live, Game& staged) {
                       live.minutesPerHour = staged.minutesPerHour;
                       live.hoursPerDay = staged.hoursPerDay;
                       live.dayMinutes = staged.dayMinutes;
@@ -107,33 +107,33 @@ std::vector<Group> watchedGroups(const GameState& g) {
 
 }  // namespace
 
-LiveReload::LiveReload(GameState& g, std::string programName)
+LiveReload::LiveReload(Game& g, std::string programName)
     : groups_(watchedGroups(g)), programName_(std::move(programName)) {
   for (Group& group : groups_)
     for (WatchedFile& f : group.files) {
       try {
-        f.seen = g.platform->checkedFiles().read(f.name, f.limit);
+        f.seen = g.run.platform->checkedFiles().read(f.name, f.limit);
       } catch (const std::exception& e) {
         f.failure = e.what();  // start-up read it a moment ago; it shows when it reads again
       }
     }
 }
 
-void LiveReload::betweenPasses(GameState& g) {
+void LiveReload::betweenPasses(Game& g) {
   if (++passes_ % kCheckPasses == 0) checkNow(g);
 }
 
-void LiveReload::checkNow(GameState& g) {
+void LiveReload::checkNow(Game& g) {
   for (Group& group : groups_) check(g, group);
 }
 
-void LiveReload::check(GameState& g, Group& group) {
+void LiveReload::check(Game& g, Group& group) {
   std::vector<SharedBytes> now;
   std::string changed;
   for (WatchedFile& f : group.files) {
     SharedBytes bytes;
     try {
-      bytes = g.platform->checkedFiles().read(f.name, f.limit);
+      bytes = g.run.platform->checkedFiles().read(f.name, f.limit);
     } catch (const std::exception& e) {
       // Told once; a file being written may fail for a moment and then read.
       if (f.failure != e.what()) tell(g, printableName(f.name) + " not reloaded, the old one stays: " + e.what());
@@ -148,7 +148,7 @@ void LiveReload::check(GameState& g, Group& group) {
   // Whether it loads or not, these bytes are dealt with: the next try waits for the next change.
   for (size_t k = 0; k < now.size(); ++k) group.files[k].seen = now[k];
   // Loaded into a copy first, so that a failure leaves nothing half replaced.
-  auto staged = std::make_unique<GameState>(g);
+  auto staged = std::make_unique<Game>(g);
   try {
     group.load(*staged);
   } catch (const std::exception& e) {
@@ -159,12 +159,12 @@ void LiveReload::check(GameState& g, Group& group) {
   std::cerr << programName_ << ": reloaded " << printableName(changed) << "\n";
 }
 
-void LiveReload::tell(GameState& g, const std::string& message) const {
+void LiveReload::tell(Game& g, const std::string& message) const {
   std::cerr << programName_ << ": " << message << "\n";
-  g.platform->showNotice(message);
+  g.run.platform->showNotice(message);
 }
 
-void mainLoopWatchingFiles(GameState& g, const char* programName) {
+void mainLoopWatchingFiles(Game& g, const char* programName) {
   LiveReload reload(g, programName);
   for (;;) {
     mainLoopPass(g);

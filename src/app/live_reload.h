@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "files/checked_files.h"
 
 namespace qm {
@@ -18,12 +18,12 @@ class LiveReload {
  public:
   // Takes the files as they are now, after start-up; `programName` leads
   // every message on standard error.
-  LiveReload(GameState& g, std::string programName);
+  LiveReload(Game& g, std::string programName);
 
   // Between two passes: every kCheckPasses passes, looks at the files.
-  void betweenPasses(GameState& g);
+  void betweenPasses(Game& g);
   // Looks at every file now and reloads what changed.
-  void checkNow(GameState& g);
+  void checkNow(Game& g);
 
   // Half a second of game time: a look costs a system call per file.
   static constexpr uint64_t kCheckPasses = 35;
@@ -38,13 +38,13 @@ class LiveReload {
   // Files that load together, and what loading them takes and changes.
   struct Group {
     std::vector<WatchedFile> files;
-    void (*load)(GameState& staged);
-    void (*apply)(GameState& g, GameState& staged);
+    void (*load)(Game& staged);
+    void (*apply)(Game& g, Game& staged);
   };
 
  private:
-  void check(GameState& g, Group& group);
-  void tell(GameState& g, const std::string& message) const;
+  void check(Game& g, Group& group);
+  void tell(Game& g, const std::string& message) const;
 
   std::vector<Group> groups_;
   std::string programName_;
@@ -52,6 +52,6 @@ class LiveReload {
 };
 
 // The main loop with LiveReload between its passes; never returns normally.
-[[noreturn]] void mainLoopWatchingFiles(GameState& g, const char* programName);
+[[noreturn]] void mainLoopWatchingFiles(Game& g, const char* programName);
 
 }  // namespace qm

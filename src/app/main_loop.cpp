@@ -24,12 +24,12 @@
 
 namespace qm {
 
-StartResult startUp(GameState& g, const DeveloperSettings& settings) {
+StartResult startUp(Game& g, const DeveloperSettings& settings) {
   initFrameLibrary();
   // Step 2: the tables of g are zero-filled by construction.
   setStartValues(g, settings);
   // Step 4: the platform's generator was seeded when it was made.
-  g.platform->setDisplayMode();
+  g.run.platform->setDisplayMode();
   if (g.convertTilesAtStart == 1) {
     convertSheets(g);
     return StartResult::Converted;
@@ -45,14 +45,14 @@ StartResult startUp(GameState& g, const DeveloperSettings& settings) {
   return StartResult::Running;
 }
 
-void scriptPass(GameState& g) {
+void scriptPass(Game& g) {
   if (g.textBoxOpen != 0 || g.editorMode != 0) return;
   g.scriptPassToggle = wrap16(-int32_t{g.scriptPassToggle});
   if (g.scriptPassToggle == 0) g.scriptPassToggle = 1;
   if (g.scriptPassToggle == 1) runScript(g);
 }
 
-void mainLoopPass(GameState& g) {
+void mainLoopPass(Game& g) {
   updateDayNight(g);
   dispatchKeys(g);
   scriptPass(g);
@@ -63,14 +63,14 @@ void mainLoopPass(GameState& g) {
   if (g.textBoxOpen == 1) drawTextBox(g);
   drawPositionLine(g);
   if (g.editorMode == 1) showEditorTitle(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
   // A pass is complete once it reaches its retrace wait, where a run limit
   // may end the run.
-  ++g.passesCompleted;
+  ++g.run.passesCompleted;
   waitForVerticalRetrace(g);
 }
 
-void mainLoop(GameState& g) {
+void mainLoop(Game& g) {
   for (;;) mainLoopPass(g);
 }
 

@@ -44,7 +44,7 @@ int endExitCode(const ProgramEnd& end) {
 
 namespace {
 
-RunEnd play(GameState& g, const DeveloperSettings& settings, const char* watchingAs, int& code) {
+RunEnd play(Game& g, const DeveloperSettings& settings, const char* watchingAs, int& code) {
   try {
     if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
     if (watchingAs) mainLoopWatchingFiles(g, watchingAs);
@@ -60,7 +60,7 @@ RunEnd play(GameState& g, const DeveloperSettings& settings, const char* watchin
 
 }  // namespace
 
-RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs) {
+RunEnd playToEnd(Game& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs) {
   RunEnd end = play(g, settings, watchingAs, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(g);

@@ -2,7 +2,7 @@
 // One run of the game on the platform its state holds, from start-up to
 // whatever ends it, as every program and the game tests play it.
 #include "core/fatal_error.h"
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "harness/state_dump.h"
 
 namespace qm {
@@ -11,7 +11,7 @@ namespace qm {
 // keyboard hook; says how the run ended and sets the exit code it asks for.
 // With `watchingAs`, the loop loads changed game files again between passes
 // (--watch), its messages led by that program name.
-RunEnd playToEnd(GameState& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs = nullptr);
+RunEnd playToEnd(Game& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs = nullptr);
 
 // The exit code a way out of the game asks for.
 int endExitCode(const ProgramEnd& end);

@@ -28,9 +28,9 @@ std::string endComment(const RunEnd& end, const Platform& p) {
 // The run's outputs are written for every ending, a fatal error included;
 // false when one could not be. A stream whose reader left is an output
 // lost, not one unwritten: the exit code says so (lostOutput()).
-bool writeOutputs(const RunOptions& options, KeyRecorder* recorder, RunTrace* trace, const GameState& g,
+bool writeOutputs(const RunOptions& options, KeyRecorder* recorder, RunTrace* trace, const Game& g,
                   const RunEnd& end, const char* programName) {
-  const Platform& p = *g.platform;
+  const Platform& p = *g.run.platform;
   bool written = true;
   auto attempt = [&](auto&& write) {
     try {
@@ -97,8 +97,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
       if (options.stats) stats.frame();
       if (recorder) recorder->flushIfDue();
     });
-  auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
-  g->platform = platform.get();
+  auto g = std::make_unique<Game>();  // large tables: keep them off the stack
+  g->run.platform = platform.get();
   if (trace) trace->attach(*g);
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 

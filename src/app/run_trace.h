@@ -3,7 +3,7 @@
 // scripts written into it as the run goes.
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "files/trace_output.h"
 #include "script/script_trace.h"
 
@@ -14,7 +14,7 @@ class RunTrace {
   // Creates or empties the file; a std::runtime_error naming it otherwise.
   // What goes wrong later is told through `report` at once.
   RunTrace(const std::string& path, uint64_t limit, TraceOutput::Report report);
-  void attach(GameState& g) { g.scriptTrace = &trace_; }
+  void attach(Game& g) { g.run.scriptTrace = &trace_; }
   // Writes what is left; false if a write failed for another reason than its reader.
   bool finish();
 

@@ -26,8 +26,8 @@ int16_t readClockValue(NumberFile& file) {
 
 }  // namespace
 
-void readClockFile(GameState& g) {
-  NumberFile file(g.platform->files().readAll(kClockFileName, kClockFileLimit), kClockFileName);
+void readClockFile(Game& g) {
+  NumberFile file(g.run.platform->files().readAll(kClockFileName, kClockFileLimit), kClockFileName);
   g.minutesPerHour = readClockValue(file);
   g.hoursPerDay = readClockValue(file);
   if (g.hoursPerDay > static_cast<int16_t>(g.dayMinutes.size()))
@@ -37,17 +37,17 @@ void readClockFile(GameState& g) {
   for (int h = 0; h < g.hoursPerDay; ++h) g.dayMinutes[static_cast<size_t>(h)] = readClockValue(file);
 }
 
-void showTitleScreen(GameState& g) {
+void showTitleScreen(Game& g) {
   setTextColours(g, 255, -1, 0);
   drawText(g, "Quillmarsh", 0, 0);
   drawText(g, "V." + g.versionText, 260, 0);
   setTextColours(g, 191, -1, 0);
-  const MemoryFigures memory = g.platform->memoryFigures();
+  const MemoryFigures memory = g.run.platform->memoryFigures();
   drawText(g, "Free memory:" + numberText(memory.freeMemory) + " bytes", 0, 180);
   drawText(g, "Free arrayspace:" + numberText(memory.freeArraySpace) + " bytes", 0, 190);
   loadBmp(g, "tiles\\title.bmp", 0, 39);
   applyPalette(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
   waitForVerticalRetrace(g);
 
   for (int i = 0; i < 12; ++i) g.walkFrames[static_cast<size_t>(i)].fill(static_cast<uint8_t>(i));

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -14,9 +14,9 @@ inline constexpr size_t kClockFileLimit = 64 * 1024;
 // Draws the title composition over the FrameBuffer (which still holds the
 // font picture), shows it, resets the walking and clip tables, the speeds and
 // the text lines, and reads the clock file.
-void showTitleScreen(GameState& g);
+void showTitleScreen(Game& g);
 // Reads data\date\date.txt into minutesPerHour, hoursPerDay and dayMinutes.
 // More than 100 hours, or a value outside 16 bits, ends the program.
-void readClockFile(GameState& g);
+void readClockFile(Game& g);
 
 }  // namespace qm

@@ -59,12 +59,7 @@ void setStartValues(GameState& g, const DeveloperSettings& settings) {
   g.gameJustStarted = 1;
   g.scriptName = g.mainScriptName = "mainscr.txt";
   g.versionText = programVersion();
-  g.editorMode = settings.editorMode;
-  g.convertTilesAtStart = settings.convertTilesAtStart;
-  g.dottedPlayer = settings.dottedPlayer;
-  g.overlayColour = settings.overlayColour;
-  g.cameraLocked = settings.cameraLocked;
-  g.speedFactor = settings.speedFactor;
+  static_cast<DeveloperSettings&>(g) = settings;
 }
 
 }  // namespace qm

@@ -1,8 +1,6 @@
 #pragma once
 // Every field of the game state under its documented name, in one order:
 // the state dump writes them so, and the script tests find them by name.
-#include <string_view>
-
 #include "core/game_state.h"
 
 namespace qm {
@@ -126,10 +124,5 @@ void forEachStateField(State& g, Visit&& visit) {
   // Last: the dump writes the map beside the state rather than inside it.
   visit("tileMap", g.tileMap);
 }
-
-// The members of GameState that are not game state, and not in the table.
-inline constexpr std::string_view kNotStateFields[] = {"platform", "scriptTrace", "passesCompleted",
-                                                       "reportedScriptProblems", "preparedScripts",
-                                                       "worldPicture"};
 
 }  // namespace qm

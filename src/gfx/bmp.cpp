@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "core/printable_text.h"
 #include "gfx/bmp_header.h"
 #include "platform/platform.h"
-#include "core/printable_text.h"
 
 namespace qm {
 
@@ -102,8 +102,8 @@ void drawPixels(GameState& g, std::span<const uint8_t> bytes, const BmpLayout& l
 
 }  // namespace
 
-void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y) {
-  drawBmp(g, g.platform->files().readAll(file, kBmpFileLimit), file, x, y);
+void loadBmp(Game& g, std::string_view file, int16_t x, int16_t y) {
+  drawBmp(g, g.run.platform->files().readAll(file, kBmpFileLimit), file, x, y);
 }
 
 void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view file, int16_t x, int16_t y) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -20,7 +20,7 @@ constexpr int64_t bmpRowStride(int64_t width) { return (width + 3) / 4 * 4; }
 // FrameBuffer with the picture's top-left pixel at (x, y); what falls off the
 // screen is dropped. Pictures of another
 // bit depth are opened and left undrawn, the palette untouched.
-void loadBmp(GameState& g, std::string_view file, int16_t x, int16_t y);
+void loadBmp(Game& g, std::string_view file, int16_t x, int16_t y);
 // The same for the bytes of `file`, already read.
 void drawBmp(GameState& g, const std::vector<uint8_t>& bytes, std::string_view file, int16_t x, int16_t y);
 

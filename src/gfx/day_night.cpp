@@ -10,10 +10,10 @@ namespace qm {
 
 namespace {
 
-void showNightPalette(GameState& g) {
+void showNightPalette(Game& g) {
   for (int i = 0; i < 256; ++i) {
     const NightColour c = nightColour(g.basePalette[static_cast<size_t>(i)]);
-    g.platform->setColourRegister(i, c.red, c.green, c.blue);
+    g.run.platform->setColourRegister(i, c.red, c.green, c.blue);
   }
 }
 
@@ -24,7 +24,7 @@ NightColour nightColour(int32_t entry) {
   return {std::max(0, c.red - 10), std::max(0, c.green - 15), std::max(0, c.blue - 15)};
 }
 
-void updateDayNight(GameState& g) {
+void updateDayNight(Game& g) {
   g.tickCounter = wrap16(g.tickCounter + 1);
   if (g.tickCounter == 360) {
     g.tickCounter = 0;
@@ -49,7 +49,7 @@ void updateDayNight(GameState& g) {
   }
 }
 
-void showDayNightPalette(GameState& g) {
+void showDayNightPalette(Game& g) {
   if (g.dayNightState == 'n')
     showNightPalette(g);
   else

@@ -2,15 +2,15 @@
 // The clock that turns day into night through the palette.
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 // One main-loop pass of the clock: 360 passes a minute. The palette is
 // programmed only when day and night change (and on the first call).
-void updateDayNight(GameState& g);
+void updateDayNight(Game& g);
 // Shows basePalette as the clock's current state has it: dimmed at night.
-void showDayNightPalette(GameState& g);
+void showDayNightPalette(Game& g);
 
 // basePalette entry dimmed for the night, components raised to 0 at least.
 struct NightColour {

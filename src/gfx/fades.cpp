@@ -10,9 +10,9 @@ namespace qm {
 
 namespace {
 
-void showFadePass(GameState& g) {
+void showFadePass(Game& g) {
   showPalette(g, g.workPalette);
-  g.platform->presentPalettePass();
+  g.run.platform->presentPalettePass();
 }
 
 // One pass towards basePalette: each component doubles, capped at its target.
@@ -45,15 +45,15 @@ bool darkenPass(GameState& g) {
 
 }  // namespace
 
-void blackOutForFadeIn(GameState& g) {
-  clearFrame(g.platform->videoMemory(), 0);
+void blackOutForFadeIn(Game& g) {
+  clearFrame(g.run.platform->videoMemory(), 0);
   for (int i = 0; i < 256; ++i) {
     g.workPalette[static_cast<size_t>(i)] = joinColour(1, 1, 1);
-    g.platform->setColourRegister(i, 0, 0, 0);
+    g.run.platform->setColourRegister(i, 0, 0, 0);
   }
 }
 
-void brightenToBasePalette(GameState& g) {
+void brightenToBasePalette(Game& g) {
   bool pending = true;
   while (pending) {
     pending = brightenPass(g);
@@ -61,14 +61,14 @@ void brightenToBasePalette(GameState& g) {
   }
 }
 
-void fadeOutToStatus(GameState& g) {
+void fadeOutToStatus(Game& g) {
   g.workPalette = g.basePalette;
   bool pending = true;
   while (pending) {
     pending = darkenPass(g);
     showFadePass(g);
   }
-  clearFrame(g.platform->videoMemory(), 0);
+  clearFrame(g.run.platform->videoMemory(), 0);
   readPaletteFile(g, "tiles\\stats.pal", g.workPalette);
   showPalette(g, g.workPalette);
 }

@@ -3,15 +3,15 @@
 // (which redraws the world between its steps) is screens/map_fade_in.h.
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 // Blanks the shown screen and every colour register; the work palette
 // starts the climb from its lowest step.
-void blackOutForFadeIn(GameState& g);
+void blackOutForFadeIn(Game& g);
 // Doubles every component, one shown pass at a time, up to basePalette.
-void brightenToBasePalette(GameState& g);
-void fadeOutToStatus(GameState& g);
+void brightenToBasePalette(Game& g);
+void fadeOutToStatus(Game& g);
 
 }  // namespace qm

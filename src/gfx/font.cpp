@@ -16,12 +16,12 @@ namespace {
 constexpr int16_t kInkCell = 2;
 }  // namespace
 
-void loadFont(GameState& g) {
-  const std::vector<std::string> fields = readFontListFields(g.platform->files().readAll(kFontListName, kFontListLimit));
+void loadFont(Game& g) {
+  const std::vector<std::string> fields = readFontListFields(g.run.platform->files().readAll(kFontListName, kFontListLimit));
   for (size_t k = 0; k < fields.size() && k < g.glyphChars.size(); ++k) g.glyphChars[k] = fields[k];
 
   loadBmp(g, kFontPictureName, 0, 0);
-  Screen& shown = g.platform->videoMemory();
+  Screen& shown = g.run.platform->videoMemory();
   copyFrame(g.frameBuffer, shown);
   for (int glyph = 0; glyph < kGlyphCount; ++glyph)
     for (int column = 0; column < 8; ++column)

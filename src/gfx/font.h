@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -13,7 +13,7 @@ inline constexpr const char* kFontPictureName = "font\\type02.bmp";
 
 // Fills glyphChars from font\type02.txt (fields past the 75th are ignored)
 // and glyphTable from font\type02.bmp, as shown on the screen.
-void loadFont(GameState& g);
+void loadFont(Game& g);
 void setTextColours(GameState& g, int16_t ink, int16_t background, int16_t spacing);
 void drawText(GameState& g, std::string_view text, int16_t x, int16_t y);
 void drawRectOutline(GameState& g, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);

@@ -74,6 +74,6 @@ void getImage(const Screen& source, std::span<uint8_t> block, int16_t x1, int16_
   }
 }
 
-void waitForVerticalRetrace(GameState& g) { g.platform->waitForRetrace(); }
+void waitForVerticalRetrace(Game& g) { g.run.platform->waitForRetrace(); }
 
 }  // namespace qm

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -22,7 +22,7 @@ void putImage(Screen& target, std::span<const uint8_t> block, int16_t x, int16_t
 void getImage(const Screen& source, std::span<uint8_t> block, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 // The wait for vertical retrace: the point where a frame is shown.
-void waitForVerticalRetrace(GameState& g);
+void waitForVerticalRetrace(Game& g);
 
 // Width and height from an ImageBlock header.
 inline int blockWidth(std::span<const uint8_t> block) {

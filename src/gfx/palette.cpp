@@ -13,17 +13,17 @@ Components splitColour(int32_t value) {
   return {low % 256, low / 256, value / 65536};
 }
 
-void applyPalette(GameState& g) {
+void applyPalette(Game& g) {
   for (int i = 0; i < 256; ++i) {
     Components c = splitColour(g.basePalette[static_cast<size_t>(i)]);
-    g.platform->setColourRegister(i, c.red, c.green, c.blue);
+    g.run.platform->setColourRegister(i, c.red, c.green, c.blue);
   }
 }
 
-void showPalette(GameState& g, const Palette& palette) { g.platform->setAllColourRegisters(palette); }
+void showPalette(Game& g, const Palette& palette) { g.run.platform->setAllColourRegisters(palette); }
 
-void readPaletteFile(GameState& g, std::string_view name, Palette& target) {
-  NumberFile file(g.platform->files().readAll(name, kPaletteFileLimit), std::string(name));
+void readPaletteFile(Game& g, std::string_view name, Palette& target) {
+  NumberFile file(g.run.platform->files().readAll(name, kPaletteFileLimit), std::string(name));
   Palette read{};
   for (int32_t& entry : read) {
     int64_t v = file.require();
@@ -46,8 +46,8 @@ std::vector<uint8_t> paletteFileBytes(const Palette& source) {
   return {text.begin(), text.end()};
 }
 
-void writePaletteFile(GameState& g, std::string_view name, const Palette& source) {
-  g.platform->files().writeAtomically(name, paletteFileBytes(source));
+void writePaletteFile(Game& g, std::string_view name, const Palette& source) {
+  g.run.platform->files().writeAtomically(name, paletteFileBytes(source));
 }
 
 }  // namespace qm

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -20,11 +20,11 @@ Components splitColour(int32_t value);
 constexpr int32_t joinColour(int32_t red, int32_t green, int32_t blue) { return red + 256 * green + 65536 * blue; }
 
 // Registers 0..255 one at a time from basePalette.
-void applyPalette(GameState& g);
+void applyPalette(Game& g);
 // All 256 registers in one operation.
-void showPalette(GameState& g, const Palette& palette);
-void readPaletteFile(GameState& g, std::string_view name, Palette& target);
-void writePaletteFile(GameState& g, std::string_view name, const Palette& source);
+void showPalette(Game& g, const Palette& palette);
+void readPaletteFile(Game& g, std::string_view name, Palette& target);
+void writePaletteFile(Game& g, std::string_view name, const Palette& source);
 // What writePaletteFile writes: a line " <value> " CR LF per entry.
 std::vector<uint8_t> paletteFileBytes(const Palette& source);
 

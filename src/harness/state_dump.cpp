@@ -124,13 +124,13 @@ Json stateJson(const GameState& g) {
   return s;
 }
 
-Json stateDump(const GameState& g, const RunEnd& end) {
-  const Platform& p = *g.platform;
+Json stateDump(const Game& g, const RunEnd& end) {
+  const Platform& p = *g.run.platform;
   Json d;
   d["exit"] = end.exit;
   if (end.exit == "error") d["error"] = latin1(end.error);
   d["frames"] = p.clock().frames();
-  d["passes"] = g.passesCompleted;
+  d["passes"] = g.run.passesCompleted;
   d["virtualMs"] = p.clock().ms();
   d["seed"] = p.seed();
   d["state"] = stateJson(g);
@@ -143,9 +143,9 @@ Json stateDump(const GameState& g, const RunEnd& end) {
 
 }  // namespace
 
-std::string stateDumpText(const GameState& g, const RunEnd& end) { return stateDump(g, end).dump(); }
+std::string stateDumpText(const Game& g, const RunEnd& end) { return stateDump(g, end).dump(); }
 
-void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end) {
+void writeStateDump(const std::filesystem::path& path, const Game& g, const RunEnd& end) {
   const std::string text = stateDumpText(g, end) + "\n";
   try {
     writeFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, SpecialTargets::WriteInto);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -15,9 +15,9 @@ struct RunEnd {
 
 // The dump as compact JSON. Image tables (frameBuffer, mapTiles,
 // characterFrames, portraits) are lowercase hex strings, two digits a byte;
-// texts are Latin-1. Needs g.platform for the frame count, virtual time, seed and registers.
-std::string stateDumpText(const GameState& g, const RunEnd& end);
+// texts are Latin-1. Needs g.run.platform for the frame count, virtual time, seed and registers.
+std::string stateDumpText(const Game& g, const RunEnd& end);
 // Writes the text and a line end through the atomic writer; throws std::runtime_error.
-void writeStateDump(const std::filesystem::path& path, const GameState& g, const RunEnd& end);
+void writeStateDump(const std::filesystem::path& path, const Game& g, const RunEnd& end);
 
 }  // namespace qm

@@ -1,19 +1,19 @@
 #pragma once
 // The keyboard hook that keeps keyDown up to date, and the scan-code port.
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 void buildKeyboardHandler(GameState& g);
 // Does nothing once installed (keyboardHandlerInstalled is then -1).
-void installKeyboardHandler(GameState& g);
+void installKeyboardHandler(Game& g);
 // Does nothing unless installed; the flag keeps its value.
-void removeKeyboardHandler(GameState& g);
+void removeKeyboardHandler(Game& g);
 // Runs for every byte the keyboard delivers while the hook is installed.
-void keyboardInterrupt(GameState& g);
-void readScanCode(GameState& g);
-void waitForScanCodeChange(GameState& g);
+void keyboardInterrupt(Game& g);
+void readScanCode(Game& g);
+void waitForScanCodeChange(Game& g);
 // One pass of a loop that waits on keyDown: a keyboard poll.
-void pollKeyStates(GameState& g);
+void pollKeyStates(Game& g);
 
 }  // namespace qm

@@ -22,7 +22,7 @@ void closeTextBox(GameState& g) {
   if (g.talkPartner >= 0 && g.talkPartner < kActorSlots) g.actors[static_cast<size_t>(g.talkPartner)].mode = g.savedMode;
 }
 
-void normalPlayKeys(GameState& g) {
+void normalPlayKeys(Game& g) {
   if (newPress(g, kKeyCtrl)) {
     findTalkTarget(g);
   } else if (g.scanCode == kKeyAlt) {
@@ -34,21 +34,21 @@ void normalPlayKeys(GameState& g) {
 // Held, the key saves on every pass; the author is told once per press. A
 // map that cannot be saved (a full disk, a write-protected file) stays as
 // it was on disk, and the edits in the editor: the author is told, and edits on.
-void saveFromEditor(GameState& g) {
+void saveFromEditor(Game& g) {
   const bool tell = newPress(g, kKeyF5);
   try {
     saveMap(g);
   } catch (const FatalError& e) {
     if (!tell) return;
     std::cerr << "save failed: " << e.what() << "\n";
-    g.platform->showNotice("save failed");
+    g.run.platform->showNotice("save failed");
     return;
   }
-  g.platform->bell();
+  g.run.platform->bell();
   if (tell) std::cerr << "saved maps\\rpgmap.dat\n";
 }
 
-void editorKeys(GameState& g) {
+void editorKeys(Game& g) {
   switch (g.scanCode) {
     case kKeyF5:
       saveFromEditor(g);
@@ -88,7 +88,7 @@ void textBoxKeys(GameState& g) {
   }
 }
 
-void playKeys(GameState& g) {
+void playKeys(Game& g) {
   if (g.editorMode == 1)
     editorKeys(g);
   else

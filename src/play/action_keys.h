@@ -2,13 +2,13 @@
 // The keys besides the arrows and Esc: text box, talking, status screen, editor.
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 // State A of the dispatch: a text box is open.
 void textBoxKeys(GameState& g);
 // State C of the dispatch, after the movement keys.
-void playKeys(GameState& g);
+void playKeys(Game& g);
 
 }  // namespace qm

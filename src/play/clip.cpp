@@ -41,7 +41,7 @@ void applyClipFrames(GameState& g, int tick) {
 
 }  // namespace
 
-void playClip(GameState& g) {
+void playClip(Game& g) {
   // Counted wider than 16 bits so that a clip of length 32767 still ends.
   int tick = g.clipTick;
   for (;;) {
@@ -55,7 +55,7 @@ void playClip(GameState& g) {
     drawWorld(g);
     drawOverlay(g);
     drawPositionLine(g);
-    copyFrame(g.frameBuffer, g.platform->videoMemory());
+    copyFrame(g.frameBuffer, g.run.platform->videoMemory());
     waitForVerticalRetrace(g);
     if (g.clipLength < tick) break;
   }

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-void endProgram(GameState& g) {
+void endProgram(Game& g) {
   removeKeyboardHandler(g);
   throw ProgramEnd{EndReason::Esc};
 }
@@ -23,7 +23,7 @@ void movementKeys(GameState& g) {
 
 }  // namespace
 
-void dispatchKeys(GameState& g) {
+void dispatchKeys(Game& g) {
   readScanCode(g);
   if (g.textBoxOpen == 1) {
     textBoxKeys(g);

@@ -7,10 +7,10 @@
 
 namespace qm {
 
-void fadeInMap(GameState& g) {
+void fadeInMap(Game& g) {
   blackOutForFadeIn(g);
   drawWorld(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
   brightenToBasePalette(g);
 }
 

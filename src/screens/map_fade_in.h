@@ -1,9 +1,9 @@
 #pragma once
 // The fade from black back into the map after the status screen.
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
-void fadeInMap(GameState& g);
+void fadeInMap(Game& g);
 
 }  // namespace qm

@@ -10,12 +10,12 @@
 
 namespace qm {
 
-void displayImage(GameState& g, std::string_view name) {
+void displayImage(Game& g, std::string_view name) {
   // Shown again and again during play: read through the checked files.
   const std::string file = "tiles\\" + std::string(name) + ".bmp";
-  drawBmp(g, *g.platform->checkedFiles().read(file, kBmpFileLimit), file, 0, 0);
+  drawBmp(g, *g.run.platform->checkedFiles().read(file, kBmpFileLimit), file, 0, 0);
   applyPalette(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
   waitForVerticalRetrace(g);
   auto anyKeyDown = [&g] {
     for (int k = 0; k < 100; ++k)

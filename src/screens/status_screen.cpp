@@ -70,7 +70,7 @@ void drawStatLines(GameState& g, const Actor& a) {
   }
 }
 
-void drawStatusPass(GameState& g) {
+void drawStatusPass(Game& g) {
   readImageSaveFile(g, "tiles\\stats.bsp", g.frameBuffer);
   g.statusHighlightColour = readPixel(g.frameBuffer, 31, 31);
   g.statusFocusColour = readPixel(g.frameBuffer, 32, 31);
@@ -84,7 +84,7 @@ void drawStatusPass(GameState& g) {
                                 lowerCased(g.statusMenu[0]);
   if (statusChosen && g.selectedCharacter >= 1 && g.selectedCharacter <= kActorSlots)
     drawStatLines(g, g.actors[static_cast<size_t>(g.selectedCharacter - 1)]);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
 }
 
 // Up and down need every key released since the last action; left and
@@ -128,7 +128,7 @@ void statusKeys(GameState& g) {
 
 }  // namespace
 
-void statusScreen(GameState& g) {
+void statusScreen(Game& g) {
   g.statusColumn = 1;
   g.selectedCharacter = 1;
   g.selectedEntry = 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -12,6 +12,6 @@ namespace qm {
 std::vector<std::string> statLines(const Actor& a);
 
 // Runs the screen's own loop until Esc, then fades the map back in.
-void statusScreen(GameState& g);
+void statusScreen(Game& g);
 
 }  // namespace qm

@@ -32,7 +32,7 @@ bool parseFrameAt(const KeywordLine& line, ParsedLine& p) {
 size_t characterIndex(const GameState& g) { return static_cast<size_t>(g.currentActor - 1); }
 
 // Steps to a cell: (16 / speedFactor) * (cell - tile) - pixel offset.
-void setMoveTo(GameState& g, const ParsedLine& p, std::string_view keyword, int16_t Actor::*move,
+void setMoveTo(Game& g, const ParsedLine& p, std::string_view keyword, int16_t Actor::*move,
                int16_t Actor::*tile, int16_t Actor::*pixel) {
   Actor& actor = currentCharacter(g);
   const double steps = (16.0 / g.speedFactor) * (p.value - actor.*tile) - actor.*pixel;
@@ -44,7 +44,7 @@ void setMoveTo(GameState& g, const ParsedLine& p, std::string_view keyword, int1
 
 void parseSetframe(const KeywordLine& line, ParsedLine& p) { parseFrameAt(line, p); }
 
-void setframeCommand(GameState& g, const ParsedLine& p) {
+void setframeCommand(Game& g, const ParsedLine& p) {
   Actor& actor = currentCharacter(g);
   if (!withinRange(g, "setframe", "clip step", actor.clipFrameCount, 0, 99)) return;
   g.clipTable[static_cast<size_t>(actor.clipFrameCount)][characterIndex(g)] = {p.value,
@@ -58,11 +58,11 @@ void parseSetwalkingframe(const KeywordLine& line, ParsedLine& p) {
   if (slot && withinRange(p, "setwalkingframe", "walking-frame slot", *slot, 0, 11)) p.numbers[1] = *slot;
 }
 
-void setwalkingframeCommand(GameState& g, const ParsedLine& p) {
+void setwalkingframeCommand(Game& g, const ParsedLine& p) {
   g.walkFrames[static_cast<size_t>(p.numbers[1])][characterIndex(g)] = static_cast<uint8_t>(p.numbers[0]);
 }
 
-void clearframebufferCommand(GameState& g, const ParsedLine&) {
+void clearframebufferCommand(Game& g, const ParsedLine&) {
   for (auto& step : g.clipTable) step[characterIndex(g)] = {0.0, 255};
   currentCharacter(g).clipFrameCount = 0;
 }
@@ -72,7 +72,7 @@ void parseRoundedValue(const KeywordLine& line, ParsedLine& p) {
   if (v) p.numbers[0] = *v;
 }
 
-void setcharacterCommand(GameState& g, const ParsedLine& p) { g.currentActor = p.numbers[0]; }
+void setcharacterCommand(Game& g, const ParsedLine& p) { g.currentActor = p.numbers[0]; }
 
 constexpr int16_t kLongestStep = 16;  // pixels: one tile
 
@@ -85,7 +85,7 @@ void parseSetspeed(const KeywordLine& line, ParsedLine& p) {
              " (a step longer than a tile); line ignored");
 }
 
-void setspeedCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).speed = p.numbers[0]; }
+void setspeedCommand(Game& g, const ParsedLine& p) { currentCharacter(g).speed = p.numbers[0]; }
 
 void parseSetdirection(const KeywordLine& line, ParsedLine& p) {
   parseRoundedValue(line, p);
@@ -93,19 +93,19 @@ void parseSetdirection(const KeywordLine& line, ParsedLine& p) {
   if (p.usable) withinRange(p, line.keyword(), "direction", p.numbers[0], 0, 3);
 }
 
-void setdirectionCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).direction = p.numbers[0]; }
-void setymoveCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).moveY = p.numbers[0]; }
-void setxmoveCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).moveX = p.numbers[0]; }
-void setxposCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).tileX = p.numbers[0]; }
-void setyposCommand(GameState& g, const ParsedLine& p) { currentCharacter(g).tileY = p.numbers[0]; }
+void setdirectionCommand(Game& g, const ParsedLine& p) { currentCharacter(g).direction = p.numbers[0]; }
+void setymoveCommand(Game& g, const ParsedLine& p) { currentCharacter(g).moveY = p.numbers[0]; }
+void setxmoveCommand(Game& g, const ParsedLine& p) { currentCharacter(g).moveX = p.numbers[0]; }
+void setxposCommand(Game& g, const ParsedLine& p) { currentCharacter(g).tileX = p.numbers[0]; }
+void setyposCommand(Game& g, const ParsedLine& p) { currentCharacter(g).tileY = p.numbers[0]; }
 
 void parseRealValue(const KeywordLine& line, ParsedLine& p) { p.value = leadingNumber(line.afterKeyword()); }
 
-void setymoveposCommand(GameState& g, const ParsedLine& p) {
+void setymoveposCommand(Game& g, const ParsedLine& p) {
   setMoveTo(g, p, "setymovepos", &Actor::moveY, &Actor::tileY, &Actor::pixelY);
 }
 
-void setxmoveposCommand(GameState& g, const ParsedLine& p) {
+void setxmoveposCommand(Game& g, const ParsedLine& p) {
   setMoveTo(g, p, "setxmovepos", &Actor::moveX, &Actor::tileX, &Actor::pixelX);
 }
 
@@ -113,7 +113,7 @@ void parseSetnpc(const KeywordLine& line, ParsedLine& p) {
   p.text = std::string(view(fixedText<6>(fromPosition(line.text, line.keywordLength + 2))));
 }
 
-void setnpcCommand(GameState& g, const ParsedLine& p) {
+void setnpcCommand(Game& g, const ParsedLine& p) {
   Actor& actor = currentCharacter(g);
   actor.mode = fixedText<6>(p.text);
   // Keyed to the talk partner: a new behaviour given during or after a talk

@@ -38,19 +38,19 @@ bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what,
   return false;
 }
 
-std::optional<int16_t> roundedArgument(GameState& g, std::string_view keyword, double value) {
+std::optional<int16_t> roundedArgument(Game& g, std::string_view keyword, double value) {
   std::optional<int16_t> r = rounded16(value);
   if (!r) reportScriptProblem(g, outside16BitsText(keyword, value));
   return r;
 }
 
-bool withinRange(GameState& g, std::string_view keyword, std::string_view what, int value, int lo, int hi) {
+bool withinRange(Game& g, std::string_view keyword, std::string_view what, int value, int lo, int hi) {
   if (value >= lo && value <= hi) return true;
   reportScriptProblem(g, outsideRangeText(keyword, what, value, lo, hi));
   return false;
 }
 
-bool characterChosen(GameState& g, std::string_view keyword) {
+bool characterChosen(Game& g, std::string_view keyword) {
   if (g.currentActor >= 1 && g.currentActor <= kActorSlots) return true;
   reportScriptProblem(g, noCharacterText(keyword));
   return false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "script/parsed_line.h"
 
 namespace qm {
@@ -28,10 +28,10 @@ bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what,
 
 // While applying, where the state decides: each reports the faulty line at
 // once and answers whether it may go on.
-std::optional<int16_t> roundedArgument(GameState& g, std::string_view keyword, double value);
-bool withinRange(GameState& g, std::string_view keyword, std::string_view what, int value, int lo, int hi);
+std::optional<int16_t> roundedArgument(Game& g, std::string_view keyword, double value);
+bool withinRange(Game& g, std::string_view keyword, std::string_view what, int value, int lo, int hi);
 // Whether currentActor chooses a character (1..16); reported if not.
-bool characterChosen(GameState& g, std::string_view keyword);
+bool characterChosen(Game& g, std::string_view keyword);
 // The actor of currentActor; only after characterChosen.
 Actor& currentCharacter(GameState& g);
 

@@ -13,7 +13,7 @@ namespace {
 struct CommandEntry {
   std::string_view keyword;
   void (*parse)(const KeywordLine&, ParsedLine&);  // nullptr: no arguments
-  void (*apply)(GameState&, const ParsedLine&);
+  void (*apply)(Game&, const ParsedLine&);
   bool onCharacter;  // needs a chosen character
 };
 
@@ -49,7 +49,7 @@ constexpr CommandEntry kCommands[] = {
 
 ParsedLine parseCommand(std::string_view line) { return parseKeywordLine(kCommands, line); }
 
-void applyCommand(GameState& g, const ParsedLine& p) {
+void applyCommand(Game& g, const ParsedLine& p) {
   if (p.entry < 0) return;
   const CommandEntry& entry = kCommands[p.entry];
   if (entry.onCharacter && !characterChosen(g, entry.keyword)) return;
@@ -57,7 +57,7 @@ void applyCommand(GameState& g, const ParsedLine& p) {
   if (p.usable) entry.apply(g, p);
 }
 
-void executeCommand(GameState& g, std::string_view line) { applyCommand(g, parseCommand(line)); }
+void executeCommand(Game& g, std::string_view line) { applyCommand(g, parseCommand(line)); }
 
 std::string_view commandKeyword(const ParsedLine& p) { return p.entry < 0 ? std::string_view{} : kCommands[p.entry].keyword; }
 bool commandNeedsCharacter(const ParsedLine& p) { return p.entry >= 0 && kCommands[p.entry].onCharacter; }

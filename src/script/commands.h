@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "script/parsed_line.h"
 
 namespace qm {
@@ -13,9 +13,9 @@ ParsedLine parseCommand(std::string_view line);
 // Carries out a parsed command line: tells its problems (once a character is
 // chosen, for the commands on one) and applies it unless they refuse it. An
 // unknown keyword does nothing.
-void applyCommand(GameState& g, const ParsedLine& p);
+void applyCommand(Game& g, const ParsedLine& p);
 // Both steps in one.
-void executeCommand(GameState& g, std::string_view line);
+void executeCommand(Game& g, std::string_view line);
 
 // The keyword of a parsed line's entry (empty for an unknown keyword).
 std::string_view commandKeyword(const ParsedLine& p);

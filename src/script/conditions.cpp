@@ -100,14 +100,14 @@ constexpr ConditionEntry kConditions[] = {
 
 ParsedLine parseCondition(std::string_view line) { return parseKeywordLine(kConditions, line); }
 
-void applyCondition(GameState& g, const ParsedLine& p) {
+void applyCondition(Game& g, const ParsedLine& p) {
   g.scriptExecuting = 0;
   if (p.entry < 0) return;
   if (!p.problems.empty()) reportScriptProblems(g, p.problems);
   if (p.usable && kConditions[p.entry].holds(g, p)) g.scriptExecuting = 1;
 }
 
-void evaluateCondition(GameState& g, std::string_view line) { applyCondition(g, parseCondition(line)); }
+void evaluateCondition(Game& g, std::string_view line) { applyCondition(g, parseCondition(line)); }
 
 std::vector<std::string_view> conditionKeywords() { return keywordsOf(kConditions); }
 

@@ -24,7 +24,7 @@ void parseSwitchscript(const KeywordLine& line, ParsedLine& p) {
   p.text = std::string(betweenPositions(line.text, 15, line.length() - 1));
 }
 
-void switchscriptCommand(GameState& g, const ParsedLine& p) {
+void switchscriptCommand(Game& g, const ParsedLine& p) {
   // Script file 2 is taken while a switched script runs: no deeper switching.
   if (g.inSwitchedScript == 1) {
     reportScriptProblem(g, kSwitchInsideSwitchedText);
@@ -43,14 +43,14 @@ void parseStartclip(const KeywordLine& line, ParsedLine& p) {
   if (length) p.numbers[0] = *length;
 }
 
-void startclipCommand(GameState& g, const ParsedLine& p) {
+void startclipCommand(Game& g, const ParsedLine& p) {
   g.clipRunning = 1;
   g.clipTick = 0;
   g.clipLength = p.numbers[0];
   playClip(g);
 }
 
-void textboxCommand(GameState& g, const ParsedLine&) {
+void textboxCommand(Game& g, const ParsedLine&) {
   g.textBoxOpen = 1;
   g.textScroll = 0;
   g.textAtEnd = 0;
@@ -70,7 +70,7 @@ void parseDisplayimage(const KeywordLine& line, ParsedLine& p) {
   p.text = std::string(fromPosition(line.text, line.keywordLength + 2));
 }
 
-void displayimageCommand(GameState& g, const ParsedLine& p) {
+void displayimageCommand(Game& g, const ParsedLine& p) {
   requireNameInsideGame(pictureName(p.text));
   displayImage(g, p.text);
 }

@@ -48,7 +48,7 @@ void parseSettile(const KeywordLine& line, ParsedLine& p) {
     if (!withinRange(p, "settile", kLimits[k].what, p.numbers[k], kLimits[k].lo, kLimits[k].hi)) return;
 }
 
-void settileCommand(GameState& g, const ParsedLine& p) {
+void settileCommand(Game& g, const ParsedLine& p) {
   g.tileMap.at(p.numbers[0], p.numbers[1], p.numbers[2]) = static_cast<uint8_t>(p.numbers[3]);
 }
 
@@ -67,13 +67,13 @@ void parseLokal(const KeywordLine& line, ParsedLine& p) {
   p.numbers = {*n, *v, 0, 0};
 }
 
-void lokalCommand(GameState& g, const ParsedLine& p) {
+void lokalCommand(Game& g, const ParsedLine& p) {
   g.lokal[static_cast<size_t>(p.numbers[0])] = static_cast<uint8_t>(p.numbers[1]);
 }
 
-void switchOffKeyboardCommand(GameState& g, const ParsedLine&) { g.keyboardEnabled = 0; }
-void switchOnKeyboardCommand(GameState& g, const ParsedLine&) { g.keyboardEnabled = 1; }
-void switchOffGhostModeCommand(GameState& g, const ParsedLine&) { g.ghostMode = 0; }
-void switchOnGhostModeCommand(GameState& g, const ParsedLine&) { g.ghostMode = 1; }
+void switchOffKeyboardCommand(Game& g, const ParsedLine&) { g.keyboardEnabled = 0; }
+void switchOnKeyboardCommand(Game& g, const ParsedLine&) { g.keyboardEnabled = 1; }
+void switchOffGhostModeCommand(Game& g, const ParsedLine&) { g.ghostMode = 0; }
+void switchOnGhostModeCommand(Game& g, const ParsedLine&) { g.ghostMode = 1; }
 
 }  // namespace qm

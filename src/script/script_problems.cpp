@@ -46,14 +46,14 @@ ScriptPlace placeOfLastLine(GameState& g) {
   return {"script\\" + (slot.open ? slot.name : g.scriptName), slot.open ? slotLineNumberAt(slot, slot.lineStart) : 0};
 }
 
-void reportScriptProblem(GameState& g, std::string_view what) {
+void reportScriptProblem(Game& g, std::string_view what) {
   const auto [file, line] = placeOfLastLine(g);
   const std::string where = file + ":" + (line != 0 ? std::to_string(line) : std::string("?"));
-  if (!g.reportedScriptProblems.insert(where).second) return;
+  if (!g.run.reportedScriptProblems.insert(where).second) return;
   std::fprintf(stderr, "%s: %s\n", printableName(where).c_str(), printableText(what).c_str());
 }
 
-void reportScriptProblems(GameState& g, const std::vector<std::string>& problems) {
+void reportScriptProblems(Game& g, const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) reportScriptProblem(g, problem);
 }
 

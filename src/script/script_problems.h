@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 // About the script line read last from the file in use.
-void reportScriptProblem(GameState& g, std::string_view what);
-void reportScriptProblems(GameState& g, const std::vector<std::string>& problems);
+void reportScriptProblem(Game& g, std::string_view what);
+void reportScriptProblems(Game& g, const std::vector<std::string>& problems);
 
 // Where the script line read last stands: "script\NAME" and its line, 0
 // when no file is open.

@@ -25,32 +25,32 @@ constexpr size_t kMaxPreparedFootprint = 96 << 20;
 
 ScriptFileSlot& slotInUse(GameState& g) { return g.scriptFiles[g.inSwitchedScript == 1 ? 1 : 0]; }
 
-void keepPrepared(GameState& g, const std::string& name, std::shared_ptr<const PreparedScript> script) {
+void keepPrepared(Game& g, const std::string& name, std::shared_ptr<const PreparedScript> script) {
   size_t footprint = script->footprint;
-  for (const auto& [keptName, kept] : g.preparedScripts) footprint += kept->footprint;
-  if (g.preparedScripts.size() >= kMaxPreparedScripts || footprint > kMaxPreparedFootprint) g.preparedScripts.clear();
-  g.preparedScripts.emplace(name, std::move(script));
+  for (const auto& [keptName, kept] : g.run.preparedScripts) footprint += kept->footprint;
+  if (g.run.preparedScripts.size() >= kMaxPreparedScripts || footprint > kMaxPreparedFootprint) g.run.preparedScripts.clear();
+  g.run.preparedScripts.emplace(name, std::move(script));
 }
 
 // The file prepared for running: the kept preparation while the platform
 // gives the same bytes, else prepared afresh.
-std::shared_ptr<const PreparedScript> preparedFile(GameState& g, const std::string& name) {
+std::shared_ptr<const PreparedScript> preparedFile(Game& g, const std::string& name) {
   const std::string gameName = "script\\" + name;
-  auto kept = g.preparedScripts.find(name);
+  auto kept = g.run.preparedScripts.find(name);
   // A name kept has passed the check before; the check looks at the name only.
-  if (kept == g.preparedScripts.end()) requireNameInsideGame(gameName);
-  SharedBytes bytes = g.platform->checkedFiles().read(gameName, kScriptFileLimit);
-  if (kept != g.preparedScripts.end()) {
+  if (kept == g.run.preparedScripts.end()) requireNameInsideGame(gameName);
+  SharedBytes bytes = g.run.platform->checkedFiles().read(gameName, kScriptFileLimit);
+  if (kept != g.run.preparedScripts.end()) {
     if (kept->second->bytes == bytes) return kept->second;
     // Let go first: two preparations of a long script would take twice the room.
-    g.preparedScripts.erase(kept);
+    g.run.preparedScripts.erase(kept);
   }
   std::shared_ptr<const PreparedScript> script = prepareScript(std::move(bytes));
   keepPrepared(g, name, script);
   return script;
 }
 
-void openSlot(GameState& g, ScriptFileSlot& slot) {
+void openSlot(Game& g, ScriptFileSlot& slot) {
   slot.script.reset();  // the last run's preparation may be let go
   slot.script = preparedFile(g, g.scriptName);
   slot.name = g.scriptName;
@@ -89,21 +89,21 @@ void processLine(GameState& g, LineKind kind, CarryOut&& carryOut) {
   }
 }
 
-void apply(GameState& g, LineKind kind, const ParsedLine& parsed) {
+void apply(Game& g, LineKind kind, const ParsedLine& parsed) {
   if (kind == LineKind::IfLine)
     applyCondition(g, parsed);
   else
     applyCommand(g, parsed);
 }
 
-void carryOut(GameState& g, LineKind kind, const ParsedLine& parsed, std::string_view text) {
+void carryOut(Game& g, LineKind kind, const ParsedLine& parsed, std::string_view text) {
   TracedLine traced(g, text);
   apply(g, kind, parsed);
 }
 
 // A line carried out with its text at hand: for the trace, or for a line
 // whose problems were not kept, parsed again from it.
-[[gnu::noinline]] void carryOutFromText(GameState& g, const PreparedScript& script, size_t index) {
+[[gnu::noinline]] void carryOutFromText(Game& g, const PreparedScript& script, size_t index) {
   const PreparedLine& line = script.lines[index];
   const std::string text = script.textOf(index);
   if (line.parsed != kParsedWhenRun) {
@@ -114,9 +114,9 @@ void carryOut(GameState& g, LineKind kind, const ParsedLine& parsed, std::string
   carryOut(g, classifyAndParse(text, parsed), parsed, text);
 }
 
-void carryOutPrepared(GameState& g, const PreparedScript& script, size_t index) {
+void carryOutPrepared(Game& g, const PreparedScript& script, size_t index) {
   const PreparedLine& line = script.lines[index];
-  if (line.parsed == kParsedWhenRun || g.scriptTrace)
+  if (line.parsed == kParsedWhenRun || g.run.scriptTrace)
     carryOutFromText(g, script, index);
   else
     apply(g, line.kind, script.parsed[line.parsed]);
@@ -146,7 +146,7 @@ void passHeldLines(GameState& g, ScriptFileSlot& slot, const PreparedScript& scr
 // The prepared lines walked in order (a text box takes lines on the way).
 // Out of line from the slot's closer, so that no clean-up wraps each line's
 // call (in the browser build every such call is a trip through JavaScript).
-[[gnu::noinline]] void runPreparedLines(GameState& g, ScriptFileSlot& slot) {
+[[gnu::noinline]] void runPreparedLines(Game& g, ScriptFileSlot& slot) {
   const PreparedScript& script = *slot.script;
   do {
     if (g.scriptExecuting != 1) {
@@ -161,7 +161,7 @@ void passHeldLines(GameState& g, ScriptFileSlot& slot, const PreparedScript& scr
   } while (slot.nextLine < script.lines.size());
 }
 
-void runSlot(GameState& g, ScriptFileSlot& slot) {
+void runSlot(Game& g, ScriptFileSlot& slot) {
   openSlot(g, slot);
   SlotCloser closer{slot};
   g.scriptExecuting = 1;
@@ -172,20 +172,20 @@ void runSlot(GameState& g, ScriptFileSlot& slot) {
 
 }  // namespace
 
-void processScriptLine(GameState& g, std::string_view line) {
+void processScriptLine(Game& g, std::string_view line) {
   ParsedLine parsed;
   const LineKind kind = classifyAndParse(std::string(line), parsed);
   processLine(g, kind, [&] { carryOut(g, kind, parsed, line); });
 }
 
-void runScript(GameState& g) { runSlot(g, g.scriptFiles[0]); }
+void runScript(Game& g) { runSlot(g, g.scriptFiles[0]); }
 
-void runSwitchedScript(GameState& g) {
+void runSwitchedScript(Game& g) {
   struct SwitchedFlag {
     GameState& g;
     ~SwitchedFlag() { g.inSwitchedScript = 0; }
   } flag{g};
-  if (g.scriptTrace) g.scriptTrace->scriptSwitched(g);
+  if (g.run.scriptTrace) g.run.scriptTrace->scriptSwitched(g);
   g.inSwitchedScript = 1;
   runSlot(g, g.scriptFiles[1]);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -12,15 +12,15 @@ namespace qm {
 constexpr size_t kScriptFileLimit = 4 << 20;
 
 // Runs "script\" + scriptName once from its first line, as script file 1.
-void runScript(GameState& g);
+void runScript(Game& g);
 // The same as script file 2, with inSwitchedScript 1 while it runs.
-void runSwitchedScript(GameState& g);
+void runSwitchedScript(Game& g);
 // The next script line, unchanged, from the file in use (file 2 while a
 // switched script runs). Reading at the end is a fatal input-past-end.
 std::string readScriptLine(GameState& g);
 
 // One script line as read: classified, parsed and carried out as a run
 // carries out its lines.
-void processScriptLine(GameState& g, std::string_view line);
+void processScriptLine(Game& g, std::string_view line);
 
 }  // namespace qm

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -62,17 +62,17 @@ std::string talkPartnerText(int16_t actor);
 // Marks one script line as being carried out, for the trace if one is attached.
 class TracedLine {
  public:
-  TracedLine(GameState& g, std::string_view line) : g_(g) {
-    if (g_.scriptTrace) g_.scriptTrace->lineBegins(g_, line);
+  TracedLine(Game& g, std::string_view line) : g_(g) {
+    if (g_.run.scriptTrace) g_.run.scriptTrace->lineBegins(g_, line);
   }
   ~TracedLine() {
-    if (g_.scriptTrace) g_.scriptTrace->lineEnds(g_);
+    if (g_.run.scriptTrace) g_.run.scriptTrace->lineEnds(g_);
   }
   TracedLine(const TracedLine&) = delete;
   TracedLine& operator=(const TracedLine&) = delete;
 
  private:
-  GameState& g_;
+  Game& g_;
 };
 
 }  // namespace qm

@@ -30,7 +30,7 @@ void follow(GameState& g, Actor& a, int followerNumber) {
   a.moveY = wrap16(even(dY));
 }
 
-void circle(GameState& g, Actor& a) {
+void circle(Game& g, Actor& a) {
   if (a.moveX != 0 || a.moveY != 0) return;
   switch (randomBelow(g, 255)) {
     case 0: a.moveX = 16; break;
@@ -40,7 +40,7 @@ void circle(GameState& g, Actor& a) {
   }
 }
 
-void wander(GameState& g, Actor& a) {
+void wander(Game& g, Actor& a) {
   if (a.moveX != 0 || a.moveY != 0) return;
   const int r = randomBelow(g, 35);
   if (r > 3) return;
@@ -65,7 +65,7 @@ void avoid(const Actor& player, Actor& a) {
 
 }  // namespace
 
-void updateBehaviours(GameState& g) {
+void updateBehaviours(Game& g) {
   const int n = std::clamp<int>(g.actorCount, 0, kActorSlots);
   int followers = 0;
   for (int i = 0; i < n; ++i) {

@@ -2,11 +2,11 @@
 // What non-player characters do each pass, and who the player talks to.
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
-void updateBehaviours(GameState& g);
+void updateBehaviours(Game& g);
 void findTalkTarget(GameState& g);
 
 }  // namespace qm

@@ -9,8 +9,8 @@
 
 namespace qm {
 
-size_t readImageSaveFile(GameState& g, std::string_view name, std::span<uint8_t> dest) {
-  const std::vector<uint8_t> bytes = g.platform->files().readAll(name, kImageSaveFileLimit);
+size_t readImageSaveFile(Game& g, std::string_view name, std::span<uint8_t> dest) {
+  const std::vector<uint8_t> bytes = g.run.platform->files().readAll(name, kImageSaveFileLimit);
   if (bytes.size() < kImageSaveHeaderBytes)
     throw FatalError(ErrorKind::InputPastEnd, std::string(name),
                      "shorter than the 7-byte image-save header (" + std::to_string(bytes.size()) + " bytes)");
@@ -45,13 +45,13 @@ std::vector<uint8_t> screenSaveFileBytes(const Screen& frame) {
   return imageSaveFileBytes(kScreenSegment, 0, std::span<const uint8_t>(frame.data(), kScreenSaveLength));
 }
 
-void writeImageSaveFile(GameState& g, std::string_view name, uint16_t segment, uint16_t offset,
+void writeImageSaveFile(Game& g, std::string_view name, uint16_t segment, uint16_t offset,
                         std::span<const uint8_t> data) {
-  g.platform->files().writeAtomically(name, imageSaveFileBytes(segment, offset, data));
+  g.run.platform->files().writeAtomically(name, imageSaveFileBytes(segment, offset, data));
 }
 
-void writeScreenSaveFile(GameState& g, std::string_view name, const Screen& frame) {
-  g.platform->files().writeAtomically(name, screenSaveFileBytes(frame));
+void writeScreenSaveFile(Game& g, std::string_view name, const Screen& frame) {
+  g.run.platform->files().writeAtomically(name, screenSaveFileBytes(frame));
 }
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace {
 constexpr int kParticlesInUse = 100;
 }  // namespace
 
-void drawOverlay(GameState& g) {
+void drawOverlay(Game& g) {
   if (g.overlayColour == 0) return;
   for (int p = 0; p < kParticlesInUse; ++p) {
     ParticlePoint& q = g.overlayParticles[static_cast<size_t>(p)];

@@ -2,10 +2,10 @@
 // The falling-particle overlay.
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
-void drawOverlay(GameState& g);
+void drawOverlay(Game& g);
 
 }  // namespace qm

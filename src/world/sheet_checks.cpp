@@ -23,8 +23,8 @@ constexpr int kKeyX = 288, kKeyY = 169;
 constexpr size_t kMovesShown = 8;
 
 // A command of quillmarsh-bmp that makes a usable sheet in place of `name`.
-std::string remedy(const GameState& g, std::string_view name, const BmpHeader& h) {
-  const GameFiles& files = g.platform->files();
+std::string remedy(const Game& g, std::string_view name, const BmpHeader& h) {
+  const GameFiles& files = g.run.platform->files();
   const std::string path = shellQuoted(files.resolveExisting(name).string());
   if (h.width < kSheetWidth || (h.height < kSheetHeight && -h.height < kSheetHeight))
     return "draw it 320 x 400, two screens one above the other, and make it from an indexed PNG with: "
@@ -61,9 +61,9 @@ std::string hexColour(int32_t value) {
 }
 
 // The bytes of an old sheet, empty when there is none to compare with.
-std::vector<uint8_t> oldSheet(GameState& g, std::string_view name) {
+std::vector<uint8_t> oldSheet(Game& g, std::string_view name) {
   try {
-    if (g.platform->files().exists(name)) return g.platform->files().readAll(name, kImageSaveFileLimit);
+    if (g.run.platform->files().exists(name)) return g.run.platform->files().readAll(name, kImageSaveFileLimit);
   } catch (const FatalError&) {
   }
   return {};
@@ -75,9 +75,9 @@ struct OldSet {
   int key = 0;
 };
 
-bool readOldSet(GameState& g, OldSet& old) {
+bool readOldSet(Game& g, OldSet& old) {
   try {
-    if (!g.platform->files().exists("tiles\\tiles.pal")) return false;
+    if (!g.run.platform->files().exists("tiles\\tiles.pal")) return false;
     readPaletteFile(g, "tiles\\tiles.pal", old.palette);
   } catch (const FatalError&) {
     return false;
@@ -134,7 +134,7 @@ std::string movesText(const std::vector<Move>& moves, const OldSet& old, int key
 
 }  // namespace
 
-void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<const uint8_t> bytes) {
+void refuseUnusableSheet(const Game& g, std::string_view name, std::span<const uint8_t> bytes) {
   const std::optional<BmpHeader> header = inspectBmpHeader(bytes);
   if (!header || usable(*header)) return;  // what the loader refuses on its own
   std::string what = describeBmp(*header);
@@ -146,7 +146,7 @@ void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<co
                           "row first, and nothing was written; " + remedy(g, name, *header));
 }
 
-void warnOfMovedColours(GameState& g, std::span<const uint8_t> tilesBmp) {
+void warnOfMovedColours(Game& g, std::span<const uint8_t> tilesBmp) {
   const std::optional<BmpHeader> header = inspectBmpHeader(tilesBmp);
   if (!header || !usable(*header)) return;  // a header only the loader's looser reading takes
   const size_t pixelStart = engineBmpPixelOffset(*header);

@@ -6,14 +6,14 @@
 #include <span>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
 // Throws FatalError(IllegalFunctionCall) naming the file, what it is and a
 // command that makes a usable one, unless the picture is an uncompressed
 // 8-bit BMP of 320 x 400, bottom row first, with 256 colours.
-void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<const uint8_t> bytes);
+void refuseUnusableSheet(const Game& g, std::string_view name, std::span<const uint8_t> bytes);
 
 // After tiles\tiles.bmp (`tilesBmp`, a picture refuseUnusableSheet let
 // through) is drawn and its colours are in basePalette, before anything
@@ -21,6 +21,6 @@ void refuseUnusableSheet(const GameState& g, std::string_view name, std::span<co
 // the key colour (pixel 288, 169) is not entry 0, or when colours that the
 // old sheets drew now lie at other entries, such as an opaque duplicate of
 // the key colour merged into it by a program that sorts palettes.
-void warnOfMovedColours(GameState& g, std::span<const uint8_t> tilesBmp);
+void warnOfMovedColours(Game& g, std::span<const uint8_t> tilesBmp);
 
 }  // namespace qm

@@ -18,30 +18,30 @@ namespace qm {
 namespace {
 
 // Shows the FrameBuffer; the windowed run presents it without game time passing.
-void showFrame(GameState& g) {
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
-  g.platform->presentPalettePass();
+void showFrame(Game& g) {
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
+  g.run.platform->presentPalettePass();
 }
 
 }  // namespace
 
 // The seven files are replaced together once all are made: a conversion
 // that fails part way leaves the old set, never a mix of old and new.
-void convertSheets(GameState& g) {
-  Screen& shown = g.platform->videoMemory();
+void convertSheets(Game& g) {
+  Screen& shown = g.run.platform->videoMemory();
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 
   // Both pictures are checked before anything is drawn or written.
-  const std::vector<uint8_t> tilesBmp = g.platform->files().readAll("tiles\\tiles.bmp", kBmpFileLimit);
+  const std::vector<uint8_t> tilesBmp = g.run.platform->files().readAll("tiles\\tiles.bmp", kBmpFileLimit);
   refuseUnusableSheet(g, "tiles\\tiles.bmp", tilesBmp);
-  const std::vector<uint8_t> statsBmp = g.platform->files().readAll("tiles\\stats.bmp", kBmpFileLimit);
+  const std::vector<uint8_t> statsBmp = g.run.platform->files().readAll("tiles\\stats.bmp", kBmpFileLimit);
   refuseUnusableSheet(g, "tiles\\stats.bmp", statsBmp);
 
   drawBmp(g, tilesBmp, "tiles\\tiles.bmp", 0, 0);
   showFrame(g);
   warnOfMovedColours(g, tilesBmp);
   applyPalette(g);
-  g.platform->presentPalettePass();
+  g.run.platform->presentPalettePass();
   files.emplace_back("tiles\\tiles.pal", paletteFileBytes(g.basePalette));
   files.emplace_back("tiles\\tiles1.bsp", screenSaveFileBytes(shown));
 
@@ -54,7 +54,7 @@ void convertSheets(GameState& g) {
   drawBmp(g, statsBmp, "tiles\\stats.bmp", 0, 0);
   showFrame(g);
   applyPalette(g);
-  g.platform->presentPalettePass();
+  g.run.platform->presentPalettePass();
   files.emplace_back("tiles\\stats.bsp", screenSaveFileBytes(shown));
 
   drawBmp(g, statsBmp, "tiles\\stats.bmp", 0, -200);
@@ -68,7 +68,7 @@ void convertSheets(GameState& g) {
   }
 
   files.emplace_back("tiles\\stats.pal", paletteFileBytes(g.basePalette));
-  g.platform->files().writeTogether(files);
+  g.run.platform->files().writeTogether(files);
 }
 
 }  // namespace qm

@@ -27,12 +27,12 @@ std::string trimmedSpriteFile(const Actor& actor) {
 
 }  // namespace
 
-void loadTileSheets(GameState& g) {
+void loadTileSheets(Game& g) {
   cutTileSheets(g);
   readPaletteFile(g, kTilePaletteName, g.basePalette);
 }
 
-void cutTileSheets(GameState& g) {
+void cutTileSheets(Game& g) {
   readImageSaveFile(g, kTileSheetNames[0], g.frameBuffer);
   for (int r = 0; r <= 9; ++r)
     for (int c = 0; c <= 17; ++c) cutCell(g, tileSlot(g.characterFrames, 72 + 18 * r + c), c, r);
@@ -51,7 +51,7 @@ std::string portraitFileName(const GameState& g, int member) {
   return "Tiles\\" + trimmedSpriteFile(g.actors[static_cast<size_t>(member)]);
 }
 
-void loadPortraits(GameState& g) {
+void loadPortraits(Game& g) {
   const int slots = static_cast<int>(g.portraits.size() / kPortraitSlotBytes);
   for (int i = 0; i < g.partySize && i < slots; ++i) {
     std::span<uint8_t> slot(g.portraits.data() + static_cast<size_t>(i) * kPortraitSlotBytes, kPortraitSlotBytes);

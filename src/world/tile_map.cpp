@@ -21,8 +21,8 @@ bool editableCell(int x, int y) { return TileMap::inTable(x, y, 0); }
 
 }  // namespace
 
-void loadMap(GameState& g) {
-  NumberFile file(g.platform->files().readAll(kMapFileName, kMapFileLimit), kMapFileName);
+void loadMap(Game& g) {
+  NumberFile file(g.run.platform->files().readAll(kMapFileName, kMapFileLimit), kMapFileName);
   int k = 0;
   file.describePositionWith([&k] { return cellText(k); });
   for (; k < kMapCells; ++k) {
@@ -58,7 +58,7 @@ std::vector<uint8_t> mapFileBytes(const TileMap& map) {
   return bytes;
 }
 
-void saveMap(GameState& g) { g.platform->files().writeAtomically(kMapFileName, mapFileBytes(g.tileMap)); }
+void saveMap(Game& g) { g.run.platform->files().writeAtomically(kMapFileName, mapFileBytes(g.tileMap)); }
 
 void placeTile(GameState& g, int layer) {
   const Actor& player = g.actors[0];

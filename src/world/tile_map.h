@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm {
 
@@ -21,8 +21,8 @@ struct MapCell {
 };
 constexpr MapCell mapCellOfNumber(int k) { return {(k / kMapSide) % kMapSide, k % kMapSide, k / (kMapSide * kMapSide)}; }
 
-void loadMap(GameState& g);
-void saveMap(GameState& g);
+void loadMap(Game& g);
+void saveMap(Game& g);
 // The bytes saveMap writes: one line " <value> " CR LF per cell in file order.
 std::vector<uint8_t> mapFileBytes(const TileMap& map);
 // Editor: the cell under the player gets selectedTile (layer 0..2).

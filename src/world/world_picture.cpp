@@ -125,9 +125,9 @@ void keepShownTiles(const GameState& g, WorldPicture& p) {
 
 }  // namespace
 
-void drawWorldOnClearedFrame(GameState& g) {
-  if (!g.worldPicture) g.worldPicture = std::make_shared<WorldPicture>();
-  WorldPicture& p = *g.worldPicture;
+void drawWorldOnClearedFrame(Game& g) {
+  if (!g.run.worldPicture) g.run.worldPicture = std::make_shared<WorldPicture>();
+  WorldPicture& p = *g.run.worldPicture;
   const Scene scene = sceneOf(g);
   const ViewCells view = viewCells(scene.cameraX, scene.cameraY);
   const bool cellsKept = sameCells(g, p, view, scene);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "world/render.h"
 
 namespace qm {
@@ -44,6 +44,6 @@ struct WorldPicture {
 };
 
 // clearFrame(g.frameBuffer, 0) then drawWorld(g), pixel for pixel.
-void drawWorldOnClearedFrame(GameState& g);
+void drawWorldOnClearedFrame(Game& g);
 
 }  // namespace qm

@@ -19,7 +19,7 @@ std::string lineStarting(const std::vector<std::string>& lines, const std::strin
 
 struct PanelText : ::testing::Test {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::string line(const std::string& start) { return lineStarting(debugPanelLines(g), start); }
 };
 

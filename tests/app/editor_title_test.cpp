@@ -17,7 +17,7 @@ DeveloperSettings editor() {
 
 TEST(EditorTitle, NamesTheCellUnderThePlayerItsLayersAndSelectedTile) {
   test::HeadlessGame game(editor());
-  GameState& g = game.g();
+  Game& g = game.g();
   g.actors[0].tileX = 12;
   g.actors[0].tileY = 34;
   g.tileMap.at(12, 34, 0) = 5;
@@ -30,7 +30,7 @@ TEST(EditorTitle, NamesTheCellUnderThePlayerItsLayersAndSelectedTile) {
 
 TEST(EditorTitle, ACellBeyondTheTableShowsNoValues) {
   test::HeadlessGame game(editor());
-  GameState& g = game.g();
+  Game& g = game.g();
   g.actors[0].tileX = 101;
   g.actors[0].tileY = -1;
   EXPECT_EQ(editorTitleText(g), "Quillmarsh editor - cell (101, -1) layers - - - - - selectedTile 0");
@@ -42,7 +42,7 @@ TEST(EditorTitle, EveryEditorPassShowsItAndPlayLeavesTheTitleAlone) {
     settings.editorMode = mode;
     test::HeadlessGame game(settings);
     test::writeMinimalGame(game.dir);
-    GameState& g = game.g();
+    Game& g = game.g();
     ASSERT_EQ(startUp(g, settings), StartResult::Running);
     mainLoopPass(g);
     EXPECT_EQ(game.platform->title(), mode == 1 ? editorTitleText(g) : "") << mode;

@@ -27,7 +27,7 @@ class NoticePlatform : public HeadlessPlatform {
 struct WatchedGame {
   WatchedGame() {
     test::writeMinimalGame(dir);
-    g->platform = &platform;
+    g->run.platform = &platform;
     EXPECT_EQ(startUp(*g, {}), StartResult::Running);
     reload = std::make_unique<LiveReload>(*g, "quillmarsh");
     passes(3);
@@ -43,7 +43,7 @@ struct WatchedGame {
 
   test::TempGameDir dir;
   NoticePlatform platform{GameFiles(dir.path()), 1};
-  std::unique_ptr<GameState> g = std::make_unique<GameState>();
+  std::unique_ptr<Game> g = std::make_unique<Game>();
   std::unique_ptr<LiveReload> reload;
 };
 
@@ -68,7 +68,7 @@ std::string paletteOf(long entry) {
 
 TEST(LiveReload, ChangedMapShowsAtTheNextLookWhileTheStateStays) {
   WatchedGame game;
-  GameState& g = *game.g;
+  Game& g = *game.g;
   g.lokal[4] = 42;
   g.actors[0].tileX = 12;
   g.actors[0].tileY = 9;
@@ -108,8 +108,8 @@ TEST(LiveReload, BrokenFileKeepsTheOldOneAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WatchedGame game;
-    GameState& g = *game.g;
-    const std::unique_ptr<GameState> before = std::make_unique<GameState>(g);
+    Game& g = *game.g;
+    const std::unique_ptr<Game> before = std::make_unique<Game>(g);
     const Rgb6 shown = game.platform.colourRegisters()[200];
     game.dir.write(c.name, c.broken);
     testing::internal::CaptureStderr();
@@ -161,7 +161,7 @@ TEST(LiveReload, MissingFileIsToldOnceAndLoadsWhenBack) {
 TEST(LiveReload, PaletteShowsAsTheTimeOfDayHasIt) {
   for (const char state : {'n', 'd'}) {
     WatchedGame game;
-    GameState& g = *game.g;
+    Game& g = *game.g;
     g.dayNightState = state;
     game.dir.write("tiles\\tiles.pal", paletteOf(63 + 256 * 63 + 65536 * 63));
     game.reload->checkNow(g);
@@ -177,7 +177,7 @@ TEST(LiveReload, PaletteShowsAsTheTimeOfDayHasIt) {
 // read through the screen, leaves the screen as it was.
 TEST(LiveReload, SheetsPortraitsAndFontLoadIntoTheirTables) {
   WatchedGame game;
-  GameState& g = *game.g;
+  Game& g = *game.g;
   std::vector<uint8_t> sheet(64000, 9);
   sheet[169 * 320 + 288] = 240;
   game.dir.write("tiles\\tiles1.bsp", test::makeScreenSave(sheet));
@@ -220,7 +220,7 @@ TEST(LiveReload, ClockFileKeepsTheTimeOfDayWhereItFits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     WatchedGame game;
-    GameState& g = *game.g;
+    Game& g = *game.g;
     g.clockMinute = c.minute;
     g.clockHour = c.hour;
     g.tickCounter = 100;

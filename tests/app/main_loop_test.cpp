@@ -10,7 +10,7 @@ namespace {
 
 TEST(MainLoop, ScriptRunsOnEverySecondQualifyingPass) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   game.dir.write("script\\mainscr.txt", "rem\r\n");
   struct Step {
     int16_t textBoxOpen, editorMode, toggleAfter;
@@ -34,7 +34,7 @@ namespace {
 // before the script, the script before movement, the frame copied last.
 TEST(MainLoop, PassOrder) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   test::writeMinimalGame(game.dir,
                          "ifkeycode 57\r\nlokal (1)=7\r\nend\r\nsetcharacter 1\r\nsetymove 1\r\n");
   ASSERT_EQ(startUp(g, {}), StartResult::Running);

@@ -19,7 +19,7 @@ struct ClockCase {
 class ClockFileTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   void write(const std::string& text) { game.dir.write("data\\date\\date.txt", text); }
   ErrorKind error(const std::string& text) {
     write(text);

@@ -17,7 +17,7 @@ namespace {
 class TitleScreenTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   void SetUp() override {
     test::writeMinimalGame(game.dir);

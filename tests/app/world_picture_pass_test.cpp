@@ -54,7 +54,7 @@ struct Twins {
     bool changed = false;
     for (int p = 0; p < n; ++p) {
       mainLoopPass(kept.g());
-      fresh.g().worldPicture.reset();
+      fresh.g().run.worldPicture.reset();
       mainLoopPass(fresh.g());
       EXPECT_EQ(kept.platform->videoMemory(), fresh.platform->videoMemory()) << "pass " << p;
       if (!first) first = kept.platform->videoMemory();

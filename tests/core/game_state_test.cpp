@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/program_version.h"
 #include "core/state_fields.h"
@@ -63,6 +64,22 @@ TEST(GameState, StartValuesBeyondTheDocumentedTables) {
       ASSERT_EQ(entry.time, 0.0);
     }
   for (uint8_t v : g.lokal) ASSERT_EQ(v, 0);
+}
+
+// The developer settings a program is built with are the state's own fields.
+TEST(GameState, TheDeveloperSettingsArePartOfTheState) {
+  const DeveloperSettings settings{.editorMode = 1,
+                                   .convertTilesAtStart = 1,
+                                   .dottedPlayer = 1,
+                                   .overlayColour = 7,
+                                   .cameraLocked = 1,
+                                   .speedFactor = 3};
+  test::HeadlessGame game(settings);
+  const auto fields = [](const DeveloperSettings& s) {
+    return std::tuple(s.editorMode, s.convertTilesAtStart, s.dottedPlayer, s.overlayColour, s.cameraLocked, s.speedFactor);
+  };
+  EXPECT_EQ(fields(game.g()), fields(settings));
+  EXPECT_EQ(DeveloperSettings{}.speedFactor, 1);  // as the shipped program has it
 }
 
 }  // namespace

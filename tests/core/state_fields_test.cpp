@@ -31,11 +31,20 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
   return keys;
 }
 
+template <typename... Parts>
+constexpr size_t membersOfParts() {
+  return (test::memberCount<Parts>() + ...);
+}
+
 TEST(StateFields, TheTableNamesEveryMemberOfTheStateAndOfAnActor) {
   GameState g;
   const std::vector<std::string> names =
       namesOf(g, [](auto& s, auto&& visit) { forEachStateField(s, visit); });
-  EXPECT_EQ(names.size() + std::size(kNotStateFields), test::memberCount<GameState>());
+  // The state is made of its parts alone: a member beside them counts one more.
+  EXPECT_EQ(test::memberCount<GameState>(), 12u);
+  EXPECT_EQ(names.size(),
+            (membersOfParts<WorldState, PictureState, FontState, TextBoxState, TalkState, ClipState, ScriptRunState,
+                            KeyboardState, StatusScreenState, ClockState, DeveloperSettings, TitleState>()));
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "a name twice";
   Actor a;
   EXPECT_EQ(namesOf(a, [](auto& s, auto&& visit) { forEachActorField(s, visit); }).size(), test::memberCount<Actor>());

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "play/action_keys.h"
@@ -94,7 +94,7 @@ class DemoStory : public ::testing::Test {
   std::string modeOf(int actor) const { return std::string(view(g.actors[size_t(actor)].mode)); }
 
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 };
 
 TEST_F(DemoStory, OpeningShowsALongTextAndMakesWrenWait) {

@@ -51,7 +51,7 @@ std::string passesText(size_t passes) {
 // run, and counts the passes after it.
 struct ExampleRun {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::vector<int16_t> clipFrames;  // of the watched character, one per clip pass
   size_t clipPasses = 0;
   size_t watched = 1;

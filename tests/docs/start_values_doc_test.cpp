@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "screens/position_line.h"
 #include "screens/status_screen.h"
 #include "support/child_process.h"
@@ -40,7 +40,7 @@ std::string fixedOrNone(std::string_view text) {
 
 struct StartState {
   StartState() { setStartValues(*state, DeveloperSettings{}); }
-  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+  std::unique_ptr<Game> state = std::make_unique<Game>();
 };
 
 TEST(StartValuesDoc, TheCharacterTableIsTheEngines) {

@@ -52,7 +52,7 @@ std::vector<uint8_t> numbered(int width, int height) {
 class BmpTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   void write(const std::vector<uint8_t>& bytes, const char* name = "tiles\\pic.bmp") { game.dir.write(name, bytes); }
   uint8_t at(int x, int y) const { return g.frameBuffer[static_cast<size_t>(x + 320 * y)]; }

@@ -15,7 +15,7 @@ namespace {
 class DayNightTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   const Rgb6 poison{1, 2, 3};
 
   void SetUp() override {

@@ -15,7 +15,7 @@ namespace {
 class TextTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   // Glyph `index` for character c; `ink` lists (column, row) ink cells, or all when empty.
   void glyph(int index, char c, const std::vector<std::pair<int, int>>& ink = {}) {

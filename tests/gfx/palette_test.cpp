@@ -52,7 +52,7 @@ TEST(Palette, ShortFileIsInputPastEnd) {
 
 TEST(Palette, ApplyRefusesComponentsAboveSixBits) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.basePalette.fill(joinColour(1, 2, 3));
   applyPalette(g);
   EXPECT_EQ(game.platform->colourRegisters()[255].b, 3);

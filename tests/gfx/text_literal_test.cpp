@@ -16,7 +16,7 @@ TEST(TextLiteral, MatchesTheLiteralDrawingOnRandomTexts) {
   std::mt19937 rng(31);
   auto pick = [&rng](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   const std::string letters = "()XYpos0123456789ab";
-  auto g = std::make_unique<GameState>();
+  auto g = std::make_unique<Game>();
   for (int trial = 0; trial < 300; ++trial) {
     // Names of one letter, now and then shared by two glyphs, or longer or empty ones that never match.
     for (std::string& name : g->glyphChars) {
@@ -33,7 +33,7 @@ TEST(TextLiteral, MatchesTheLiteralDrawingOnRandomTexts) {
     const auto x = static_cast<int16_t>(pick(0, 3) == 0 ? pick(-200, 330) : pick(0, 300));
     const auto y = static_cast<int16_t>(pick(0, 3) == 0 ? pick(-10, 205) : pick(0, 190));
     for (uint8_t& b : g->frameBuffer) b = static_cast<uint8_t>(pick(0, 255));
-    auto literal = std::make_unique<GameState>(*g);
+    auto literal = std::make_unique<Game>(*g);
     drawText(*g, text, x, y);
     oracle::drawTextLiteral(*literal, text, x, y);
     ASSERT_EQ(g->frameBuffer, literal->frameBuffer)

@@ -89,7 +89,7 @@ bool onScreen(int x, int y) { return x >= 0 && x < 320 && y >= 0 && y < 200; }
 int colourOf(char c) { return c >= 'a' ? c - 'a' + 10 : c - '0'; }
 
 TEST(TextPictures, OneGlyphAnywhereInEveryColourMode) {
-  auto g = std::make_unique<GameState>();
+  auto g = std::make_unique<Game>();
   g->glyphChars[5] = "q";
   for (size_t row = 0; row < 8; ++row)
     for (size_t column = 0; column < 8; ++column)

@@ -14,13 +14,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json stateDump(const GameState& g, const RunEnd& end) { return Json::parse(stateDumpText(g, end)); }
+Json stateDump(const Game& g, const RunEnd& end) { return Json::parse(stateDumpText(g, end)); }
 
 TEST(StateDump, HasTheRunFiguresAndTheErrorOnlyForAnError) {
   test::HeadlessGame game(DeveloperSettings{}, 77);
   game.platform->waitForRetrace();
   game.platform->pollKeyboard();
-  game.g().passesCompleted = 1;
+  game.g().run.passesCompleted = 1;
   Json d = stateDump(game.g(), {"frames", ""});
   EXPECT_EQ(d["exit"], "frames");
   EXPECT_FALSE(d.contains("error"));
@@ -63,7 +63,7 @@ TEST(StateDump, ActorsAreAllSixteenSlotsWithEveryField) {
 
 TEST(StateDump, FixedTextsKeepTheirLengthZeroBytesAndLatin1) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.textLines[3] = fixedText<32>("Hello");
   g.savedMode = fixedText<6>("ghost");
   g.actors[4].mode[5] = '\xE9';
@@ -84,7 +84,7 @@ TEST(StateDump, FixedTextsKeepTheirLengthZeroBytesAndLatin1) {
 
 TEST(StateDump, TablesHaveTheirShapes) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.clipTable[99][15] = {2.5, 255};
   g.walkFrames[11][0] = 9;
   g.lokal[99] = 200;
@@ -126,7 +126,7 @@ TEST(StateDump, TablesHaveTheirShapes) {
 
 TEST(StateDump, TileMapRunsFromMinusOneToOneHundred) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.tileMap.at(-1, -1, 0) = 11;
   g.tileMap.at(100, 99, 3) = 22;
   g.tileMap.at(5, 7, 2) = 33;

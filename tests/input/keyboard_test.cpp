@@ -9,7 +9,7 @@ namespace {
 
 struct KeyboardTest : ::testing::Test {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   void deliver(std::vector<uint8_t> bytes) {
     std::vector<TimedKey> keys;
     for (uint8_t b : bytes) keys.push_back({0, b});

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "support/temp_game.h"
@@ -38,8 +38,8 @@ struct Seen {
 
 // Passes of a main loop: a retrace wait, then one read of the port.
 std::vector<int16_t> runPasses(Platform& p, int passes, std::vector<Seen>* delivered) {
-  auto g = std::make_unique<GameState>();
-  g->platform = &p;
+  auto g = std::make_unique<Game>();
+  g->run.platform = &p;
   if (delivered) p.setDeliveryObserver([&](double ms, uint8_t b) { delivered->push_back({ms, b}); });
   installKeyboardHandler(*g);
   std::vector<int16_t> codes;

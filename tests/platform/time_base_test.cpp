@@ -49,7 +49,7 @@ TEST(TimeBase, AnEventWaitsForTheFirstSyncPointAtOrAfterItsTime) {
 
 TEST(TimeBase, BytesBeforeTheHookChangeThePortOnly) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   game.platform->queueKeys({{1, 30}, {3, 48}, {4, 0x9E}});
   pollKeyStates(g);
   EXPECT_EQ(game.platform->keyboardPort(), 30);

@@ -19,10 +19,10 @@ class CountingPlatform : public HeadlessPlatform {
 struct EditorGame {
   test::TempGameDir dir;
   CountingPlatform platform{GameFiles(dir.path()), 1};
-  GameState g;
+  Game g;
   EditorGame() {
     test::writeMinimalGame(dir);
-    g.platform = &platform;
+    g.run.platform = &platform;
     DeveloperSettings editor;
     editor.editorMode = 1;
     setStartValues(g, editor);
@@ -76,7 +76,7 @@ TEST(EditorKeys, F5BeepsOnEveryPassItIsHeld) {
 
 TEST(NormalPlayKeys, EditorKeysDoNothing) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   for (int16_t code : {kKeyPadMinus, kKeyPadPlus, kKeySpace, kKeyLeftShift}) {
     g.previousScanCode = 0;
     g.scanCode = code;
@@ -87,7 +87,7 @@ TEST(NormalPlayKeys, EditorKeysDoNothing) {
 
 TEST(TextBoxKeys, DownStopsAtTheEndUpStopsAtZeroCtrlNeedsTheEnd) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.textBoxOpen = 1;
   g.textLines[0] = fixedText<32>("x");
   g.talkPartner = 2;

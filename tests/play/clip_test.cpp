@@ -29,7 +29,7 @@ TEST(ClipTick, TheExactTimeTimesTenRoundedDown) {
 // (a harmless byte arrives at each retrace and the observer looks).
 struct ClipRecorder {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::vector<std::vector<int>> framesPerPass;
 
   explicit ClipRecorder(int passes) {
@@ -93,7 +93,7 @@ TEST(PlayClip, ReplaysTheSameStepsOnTheNextStart) {
 
 TEST(PlayClip, AltOpensTheStatusScreenAndTheClipGoesOnAfterEsc) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   test::writeMinimalGame(game.dir);
   installKeyboardHandler(g);
   game.platform->setLimits({std::nullopt, 5000.0});
@@ -115,7 +115,7 @@ TEST(PlayClip, EscEndsTheProgramDuringAClip) {
 
 TEST(PlayClip, AnOpenTextBoxIsNotDrawnAndItsKeysApply) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   for (auto& line : g.textLines) line = fixedText<32>("");
   game.dir.write("script\\mainscr.txt", "textbox\r\nHi\r\nclosetextbox\r\nstartclip 0.5\r\n");
   game.platform->queueKeys({{0.5, 80}});

@@ -16,13 +16,13 @@ namespace {
 double atPass(int k) { return (k + 1) * 1000.0 / VirtualClock::kFramesPerSecond + 0.5; }
 
 // As the title screen leaves them.
-void blankTextLines(GameState& g) {
+void blankTextLines(Game& g) {
   for (auto& line : g.textLines) line = fixedText<32>("");
 }
 
 struct Conversation {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   explicit Conversation(int textLines) {
     std::string script = "rem the player talks to character 2\r\nifplayertalksto 2\r\ntextbox\r\n";
@@ -51,7 +51,7 @@ class ConversationScroll : public ::testing::TestWithParam<ScrollCase> {};
 TEST_P(ConversationScroll, CtrlOpensDownScrollsToTheEndCtrlClosesAndTheModeComesBack) {
   const ScrollCase c = GetParam();
   Conversation talk(c.lines);
-  GameState& g = talk.g;
+  Game& g = talk.g;
   const int downUntil = c.stop + 20, closeAt = downUntil + 5;
   talk.game.platform->queueKeys({{atPass(0), 29},
                                  {atPass(1), 29 + 128},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConversationScroll, ::testing::Values(ScrollCase
 
 TEST(ConversationKeys, CtrlHeldWhileTheBoxOpensDoesNotCloseIt) {
   Conversation talk(3);
-  GameState& g = talk.g;
+  Game& g = talk.g;
   talk.game.platform->queueKeys({{atPass(0), 29}, {atPass(10), 29 + 128}, {atPass(12), 29}});
   talk.passes(0, 10);
   EXPECT_EQ(g.textBoxOpen, 1);
@@ -113,7 +113,7 @@ TEST(ConversationKeys, CtrlHeldWhileTheBoxOpensDoesNotCloseIt) {
 
 TEST(ConversationKeys, ShortBoxClosesAtOnceAndDownDoesNothing) {
   Conversation talk(3);
-  GameState& g = talk.g;
+  Game& g = talk.g;
   talk.game.platform->queueKeys({{atPass(0), 29}, {atPass(1), 80}, {atPass(5), 80 + 128}, {atPass(6), 72},
                                  {atPass(7), 72 + 128}, {atPass(8), 29}});
   talk.passes(0, 8);
@@ -125,7 +125,7 @@ TEST(ConversationKeys, ShortBoxClosesAtOnceAndDownDoesNothing) {
 
 TEST(ConversationKeys, UpScrollsBackButNotBelowZero) {
   Conversation talk(10);
-  GameState& g = talk.g;
+  Game& g = talk.g;
   talk.game.platform->queueKeys({{atPass(0), 29}, {atPass(1), 80}, {atPass(11), 72}, {atPass(30), 72 + 128}});
   talk.passes(0, 11);
   EXPECT_EQ(g.textScroll, 10);
@@ -137,7 +137,7 @@ TEST(ConversationKeys, UpScrollsBackButNotBelowZero) {
 
 TEST(ConversationKeys, CtrlWithNobodyInFrontStartsNoTalk) {
   Conversation talk(3);
-  GameState& g = talk.g;
+  Game& g = talk.g;
   g.actors[0].direction = kUp;
   talk.game.platform->queueKeys({{atPass(0), 29}});
   talk.passes(0, 3);
@@ -147,7 +147,7 @@ TEST(ConversationKeys, CtrlWithNobodyInFrontStartsNoTalk) {
 
 TEST(ConversationKeys, ClosingBeforeAnyTalkWritesTheSavedModeIntoThePlayer) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   test::writeMinimalGame(game.dir, "textbox\r\nHi\r\ncloseTextbox\r\n");
   startUp(g, {});
   blankTextLines(g);

@@ -14,7 +14,7 @@ using test::HeadlessGame;
 
 struct Keys {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   Keys() { installKeyboardHandler(g); }
   // Bytes the keyboard sends before the next pass reads the port.
   void send(std::initializer_list<uint8_t> bytes) {
@@ -27,7 +27,7 @@ struct Keys {
 
 enum class State { Play, Editor, KeyboardOff, TextBox };
 
-void enter(GameState& g, State s) {
+void enter(Game& g, State s) {
   g.editorMode = s == State::Editor;
   g.keyboardEnabled = s != State::KeyboardOff;
   g.textBoxOpen = s == State::TextBox;

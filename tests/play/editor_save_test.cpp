@@ -33,7 +33,7 @@ TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
   editor.editorMode = 1;
   test::HeadlessGame game(editor);
   test::writeMinimalGame(game.dir);
-  GameState& g = game.g();
+  Game& g = game.g();
   loadMap(g);
 
   struct Pass {
@@ -64,7 +64,7 @@ TEST(EditorSave, F5SavesOnEveryHeldPassAndSaysSoOncePerPress) {
 
 // F5 as the editor's user presses it: one pass with the key newly down.
 // What the editor said on standard error.
-std::string pressF5(GameState& g) {
+std::string pressF5(Game& g) {
   g.scanCode = kKeyF5;
   g.previousScanCode = 0;
   testing::internal::CaptureStderr();

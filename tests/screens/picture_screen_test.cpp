@@ -16,7 +16,7 @@ namespace {
 class DisplayImageTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   void write(const std::vector<uint8_t>& bytes, const char* name) { game.dir.write(name, bytes); }
   void SetUp() override {

@@ -17,7 +17,7 @@ namespace {
 // A status-screen pass reads the keyboard once, one virtual millisecond.
 struct StatusGame {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   StatusGame() {
     test::writeMinimalGame(game.dir);
     installKeyboardHandler(g);
@@ -128,7 +128,7 @@ struct StatusPixels : ::testing::Test {
     loadFont(s.g);
     loadPortraits(s.g);
   }
-  int pixel(int x, int y) const { return s.g.platform->videoMemory()[static_cast<size_t>(x + 320 * y)]; }
+  int pixel(int x, int y) const { return s.g.run.platform->videoMemory()[static_cast<size_t>(x + 320 * y)]; }
 };
 
 TEST_F(StatusPixels, PortraitColumnMenuAndStatLines) {

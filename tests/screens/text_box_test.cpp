@@ -12,7 +12,7 @@ namespace {
 
 struct TextBoxTest : ::testing::Test {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   TextBoxTest() {
     for (auto& line : g.textLines) line = fixedText<32>("");

@@ -12,21 +12,21 @@ namespace {
 
 struct Case {
   const char* line;
-  std::function<void(GameState&)> given;
-  std::function<void(const GameState&)> check;
+  std::function<void(Game&)> given;
+  std::function<void(const Game&)> check;
   bool reported = false;  // whether the line is told as faulty
 };
 
 constexpr bool kReported = true;
 
-void none(GameState&) {}
+void none(Game&) {}
 
 // Character 2 (actor 1) is the current character unless a case says otherwise.
 void runCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     test::HeadlessGame game;
-    GameState& g = game.g();
+    Game& g = game.g();
     g.currentActor = 2;
     c.given(g);
     testing::internal::CaptureStderr();
@@ -47,7 +47,7 @@ TEST(Commands, SingleValueArguments) {
       {"setypos -2.5", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].tileY, -2); }},
       {"setspeed 3", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 3); }},
       {"setspeed 16", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 16); }},
-      {"setspeed 17", [](GameState& g) { g.actors[1].speed = 2; },
+      {"setspeed 17", [](Game& g) { g.actors[1].speed = 2; },
        [](const GameState& g) { EXPECT_EQ(g.actors[1].speed, 2) << "a step longer than a tile is refused"; },
        kReported},
       {"setdirection 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].direction, 2); }},
@@ -57,7 +57,7 @@ TEST(Commands, SingleValueArguments) {
       {"setxmove 5)", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].moveX, 5); }},
       {"setcharacter 3.5", none, [](const GameState& g) { EXPECT_EQ(g.currentActor, 4); }},
       {"setcharacter 0", none, [](const GameState& g) { EXPECT_EQ(g.currentActor, 0); }},
-      {"setxpos 7", [](GameState& g) { g.currentActor = 0; },
+      {"setxpos 7", [](Game& g) { g.currentActor = 0; },
        [](const GameState& g) {
          for (const Actor& a : g.actors) EXPECT_NE(a.tileX, 7);
        }, kReported},
@@ -67,7 +67,7 @@ TEST(Commands, SingleValueArguments) {
 }
 
 TEST(Commands, MoveToACell) {
-  auto at = [](GameState& g) {
+  auto at = [](Game& g) {
     g.actors[1].tileY = 10;
     g.actors[1].pixelY = 4;
     g.actors[1].tileX = 3;
@@ -83,7 +83,7 @@ TEST(Commands, MoveToACell) {
 }
 
 TEST(Commands, Settile) {
-  auto nines = [](GameState& g) {
+  auto nines = [](Game& g) {
     for (int layer = 0; layer < 4; ++layer) g.tileMap.at(5, 6, layer) = 9;
   };
   runCases({
@@ -126,10 +126,10 @@ TEST(Commands, Lokal) {
 TEST(Commands, Switches) {
   runCases({
       {"switchoffkeyboard", none, [](const GameState& g) { EXPECT_EQ(g.keyboardEnabled, 0); }},
-      {"switchonkeyboard", [](GameState& g) { g.keyboardEnabled = 0; },
+      {"switchonkeyboard", [](Game& g) { g.keyboardEnabled = 0; },
        [](const GameState& g) { EXPECT_EQ(g.keyboardEnabled, 1); }},
       {"switchonghostmode", none, [](const GameState& g) { EXPECT_EQ(g.ghostMode, 1); }},
-      {"switchoffghostmode", [](GameState& g) { g.ghostMode = 1; },
+      {"switchoffghostmode", [](Game& g) { g.ghostMode = 1; },
        [](const GameState& g) { EXPECT_EQ(g.ghostMode, 0); }},
   });
 }
@@ -143,11 +143,11 @@ TEST(Commands, FramesAndWalkingFrames) {
        }},
       {"setframe 3 at 99.125", none, [](const GameState& g) { EXPECT_EQ(g.clipTable[0][1].time, 99.125); }},
       {"setframe 3 at 100.125", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
-      {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 99; }, [](const GameState& g) {
+      {"setframe 7 at 2", [](Game& g) { g.actors[1].clipFrameCount = 99; }, [](const GameState& g) {
          EXPECT_EQ(g.clipTable[99][1].frame, 7);
          EXPECT_EQ(g.actors[1].clipFrameCount, 100);
        }},
-      {"setframe 7 at 2", [](GameState& g) { g.actors[1].clipFrameCount = 100; },
+      {"setframe 7 at 2", [](Game& g) { g.actors[1].clipFrameCount = 100; },
        [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 100); }, kReported},
       {"setframe 256 at 2", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
       {"setframe", none, [](const GameState& g) { EXPECT_EQ(g.actors[1].clipFrameCount, 0); }, kReported},
@@ -161,7 +161,7 @@ TEST(Commands, FramesAndWalkingFrames) {
       {"setwalkingframe 20 at 12", none, [](const GameState& g) {
          for (const auto& slot : g.walkFrames) EXPECT_NE(slot[1], 20);
        }, kReported},
-      {"clearframebuffer", [](GameState& g) { g.actors[1].clipFrameCount = 5; }, [](const GameState& g) {
+      {"clearframebuffer", [](Game& g) { g.actors[1].clipFrameCount = 5; }, [](const GameState& g) {
          EXPECT_EQ(g.actors[1].clipFrameCount, 0);
          for (const auto& step : g.clipTable) {
            EXPECT_EQ(step[1].frame, 255);
@@ -177,26 +177,26 @@ TEST(Commands, SetnpcPadsOrCutsToSix) {
       {"setnpc ghost", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "ghost "); }},
       {"setnpc wanderer", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "wander"); }},
       {"setnpc", none, [](const GameState& g) { EXPECT_EQ(view(g.actors[1].mode), "      "); }},
-      {"setnpc follow", [](GameState& g) { g.talkPartner = 1; },
+      {"setnpc follow", [](Game& g) { g.talkPartner = 1; },
        [](const GameState& g) { EXPECT_EQ(view(g.savedMode), "follow"); }},
-      {"setnpc follow", [](GameState& g) { g.talkTarget = 1; },
+      {"setnpc follow", [](Game& g) { g.talkTarget = 1; },
        [](const GameState& g) { EXPECT_EQ(view(g.savedMode), std::string(6, '\0')); }},
   });
 }
 
 TEST(Commands, StartclipRoundsTenTimesTheTime) {
   runCases({
-      {"startclip 2.25", none, [](const GameState& g) {
+      {"startclip 2.25", none, [](const Game& g) {
          EXPECT_EQ(g.clipLength, 22);
          EXPECT_EQ(g.clipRunning, 0);
-         EXPECT_EQ(g.platform->clock().frames(), 23u);
+         EXPECT_EQ(g.run.platform->clock().frames(), 23u);
        }},
-      {"startclip 0", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 1u); }},
-      {"startclip -3", none, [](const GameState& g) {
+      {"startclip 0", none, [](const Game& g) { EXPECT_EQ(g.run.platform->clock().frames(), 1u); }},
+      {"startclip -3", none, [](const Game& g) {
          EXPECT_EQ(g.clipLength, -30);
-         EXPECT_EQ(g.platform->clock().frames(), 1u);
+         EXPECT_EQ(g.run.platform->clock().frames(), 1u);
        }},
-      {"startclip 4000", none, [](const GameState& g) { EXPECT_EQ(g.platform->clock().frames(), 0u); }, kReported},
+      {"startclip 4000", none, [](const Game& g) { EXPECT_EQ(g.run.platform->clock().frames(), 0u); }, kReported},
   });
 }
 

@@ -20,7 +20,7 @@ TEST(HeldLines, LeaveTheStateOfLinesProcessedOneByOne) {
                                          "lokal (2)=1",   "lokal (2)=0",   "lokal (3)=7",   "endless"};
   const int16_t depths[] = {0, 0, 1, 2, -1, 32767, -32768};
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   for (int trial = 0; trial < 300; ++trial) {
     std::vector<std::string> lines;
     std::string file;
@@ -31,7 +31,7 @@ TEST(HeldLines, LeaveTheStateOfLinesProcessedOneByOne) {
     game.dir.write("script\\mainscr.txt", file);
     g.blockDepth = depths[pick(0, 6)];
     for (int k = 1; k <= 3; ++k) g.lokal[static_cast<size_t>(k)] = static_cast<uint8_t>(pick(0, 1));
-    GameState oneByOne = g;
+    Game oneByOne = g;
     runScript(g);
     oneByOne.scriptExecuting = 1;
     for (const std::string& line : lines) processScriptLine(oneByOne, line);

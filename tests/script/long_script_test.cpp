@@ -40,7 +40,7 @@ std::string randomScript(std::mt19937& rng, size_t bytes) {
   return file;
 }
 
-std::string dumpWithoutSlots(GameState g) {
+std::string dumpWithoutSlots(Game g) {
   g.scriptFiles = {};
   return stateDumpText(g, {"frames", ""});
 }
@@ -50,29 +50,29 @@ TEST(LongScripts, RunAsTheirLinesProcessedOneByOne) {
   // Past 20,000 lines and 1 MiB, and close to the 4 MiB a script may hold.
   for (const size_t bytes : {size_t{1} << 20 | 4096, kScriptFileLimit - 400}) {
     test::HeadlessGame game;
-    GameState& g = game.g();
+    Game& g = game.g();
     // Files written by the test count as settled: the kept bytes are used.
     game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
     const std::string file = randomScript(rng, bytes);
     game.dir.write("script\\mainscr.txt", file);
-    GameState oneByOne = g;
+    Game oneByOne = g;
     testing::internal::CaptureStderr();
     std::shared_ptr<const PreparedScript> first;
     for (int run = 0; run < 2; ++run) {
       runScript(g);
       // The second run walks what the first one prepared.
-      if (run == 0) first = g.preparedScripts.at("mainscr.txt");
-      EXPECT_EQ(g.preparedScripts.at("mainscr.txt"), first);
+      if (run == 0) first = g.run.preparedScripts.at("mainscr.txt");
+      EXPECT_EQ(g.run.preparedScripts.at("mainscr.txt"), first);
       oneByOne.scriptExecuting = 1;
       const std::vector<uint8_t> b(file.begin(), file.end());
       size_t position = 0, start = 0;
       for (std::string line; readField(b, position, line, start);) processScriptLine(oneByOne, line);
     }
     testing::internal::GetCapturedStderr();
-    oneByOne.reportedScriptProblems = g.reportedScriptProblems;
-    oneByOne.preparedScripts = g.preparedScripts;
+    oneByOne.run.reportedScriptProblems = g.run.reportedScriptProblems;
+    oneByOne.run.preparedScripts = g.run.preparedScripts;
     EXPECT_EQ(dumpWithoutSlots(g), dumpWithoutSlots(oneByOne)) << bytes << " bytes";
-    EXPECT_EQ(g.scriptFiles[0].position, g.preparedScripts.at("mainscr.txt")->lines.back().end);
+    EXPECT_EQ(g.scriptFiles[0].position, g.run.preparedScripts.at("mainscr.txt")->lines.back().end);
   }
 }
 

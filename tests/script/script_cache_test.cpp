@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 struct ScriptCacheTest : ::testing::Test {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   ScriptCacheTest() {
     // Files written by the test count as settled: the kept bytes are used.
     game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
@@ -30,11 +30,11 @@ struct ScriptCacheTest : ::testing::Test {
 TEST_F(ScriptCacheTest, AnUnchangedScriptIsRunFromItsPreparedLines) {
   game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
   runScript(g);
-  const std::shared_ptr<const PreparedScript> kept = g.preparedScripts.at("mainscr.txt");
+  const std::shared_ptr<const PreparedScript> kept = g.run.preparedScripts.at("mainscr.txt");
   g.lokal[1] = 0;
   runScript(g);
   EXPECT_EQ(g.lokal[1], 1);
-  EXPECT_EQ(g.preparedScripts.at("mainscr.txt"), kept);
+  EXPECT_EQ(g.run.preparedScripts.at("mainscr.txt"), kept);
 }
 
 TEST_F(ScriptCacheTest, AnEditedScriptTakesEffectOnTheNextRunAlsoAtTheSameSize) {
@@ -90,7 +90,7 @@ TEST_F(ScriptCacheTest, SwitchingThroughTwelveScriptsKeepsAtMostEightPrepared) {
       g.scriptName = g.mainScriptName = "s" + std::to_string(i) + ".txt";
       runScript(g);
       EXPECT_EQ(g.lokal[1], i);
-      EXPECT_LE(g.preparedScripts.size(), 8u) << "after s" << i << ".txt";
+      EXPECT_LE(g.run.preparedScripts.size(), 8u) << "after s" << i << ".txt";
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunWithinASeco
   const test::TempGameDir outside;
   fs::rename(game.dir.real("script"), outside.path() / "script");
   fs::create_directory_symlink(outside.path() / "script", game.dir.real("script"));
-  const auto refusal = [](GameState& state) {
+  const auto refusal = [](Game& state) {
     try {
       runScript(state);
     } catch (const FatalError& e) {
@@ -124,8 +124,8 @@ TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunWithinASeco
     return std::string();
   };
   HeadlessPlatform freshPlatform(GameFiles(game.dir.path()), 1);
-  GameState fresh;
-  fresh.platform = &freshPlatform;
+  Game fresh;
+  fresh.run.platform = &freshPlatform;
   setStartValues(fresh, {});
   const std::string refused = refusal(fresh);
   EXPECT_NE(refused.find("link leading outside the game folder refused"), std::string::npos) << refused;
@@ -147,7 +147,7 @@ TEST_F(ScriptCacheTest, AScriptOfManyThousandLinesIsRunFromItsPreparedLines) {
   text += "textbox\r\nFirst, Second\r\nclosetextbox\r\nsettile (1;2;0;5)\r\n";
   game.dir.write("script\\mainscr.txt", text);
   runScript(g);
-  const PreparedScript& prepared = *g.preparedScripts.at("mainscr.txt");
+  const PreparedScript& prepared = *g.run.preparedScripts.at("mainscr.txt");
   ASSERT_FALSE(prepared.lines.empty());
   EXPECT_EQ(prepared.lines.back().end, text.size());
   EXPECT_EQ(g.lokal[5], 9);

@@ -42,7 +42,7 @@ TEST_P(ScriptData, LeavesWhatItsRemLinesExpect) {
   ASSERT_FALSE(want.expected.empty() && want.fatal.empty() && want.reported.empty()) << "nothing expected";
 
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   game.dir.write("script\\mainscr.txt", bytes);
   for (const auto& helper : fs::directory_iterator(kScripts / "helpers"))
     game.dir.write("script\\" + helper.path().filename().string(), fileBytes(helper.path()));
@@ -63,7 +63,7 @@ TEST_P(ScriptData, LeavesWhatItsRemLinesExpect) {
   // Every report expected, and none that was not.
   std::set<std::string> wanted;
   for (const std::string& where : want.reported) wanted.insert("script\\" + where);
-  EXPECT_EQ(g.reportedScriptProblems, wanted);
+  EXPECT_EQ(g.run.reportedScriptProblems, wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptData, ::testing::ValuesIn(scriptTests()),

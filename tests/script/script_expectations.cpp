@@ -156,7 +156,7 @@ std::string stateValue(const GameState& g, const std::string& text) {
   return "?";
 }
 
-bool setStateValue(GameState& g, const std::string& text, const std::string& value) {
+bool setStateValue(Game& g, const std::string& text, const std::string& value) {
   const Name n = parseName(text);
   const int v = std::atoi(value.c_str());
   if (n.base == "lokal" && n.args.size() == 1 && n.args[0] >= 0 && n.args[0] < 100) {

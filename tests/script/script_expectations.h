@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm::test {
 
@@ -32,6 +32,6 @@ ScriptExpectations readExpectations(const std::vector<uint8_t>& scriptBytes);
 // The value of NAME as text; "?" for an unknown name.
 std::string stateValue(const GameState& g, const std::string& name);
 // Sets NAME; false for an unknown name.
-bool setStateValue(GameState& g, const std::string& name, const std::string& value);
+bool setStateValue(Game& g, const std::string& name, const std::string& value);
 
 }  // namespace qm::test

@@ -11,7 +11,7 @@ namespace {
 
 struct RunnerTest : ::testing::Test {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   void script(const std::string& text) { game.dir.write("script\\mainscr.txt", text); }
   ErrorKind failure() {
     try {
@@ -96,7 +96,7 @@ TEST_F(RunnerTest, ManyFaultyLinesAreCountedInOneReading) {
   runScript(g);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("script\\mainscr.txt:20000: "), std::string::npos);
-  EXPECT_EQ(g.reportedScriptProblems.size(), 20000u);
+  EXPECT_EQ(g.run.reportedScriptProblems.size(), 20000u);
 }
 
 TEST_F(RunnerTest, SwitchedScriptUsesTheSecondSlotAndItsTextBoxReadsFromIt) {

@@ -46,13 +46,13 @@ std::vector<std::string> traceScripts() {
 // A game state with a trace attached that keeps its lines.
 struct TracedGame {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::vector<std::string> lines;
   int flushes = 0;
   ScriptTrace trace{{[this](const std::string& text) { lines.push_back(text); }, [this] { ++flushes; }}};
   TracedGame() {
     for (auto& line : g.textLines) line = fixedText<32>("");  // as the title screen leaves them
-    g.scriptTrace = &trace;
+    g.run.scriptTrace = &trace;
   }
 };
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "platform/platform.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
@@ -25,11 +25,11 @@ class FadeTest : public ::testing::Test {
  protected:
   test::TempGameDir dir;
   PassRecorder platform{GameFiles(dir.path()), 1};
-  std::unique_ptr<GameState> state = std::make_unique<GameState>();
-  GameState& g = *state;
+  std::unique_ptr<Game> state = std::make_unique<Game>();
+  Game& g = *state;
 
   void SetUp() override {
-    g.platform = &platform;
+    g.run.platform = &platform;
     setStartValues(g, {});
     test::writeMinimalGame(dir);
   }

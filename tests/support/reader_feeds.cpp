@@ -13,8 +13,8 @@
 #include "app/main_loop.h"
 #include "app/title_screen.h"
 #include "core/fatal_error.h"
-#include "core/game_state.h"
 #include "core/number_file.h"
+#include "core/run_context.h"
 #include "files/atomic_writer.h"
 #include "files/game_files.h"
 #include "gfx/bmp.h"
@@ -47,23 +47,23 @@ namespace {
 struct GameOn {
   explicit GameOn(const fs::path& game, size_t slot = 0) : platform(GameFiles(game), 1), state(reused(slot)) {
     state = startValues();
-    state.platform = &platform;
+    state.run.platform = &platform;
   }
-  GameState& g() { return state; }
+  Game& g() { return state; }
   HeadlessPlatform platform;
-  GameState& state;
+  Game& state;
 
  private:
-  static const GameState& startValues() {
-    static const std::unique_ptr<GameState> values = [] {
-      auto s = std::make_unique<GameState>();
+  static const Game& startValues() {
+    static const std::unique_ptr<Game> values = [] {
+      auto s = std::make_unique<Game>();
       setStartValues(*s, {});
       return s;
     }();
     return *values;
   }
-  static GameState& reused(size_t slot) {
-    static std::unique_ptr<GameState> states[2] = {std::make_unique<GameState>(), std::make_unique<GameState>()};
+  static Game& reused(size_t slot) {
+    static std::unique_ptr<Game> states[2] = {std::make_unique<Game>(), std::make_unique<Game>()};
     return *states[slot];
   }
 };
@@ -107,7 +107,7 @@ void feedNumberFile(const fs::path&, std::span<const uint8_t> bytes) {
 void feedPalette(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "tiles\\tiles.pal", bytes);
   GameOn on(game);
-  GameState& g = on.g();
+  Game& g = on.g();
   handled([&] {
     readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
     // What was read must survive being written and read again.
@@ -197,14 +197,14 @@ void prepareScriptGame(const fs::path& game) {
 }
 
 // The loaded game, made once per folder: start-up is far slower than a run.
-const GameState& loadedGame(const fs::path& game) {
+const Game& loadedGame(const fs::path& game) {
   static fs::path loadedFrom;
   static std::unique_ptr<HeadlessPlatform> platform;
-  static std::unique_ptr<GameState> loaded;
+  static std::unique_ptr<Game> loaded;
   if (!loaded || loadedFrom != game) {
     platform = std::make_unique<HeadlessPlatform>(GameFiles(game), 1);
-    loaded = std::make_unique<GameState>();
-    loaded->platform = platform.get();
+    loaded = std::make_unique<Game>();
+    loaded->run.platform = platform.get();
     startUp(*loaded, {});
     loadedFrom = game;
   }
@@ -212,7 +212,7 @@ const GameState& loadedGame(const fs::path& game) {
 }
 
 void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
-  const GameState& loaded = loadedGame(game);
+  const Game& loaded = loadedGame(game);
   putGameFile(game, "script\\mainscr.txt", bytes);
   HeadlessPlatform platform(GameFiles(game), 1);
   // Pictures and clips wait in loops of their own: a key ends a picture,
@@ -224,15 +224,15 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
   limits.untilMs = 2000;
   platform.setLimits(limits);
   platform.queueKeys({{100, 0x39}, {150, 0xB9}, {300, 0x1D}, {350, 0x9D}});
-  auto state = std::make_unique<GameState>(loaded);
-  GameState& g = *state;
-  g.platform = &platform;
+  auto state = std::make_unique<Game>(loaded);
+  Game& g = *state;
+  g.run.platform = &platform;
   g.keyboardHandlerInstalled = 0;
   buildKeyboardHandler(g);
   installKeyboardHandler(g);
   // The trace and the window's state panel read whatever the script leaves.
   ScriptTrace trace({[](const std::string&) {}, {}});
-  g.scriptTrace = &trace;
+  g.run.scriptTrace = &trace;
   handled([&] {
     runScript(g);
     // A few passes draw what the script set up (text box, tiles, characters).
@@ -249,7 +249,7 @@ void feedBmp(const fs::path& game, std::span<const uint8_t> bytes) {
     return static_cast<int16_t>(k + 1 < bytes.size() ? bytes[k] | bytes[k + 1] << 8 : 0);
   };
   GameOn on(game);
-  GameState& g = on.g();
+  Game& g = on.g();
   handled([&] { loadBmp(g, "tiles\\title.bmp", at(6), at(8)); });
   try {
     showPalette(g, g.basePalette);
@@ -270,7 +270,7 @@ void feedImageSave(const fs::path& game, std::span<const uint8_t> bytes) {
 void feedFontList(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "font\\type02.txt", bytes);
   GameOn on(game);
-  GameState& g = on.g();
+  Game& g = on.g();
   handled([&] {
     loadFont(g);
     std::string every;
@@ -286,7 +286,7 @@ void feedFontList(const fs::path& game, std::span<const uint8_t> bytes) {
 void feedClockFile(const fs::path& game, std::span<const uint8_t> bytes) {
   putGameFile(game, "data\\date\\date.txt", bytes);
   GameOn on(game);
-  GameState& g = on.g();
+  Game& g = on.g();
   handled([&] {
     readPaletteFile(g, "tiles\\tiles.pal", g.basePalette);
     readClockFile(g);

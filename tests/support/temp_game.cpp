@@ -52,8 +52,8 @@ std::set<std::string> regularFilesBelow(const fs::path& dir) {
 }
 
 HeadlessGame::HeadlessGame(DeveloperSettings settings, uint64_t seed)
-    : platform(std::make_unique<HeadlessPlatform>(GameFiles(dir.path()), seed)), state(std::make_unique<GameState>()) {
-  state->platform = platform.get();
+    : platform(std::make_unique<HeadlessPlatform>(GameFiles(dir.path()), seed)), state(std::make_unique<Game>()) {
+  state->run.platform = platform.get();
   setStartValues(*state, settings);
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "platform/platform.h"
 
 namespace qm::test {
@@ -39,8 +39,8 @@ struct HeadlessGame {
   explicit HeadlessGame(DeveloperSettings settings = {}, uint64_t seed = 1);
   TempGameDir dir;
   std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<GameState> state;
-  GameState& g() { return *state; }
+  std::unique_ptr<Game> state;
+  Game& g() { return *state; }
 };
 
 }  // namespace qm::test

@@ -52,7 +52,7 @@ FixtureWorld::FixtureWorld() {
 
 int pick(std::mt19937& rng, int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); }
 
-void randomWorld(GameState& g, std::mt19937& rng, int trial) {
+void randomWorld(Game& g, std::mt19937& rng, int trial) {
   for (uint8_t& b : g.mapTiles) b = static_cast<uint8_t>(pick(rng, 0, 3) == 0 ? 0 : pick(rng, 0, 255));
   for (uint8_t& b : g.characterFrames) b = static_cast<uint8_t>(pick(rng, 0, 7));
   for (int v = 0; v < 128; ++v) writeBlockHeader(blockSlot(g.mapTiles, v), 16, 16);

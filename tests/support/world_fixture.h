@@ -5,7 +5,7 @@
 #include <random>
 #include <span>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "support/temp_game.h"
 
 namespace qm::test {
@@ -27,7 +27,7 @@ void fillLayer(TileMap& map, int layer, uint8_t v);
 struct FixtureWorld {
   FixtureWorld();
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 };
 
 // A number in lo..hi.
@@ -36,6 +36,6 @@ int pick(std::mt19937& rng, int lo, int hi);
 // Everything the world drawing reads, at random: blocks (some of other
 // shapes on every third trial), cells, walk frames, characters, camera,
 // scroll, modes and the frame underneath.
-void randomWorld(GameState& g, std::mt19937& rng, int trial);
+void randomWorld(Game& g, std::mt19937& rng, int trial);
 
 }  // namespace qm::test

@@ -92,7 +92,7 @@ class BmpTool : public ::testing::Test {
   // against ImageMagick's decode of the picture it was made from.
   void expectEngineShows(const std::vector<uint8_t>& bmp, const std::vector<Rgba8>& decoded) {
     game.dir.write("tiles\\pic.bmp", bmp);
-    GameState& g = game.g();
+    Game& g = game.g();
     g.frameBuffer.fill(0);
     loadBmp(g, "tiles\\pic.bmp", 0, 0);
     ASSERT_EQ(decoded.size(), static_cast<size_t>(kWidth * kHeight));

@@ -52,7 +52,7 @@ TEST_F(MapTool, LayersAreCsvWithEmptyAsZeroAndTheWallTileAfterTheSheet) {
 
 // Layers 0..2 of the whole map as the engine draws them (tiles keyed on
 // colour 0 over a frame cleared to 0), one screen of 20 x 12 cells at a time.
-std::vector<uint8_t> engineDrawing(GameState& g) {
+std::vector<uint8_t> engineDrawing(Game& g) {
   std::vector<uint8_t> image(1600 * 1600, 0);
   Screen screen{};
   for (int top = 0; top < 100; top += 12)
@@ -112,11 +112,11 @@ TEST_F(MapTool, TiledRasterizerDrawsWhatTheEngineDraws) {
   ASSERT_EQ(width, 1600);
   ASSERT_EQ(height, 1600);
 
-  GameState& g = game.g();
+  Game& g = game.g();
   loadMap(g);
   loadTileSheets(g);
-  g.platform->setAllColourRegisters(g.basePalette);
-  const auto& registers = g.platform->colourRegisters();
+  g.run.platform->setAllColourRegisters(g.basePalette);
+  const auto& registers = g.run.platform->colourRegisters();
 
   // The whole map, tile by tile with putImage.
   const std::vector<uint8_t> drawn = engineDrawing(g);

@@ -368,10 +368,10 @@ TEST_F(MapTool, TheTileNumbersPictureShowsEveryTileWithItsNumber) {
   ASSERT_TRUE(readRgba(png, width, height, rgba));
   ASSERT_EQ(width, 720);
   ASSERT_EQ(height, 315);
-  GameState& g = game.g();
+  Game& g = game.g();
   loadTileSheets(g);
-  g.platform->setAllColourRegisters(g.basePalette);
-  const auto& registers = g.platform->colourRegisters();
+  g.run.platform->setAllColourRegisters(g.basePalette);
+  const auto& registers = g.run.platform->colourRegisters();
   const auto white = [&](int x, int y) {
     const uint8_t* p = &rgba[static_cast<size_t>(y * width + x) * 4];
     return p[0] == 255 && p[1] == 255 && p[2] == 255;

@@ -17,7 +17,7 @@ constexpr uint64_t kSeed = 99;
 // A game with no behaviours set, and a twin generator that predicts its random numbers.
 struct Crowd {
   HeadlessGame game{{}, kSeed};
-  GameState& g = game.g();
+  Game& g = game.g();
   HeadlessPlatform twin{GameFiles(game.dir.path()), kSeed};
   Crowd() {
     for (int i = 0; i < 5; ++i) {

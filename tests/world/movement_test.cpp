@@ -13,7 +13,7 @@ using test::HeadlessGame;
 // A game whose actors 1..4 stand far away, out of everybody's way.
 struct Field {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   Field() {
     for (int i = 1; i < 5; ++i) place(i, 80 + 3 * i, 80, 0, 0);
     for (Actor& a : g.actors) a.mode = {};

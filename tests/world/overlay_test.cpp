@@ -17,7 +17,7 @@ constexpr uint64_t kSeed = 4242;
 
 struct Rain {
   HeadlessGame game{{}, kSeed};
-  GameState& g = game.g();
+  Game& g = game.g();
   HeadlessPlatform twin{GameFiles(game.dir.path()), kSeed};  // predicts the game's random numbers
   int predict(int n) { return static_cast<int>(n * twin.randomUnit()); }
 };
@@ -35,7 +35,7 @@ TEST(Overlay, OffWhileColourIsZero) {
 // u400..u403 0.916246 0.595700 0.449226 0.757273.
 TEST(Overlay, FirstFramesOfAKnownSeedByHand) {
   HeadlessGame game{{}, 2};
-  GameState& g = game.g();
+  Game& g = game.g();
   HeadlessPlatform twin{GameFiles(game.dir.path()), 2};
   for (double u : {0.903604, 0.850236, 0.783820, 0.925317, 0.252904, 0.135886, 0.224541, 0.099650})
     ASSERT_NEAR(twin.randomUnit(), u, 1e-6);

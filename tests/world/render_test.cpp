@@ -28,7 +28,7 @@ class RenderCamera : public ::testing::TestWithParam<CameraCase> {};
 TEST_P(RenderCamera, ClampsAndScrolls) {
   const CameraCase& c = GetParam();
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.cameraX = static_cast<int16_t>(c.cameraX);
   g.cameraY = static_cast<int16_t>(c.cameraY);
   g.actors[0].pixelX = static_cast<int16_t>(c.pixelX);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderCamera,
 
 TEST(Render, GoldenFrameOfFixtureMap) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   GameState literal = g;
   drawWorld(g);
   oracle::drawWorldLiteral(literal);
@@ -76,7 +76,7 @@ TEST(Render, GoldenFrameOfFixtureMap) {
 
 TEST(Render, EditorDotsWallsAndDottedPlayerIsALattice) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   g.editorMode = 1;
   g.dottedPlayer = 1;
   g.actors[0].pixelX = 3;  // the lattice ignores the player's offsets
@@ -97,7 +97,7 @@ TEST(Render, EditorDotsWallsAndDottedPlayerIsALattice) {
 
 TEST(Render, MapCornerLandsOnScreenEdges) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   g.tileMap.at(99, 99, 0) = 125;
   g.cameraX = 86, g.cameraY = 93;
   g.actors[0].pixelX = 5;
@@ -111,7 +111,7 @@ TEST(Render, MapCornerLandsOnScreenEdges) {
 TEST(Render, MatchesLiteralOnRandomWorlds) {
   std::mt19937 rng(77);
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   for (int trial = 0; trial < 90; ++trial) {
     test::randomWorld(g, rng, trial);
     GameState literal = g;

@@ -34,7 +34,7 @@ std::vector<uint8_t> bytesOf(const std::vector<uint8_t>& v, size_t from, size_t 
 class ConvertTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::vector<uint8_t> tiles = randomPicture(7, 320 * 400), stats = randomPicture(8, 320 * 400);
 
   void SetUp() override {

@@ -15,7 +15,7 @@ namespace {
 class ImageSaveTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
 
   ErrorKind readError(const std::vector<uint8_t>& bytes, size_t destSize) {
     game.dir.write("tiles\\x.bsp", bytes);

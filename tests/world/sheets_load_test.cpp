@@ -37,7 +37,7 @@ std::vector<uint8_t> slot(const auto& table, int index) {
 class SheetsLoadTest : public ::testing::Test {
  protected:
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   std::vector<uint8_t> sheet1 = randomFrame(1), sheet2 = randomFrame(2);
 
   void SetUp() override {

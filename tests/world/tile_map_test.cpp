@@ -234,7 +234,7 @@ TEST(TileMap, SaveWithoutMapsFolderIsRefused) {
 
 TEST(TileMap, ToggleWallAlternatesOneAndZero) {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.actors[0].tileX = 4;
   g.actors[0].tileY = 9;
   g.tileMap.at(4, 9, 3) = 255;
@@ -248,7 +248,7 @@ TEST(TileMap, ToggleWallAlternatesOneAndZero) {
 
 TEST(TileMap, PlaceTileWritesSelectedTileUnderThePlayer) {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.actors[0].tileX = 99;
   g.actors[0].tileY = 0;
   g.selectedTile = 255;
@@ -261,7 +261,7 @@ TEST(TileMap, PlaceTileWritesSelectedTileUnderThePlayer) {
 
 TEST(TileMap, EditorWritesTheBorderRingButNothingBeyondAndSavesOnlyThePlayableArea) {
   HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   g.selectedTile = 5;
   for (auto [x, y] : {std::pair{-1, 3}, {3, 100}, {100, -1}}) {
     g.actors[0].tileX = static_cast<int16_t>(x);

@@ -16,19 +16,19 @@
 namespace qm {
 namespace {
 
-void pass(GameState& g) {
+void pass(Game& g) {
   dispatchKeys(g);
   updateBehaviours(g);
   moveActors(g);
   clearFrame(g.frameBuffer, 0);
   drawWorld(g);
-  copyFrame(g.frameBuffer, g.platform->videoMemory());
+  copyFrame(g.frameBuffer, g.run.platform->videoMemory());
   waitForVerticalRetrace(g);
 }
 
 TEST(Walk, PlayerWalksRightUntilTheWallWithTheFollowerBehind) {
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   // Ground everywhere, a wall down column 8 and nothing above the characters.
   std::string map;
   for (int k = 0; k < kMapCells; ++k) {
@@ -64,7 +64,7 @@ TEST(Walk, PlayerWalksRightUntilTheWallWithTheFollowerBehind) {
   EXPECT_EQ(g.actors[1].pixelX, 12);
   EXPECT_EQ(g.cameraX, 0);
   EXPECT_EQ(g.cameraY, 1);
-  const Screen& screen = g.platform->videoMemory();
+  const Screen& screen = g.run.platform->videoMemory();
   const int sx = 7 * 16 + 4, sy = (6 - 1) * 16 - 6;
   EXPECT_EQ(screen[static_cast<size_t>(sx + 1 + 320 * (sy + 1))], 50);       // the player, sheet 0
   EXPECT_EQ(screen[static_cast<size_t>(sx + 24 + 1 + 320 * (sy + 1))], 51);  // the follower, sheet 1

@@ -26,7 +26,7 @@ Screen literalPicture(const GameState& g) {
 }
 
 // One pass's drawing over whatever the last pass left on the frame.
-Screen drawn(GameState& g, uint8_t leftOver) {
+Screen drawn(Game& g, uint8_t leftOver) {
   g.frameBuffer.fill(leftOver);
   drawWorldOnClearedFrame(g);
   return g.frameBuffer;
@@ -34,54 +34,54 @@ Screen drawn(GameState& g, uint8_t leftOver) {
 
 struct ChangeCase {
   const char* label;
-  std::function<void(GameState&)> before;  // how the world is set up
-  std::function<void(GameState&)> change;  // what then changes between two passes
+  std::function<void(Game&)> before;  // how the world is set up
+  std::function<void(Game&)> change;  // what then changes between two passes
 };
 
-void nothing(GameState&) {}
+void nothing(Game&) {}
 
 // Each change shows on the screen, so a picture kept across it would be stale.
 const ChangeCase kChanges[] = {
-    {"cellOfLayer0", nothing, [](GameState& g) { g.tileMap.at(4, 4, 0) = 125; }},
-    {"cellOfLayer1", nothing, [](GameState& g) { g.tileMap.at(4, 4, 1) = 2; }},
-    {"cellOfLayer2", nothing, [](GameState& g) { g.tileMap.at(2, 3, 2) = 3; }},
-    {"emptiedCell", nothing, [](GameState& g) { g.tileMap.at(3, 2, 1) = 255; }},
-    {"cellLeftOfTheCameraShownByTheScroll", [](GameState& g) { g.cameraX = 4, g.actors[0].pixelX = -8; },
-     [](GameState& g) { g.tileMap.at(3, 1, 0) = 3; }},
-    {"cellOfTheLastRowShown", [](GameState& g) { g.cameraY = 5, g.actors[0].pixelY = 10; },
-     [](GameState& g) { g.tileMap.at(8, 18, 0) = 125; }},
-    {"wallCellInTheEditor", [](GameState& g) { g.editorMode = 1; }, [](GameState& g) { g.tileMap.at(8, 8, 3) = 1; }},
-    {"pixelsOfAShownTile", nothing, [](GameState& g) { blockSlot(g.mapTiles, 1)[4 + 40] = 99; }},
-    {"shapeOfAShownTile", nothing, [](GameState& g) { test::writeBlockHeader(blockSlot(g.mapTiles, 2), 8, 24); }},
+    {"cellOfLayer0", nothing, [](Game& g) { g.tileMap.at(4, 4, 0) = 125; }},
+    {"cellOfLayer1", nothing, [](Game& g) { g.tileMap.at(4, 4, 1) = 2; }},
+    {"cellOfLayer2", nothing, [](Game& g) { g.tileMap.at(2, 3, 2) = 3; }},
+    {"emptiedCell", nothing, [](Game& g) { g.tileMap.at(3, 2, 1) = 255; }},
+    {"cellLeftOfTheCameraShownByTheScroll", [](Game& g) { g.cameraX = 4, g.actors[0].pixelX = -8; },
+     [](Game& g) { g.tileMap.at(3, 1, 0) = 3; }},
+    {"cellOfTheLastRowShown", [](Game& g) { g.cameraY = 5, g.actors[0].pixelY = 10; },
+     [](Game& g) { g.tileMap.at(8, 18, 0) = 125; }},
+    {"wallCellInTheEditor", [](Game& g) { g.editorMode = 1; }, [](Game& g) { g.tileMap.at(8, 8, 3) = 1; }},
+    {"pixelsOfAShownTile", nothing, [](Game& g) { blockSlot(g.mapTiles, 1)[4 + 40] = 99; }},
+    {"shapeOfAShownTile", nothing, [](Game& g) { test::writeBlockHeader(blockSlot(g.mapTiles, 2), 8, 24); }},
     {"pixelsOfAShownFrame", nothing,
-     [](GameState& g) { blockSlot(g.characterFrames, g.actors[4].sheet * 36 + 20)[4 + 16 * 8 + 8] = 99; }},
-    {"walkFrameTable", nothing, [](GameState& g) { g.walkFrames[3][1] = 9; }},
-    {"characterStepsAPixel", nothing, [](GameState& g) { ++g.actors[1].pixelX; }},
-    {"characterStepsAPixelDown", nothing, [](GameState& g) { ++g.actors[1].pixelY; }},
-    {"characterStepsAPixelUp", [](GameState& g) { g.actors[1].pixelY = 8; }, [](GameState& g) { --g.actors[1].pixelY; }},
-    {"characterChangesCell", nothing, [](GameState& g) { ++g.actors[4].tileY; }},
-    {"characterClipFrame", nothing, [](GameState& g) { g.actors[4].clipFrame = 21; }},
-    {"characterWalkPhase", nothing, [](GameState& g) { g.actors[1].walkCounter = 8; }},
-    {"characterTurns", nothing, [](GameState& g) { g.actors[1].direction = kDown; }},
-    {"characterSheet", nothing, [](GameState& g) { g.actors[4].sheet = 1; }},
-    {"characterComesIntoView", nothing, [](GameState& g) { g.actors[3].tileX = 2; }},
-    {"characterLeavesTheView", nothing, [](GameState& g) { g.actors[4].tileX = 40; }},
-    {"characterSlotsInUse", nothing, [](GameState& g) { g.actorCount = 4; }},
-    {"cameraMoves", nothing, [](GameState& g) { g.cameraY = 1; }},
-    {"cameraClampedBack", [](GameState& g) { g.cameraX = 85, g.actors[0].pixelX = 5, g.tileMap.at(85, 2, 0) = 125; },
-     [](GameState& g) { g.cameraX = 79; }},
-    {"playerOffsetScrolls", nothing, [](GameState& g) { g.actors[0].pixelX = 3; }},
-    {"cameraLocks", [](GameState& g) { g.actors[0].pixelX = 3; }, [](GameState& g) { g.cameraLocked = 1; }},
-    {"editorOn", nothing, [](GameState& g) { g.editorMode = 1; }},
-    {"playerDotted", nothing, [](GameState& g) { g.dottedPlayer = 1; }},
-    {"keyColour", nothing, [](GameState& g) { g.keyColour = 100; }},
+     [](Game& g) { blockSlot(g.characterFrames, g.actors[4].sheet * 36 + 20)[4 + 16 * 8 + 8] = 99; }},
+    {"walkFrameTable", nothing, [](Game& g) { g.walkFrames[3][1] = 9; }},
+    {"characterStepsAPixel", nothing, [](Game& g) { ++g.actors[1].pixelX; }},
+    {"characterStepsAPixelDown", nothing, [](Game& g) { ++g.actors[1].pixelY; }},
+    {"characterStepsAPixelUp", [](Game& g) { g.actors[1].pixelY = 8; }, [](Game& g) { --g.actors[1].pixelY; }},
+    {"characterChangesCell", nothing, [](Game& g) { ++g.actors[4].tileY; }},
+    {"characterClipFrame", nothing, [](Game& g) { g.actors[4].clipFrame = 21; }},
+    {"characterWalkPhase", nothing, [](Game& g) { g.actors[1].walkCounter = 8; }},
+    {"characterTurns", nothing, [](Game& g) { g.actors[1].direction = kDown; }},
+    {"characterSheet", nothing, [](Game& g) { g.actors[4].sheet = 1; }},
+    {"characterComesIntoView", nothing, [](Game& g) { g.actors[3].tileX = 2; }},
+    {"characterLeavesTheView", nothing, [](Game& g) { g.actors[4].tileX = 40; }},
+    {"characterSlotsInUse", nothing, [](Game& g) { g.actorCount = 4; }},
+    {"cameraMoves", nothing, [](Game& g) { g.cameraY = 1; }},
+    {"cameraClampedBack", [](Game& g) { g.cameraX = 85, g.actors[0].pixelX = 5, g.tileMap.at(85, 2, 0) = 125; },
+     [](Game& g) { g.cameraX = 79; }},
+    {"playerOffsetScrolls", nothing, [](Game& g) { g.actors[0].pixelX = 3; }},
+    {"cameraLocks", [](Game& g) { g.actors[0].pixelX = 3; }, [](Game& g) { g.cameraLocked = 1; }},
+    {"editorOn", nothing, [](Game& g) { g.editorMode = 1; }},
+    {"playerDotted", nothing, [](Game& g) { g.dottedPlayer = 1; }},
+    {"keyColour", nothing, [](Game& g) { g.keyColour = 100; }},
 };
 
 class WorldPictureChange : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(WorldPictureChange, IsDrawnAfreshAsTheLiteralDrawingShowsIt) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   g.cameraX = 0, g.cameraY = 0;
   GetParam().before(g);
   const Screen first = literalPicture(g);
@@ -100,22 +100,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldPictureChange, ::testing::ValuesIn(kChanges
 // of it comes back on the next pass.
 const ChangeCase kUnseen[] = {
     {"nothing", nothing, nothing},
-    {"cellBeyondTheView", nothing, [](GameState& g) { g.tileMap.at(40, 40, 0) = 3; }},
-    {"wallCellOutsideTheEditor", nothing, [](GameState& g) { g.tileMap.at(4, 4, 3) = 1; }},
-    {"tileNotShown", nothing, [](GameState& g) { blockSlot(g.mapTiles, 60)[4] = 1; }},
-    {"characterBeyondTheViewMoves", nothing, [](GameState& g) { g.actors[3].tileY = 50; }},
-    {"characterSlotNotInUse", nothing, [](GameState& g) { g.actors[9].tileX = 2; }},
+    {"cellBeyondTheView", nothing, [](Game& g) { g.tileMap.at(40, 40, 0) = 3; }},
+    {"wallCellOutsideTheEditor", nothing, [](Game& g) { g.tileMap.at(4, 4, 3) = 1; }},
+    {"tileNotShown", nothing, [](Game& g) { blockSlot(g.mapTiles, 60)[4] = 1; }},
+    {"characterBeyondTheViewMoves", nothing, [](Game& g) { g.actors[3].tileY = 50; }},
+    {"characterSlotNotInUse", nothing, [](Game& g) { g.actors[9].tileX = 2; }},
 };
 
 class WorldPictureUnseen : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(WorldPictureUnseen, KeepsThePicture) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   g.cameraX = 0, g.cameraY = 0;
   drawn(g, 7);
-  g.worldPicture->picture[1234] ^= 0xFF;
-  const Screen spoiled = g.worldPicture->picture;
+  g.run.worldPicture->picture[1234] ^= 0xFF;
+  const Screen spoiled = g.run.worldPicture->picture;
   GetParam().change(g);
   EXPECT_EQ(drawn(g, 8), spoiled);
 }
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldPictureUnseen, ::testing::ValuesIn(kUnseen)
 // A tile that comes into view as the camera moves is watched from then on.
 TEST(WorldPicture, TileBroughtIntoViewIsWatched) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   test::paintTile(blockSlot(g.mapTiles, 4), [](int, int) { return 44; });
   g.tileMap.at(30, 2, 0) = 4;
   g.cameraX = 0, g.cameraY = 0;
@@ -139,12 +139,12 @@ TEST(WorldPicture, TileBroughtIntoViewIsWatched) {
 // A kept picture still leaves the camera clamped as drawWorld does.
 TEST(WorldPicture, KeptPictureStillClampsTheCamera) {
   FixtureWorld w;
-  GameState& g = w.g;
+  Game& g = w.g;
   g.cameraX = 0, g.cameraY = 87;
   drawn(g, 7);
   g.cameraX = -5, g.cameraY = 90;
   g.scrollX = g.scrollY = 4;
-  const Screen kept = g.worldPicture->picture;
+  const Screen kept = g.run.worldPicture->picture;
   EXPECT_EQ(drawn(g, 8), kept);
   EXPECT_EQ(g.cameraX, 0);
   EXPECT_EQ(g.cameraY, 87);
@@ -157,7 +157,7 @@ TEST(WorldPicture, KeptPictureStillClampsTheCamera) {
 TEST(WorldPicture, MatchesLiteralOverRandomChanges) {
   std::mt19937 rng(5);
   test::HeadlessGame game;
-  GameState& g = game.g();
+  Game& g = game.g();
   const std::function<void()> changes[] = {
       [&] { g.tileMap.at(g.cameraX + pick(rng, -1, 20), g.cameraY + pick(rng, -1, 13), pick(rng, 0, 3)) =
                 static_cast<uint8_t>(pick(rng, 0, 255)); },

@@ -21,7 +21,7 @@ constexpr double kInPlayMs = 3500;
 
 DemoSession::DemoSession(const std::filesystem::path& gameDir) : game(gameDir) {
   HeadlessPlatform& platform = *game.platform;
-  GameState& state = game.g();
+  Game& state = game.g();
   platform.queueKeys(parseKeysText(kCloseOpeningBox, "opening keys").keys);
   startUp(state, DeveloperSettings{});
   while (platform.clock().ms() < kInPlayMs) mainLoopPass(state);

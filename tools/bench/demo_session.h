@@ -11,7 +11,7 @@ namespace qm::bench {
 struct DemoSession {
   explicit DemoSession(const std::filesystem::path& gameDir);
   tools::ToolGame game;
-  GameState& g() { return game.g(); }
+  Game& g() { return game.g(); }
 };
 
 // Start-up alone, from a fresh state to the moment the first pass would begin.

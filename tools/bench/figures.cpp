@@ -27,7 +27,7 @@ void keep(const Screen& screen) { asm volatile("" : : "r"(screen.data()) : "memo
 
 std::vector<Figure> measureFigures(const std::filesystem::path& gameDir, bool quick) {
   DemoSession demo(gameDir);
-  GameState& g = demo.g();
+  Game& g = demo.g();
   Screen video{};
   std::vector<Figure> out;
   const auto add = [&](const char* name, int batch, int samples, const std::function<void()>& work) {

@@ -74,7 +74,7 @@ class ScriptChecker {
   }
 
  private:
-  const GameFiles& files() { return game_.g().platform->files(); }
+  const GameFiles& files() { return game_.g().run.platform->files(); }
   // The next script line as the engine cuts it; false at the end of the file.
   bool readLine(std::string& out) { return readField(bytes_, position_, out, lineStart_); }
   // Line ends are counted on from the last line asked for, not from the top.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 #include "platform/platform.h"
 
 namespace qm::tools {
@@ -12,8 +12,8 @@ namespace qm::tools {
 struct ToolGame {
   explicit ToolGame(const std::filesystem::path& gameDir);
   std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<GameState> state;  // large tables: off the stack
-  GameState& g() { return *state; }
+  std::unique_ptr<Game> state;  // large tables: off the stack
+  Game& g() { return *state; }
 };
 
 }  // namespace qm::tools

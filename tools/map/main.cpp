@@ -37,18 +37,18 @@ qm::tools::ExportResult exportText(const qm::GameState& g, const std::string& ou
   return {{out}, text.warnings};
 }
 
-qm::tools::ExportResult exportTileNumbers(const qm::GameState& g, const std::string& out) {
+qm::tools::ExportResult exportTileNumbers(const qm::Game& g, const std::string& out) {
   qm::tools::writeTileNumbers(g, out);
   return {{out}, {}};
 }
 
 int exportMap(const std::string& gameDir, const std::string& out, ExportKind kind) {
   qm::tools::ToolGame game(gameDir);
-  qm::GameState& g = game.g();
+  qm::Game& g = game.g();
   if (kind == ExportKind::Tmx || kind == ExportKind::Text) qm::loadMap(g);
   if (kind != ExportKind::Text) {
     qm::loadTileSheets(g);
-    g.platform->setAllColourRegisters(g.basePalette);
+    g.run.platform->setAllColourRegisters(g.basePalette);
   }
   qm::tools::ExportResult result;
   try {

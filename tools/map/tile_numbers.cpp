@@ -25,8 +25,8 @@ struct Picture {
   }
 };
 
-void drawTile(Picture& picture, const GameState& g, int slot, int left, int top) {
-  const auto& registers = g.platform->colourRegisters();
+void drawTile(Picture& picture, const Game& g, int slot, int left, int top) {
+  const auto& registers = g.run.platform->colourRegisters();
   const uint8_t* pixels = g.mapTiles.data() + static_cast<size_t>(slot) * kTileBlockBytes + 4;
   for (int y = 0; y < kTilePixels * kNumberedScale; ++y)
     for (int x = 0; x < kTilePixels * kNumberedScale; ++x) {
@@ -56,7 +56,7 @@ void drawNumber(Picture& picture, int number, int centre, int top) {
 
 }  // namespace
 
-std::vector<uint8_t> tileNumbersPng(const GameState& g) {
+std::vector<uint8_t> tileNumbersPng(const Game& g) {
   Picture picture;
   for (int slot = 0; slot < kSheetTiles; ++slot) {
     const int left = (slot % kSheetColumns) * kNumberedCellWidth;
@@ -68,7 +68,7 @@ std::vector<uint8_t> tileNumbersPng(const GameState& g) {
   return encodePng(kWidth, kHeight, false, picture.rgb);
 }
 
-void writeTileNumbers(const GameState& g, const std::filesystem::path& out) {
+void writeTileNumbers(const Game& g, const std::filesystem::path& out) {
   const std::vector<uint8_t> png = tileNumbersPng(g);
   try {
     writeFileAtomically(out, png, SpecialTargets::WriteInto);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm::tools {
 
@@ -17,9 +17,9 @@ inline constexpr int kNumberedTextTop = 36;     // the number's top, centred bel
 
 // The map tiles as the colour registers show them, 18 a row as on the
 // sheet, colour 0 (see-through in the game) as a checkerboard. PNG bytes.
-std::vector<uint8_t> tileNumbersPng(const GameState& g);
+std::vector<uint8_t> tileNumbersPng(const Game& g);
 
 // Writes the picture to `out`; throws std::runtime_error naming the file.
-void writeTileNumbers(const GameState& g, const std::filesystem::path& out);
+void writeTileNumbers(const Game& g, const std::filesystem::path& out);
 
 }  // namespace qm::tools

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 // The map tiles on the sheet grid; colour 0 is transparent, as the engine
 // draws map tiles with key 0.
-std::vector<uint8_t> tilesetPicture(const GameState& g) {
+std::vector<uint8_t> tilesetPicture(const Game& g) {
   std::vector<uint8_t> rgba(static_cast<size_t>(kSheetWidth * kSheetHeight) * 4, 0);
-  const auto& registers = g.platform->colourRegisters();
+  const auto& registers = g.run.platform->colourRegisters();
   for (int slot = 0; slot < kSheetTiles; ++slot) {
     const uint8_t* pixels = g.mapTiles.data() + static_cast<size_t>(slot) * kTileBlockBytes + 4;
     const int left = (slot % kSheetColumns) * (kTilePixels + kSheetSpacing);
@@ -59,8 +59,8 @@ std::vector<uint8_t> wallPicture() {
 std::string tilesImageName(const fs::path& tmx) { return tmx.stem().string() + ".tiles.png"; }
 std::string wallImageName(const fs::path& tmx) { return tmx.stem().string() + ".walls.png"; }
 
-std::string backgroundColour(const GameState& g) {
-  const Rgb6& c = g.platform->colourRegisters()[0];
+std::string backgroundColour(const Game& g) {
+  const Rgb6& c = g.run.platform->colourRegisters()[0];
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", expandComponent(c.r), expandComponent(c.g), expandComponent(c.b));
   return text;
@@ -170,7 +170,7 @@ void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& file
 
 }  // namespace
 
-ExportResult exportTilesets(const GameState& g, const fs::path& out) {
+ExportResult exportTilesets(const Game& g, const fs::path& out) {
   const fs::path folder = out.parent_path();
   const fs::path tilesImage = folder / tilesImageName(out);
   const fs::path wallImage = folder / wallImageName(out);
@@ -179,7 +179,7 @@ ExportResult exportTilesets(const GameState& g, const fs::path& out) {
   return {{tilesImage, wallImage}, {}};
 }
 
-ExportResult exportTmx(const GameState& g, const fs::path& out) {
+ExportResult exportTmx(const Game& g, const fs::path& out) {
   ExportResult result;
   const fs::path folder = out.parent_path();
   const std::string tilesImage = tilesImageName(out);

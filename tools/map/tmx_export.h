@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
+#include "core/run_context.h"
 
 namespace qm::tools {
 
@@ -15,9 +15,9 @@ struct ExportResult {
 };
 
 // The map, mapTiles and the colour registers must be loaded already.
-ExportResult exportTmx(const GameState& g, const std::filesystem::path& out);
+ExportResult exportTmx(const Game& g, const std::filesystem::path& out);
 // Only the two tileset pictures the TMX file `out` names, which stays as
 // it is: for a map being edited in Tiled after the tiles have changed.
-ExportResult exportTilesets(const GameState& g, const std::filesystem::path& out);
+ExportResult exportTilesets(const Game& g, const std::filesystem::path& out);
 
 }  // namespace qm::tools

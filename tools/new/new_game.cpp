@@ -120,7 +120,7 @@ std::vector<std::string> writeNewGame(const fs::path& dir) {
     tools::ToolGame game(dir);
     convertSheets(game.g());
     loadTileSheets(game.g());
-    game.g().platform->setAllColourRegisters(game.g().basePalette);
+    game.g().run.platform->setAllColourRegisters(game.g().basePalette);
     tools::writeTileNumbers(game.g(), dir / "art" / "tile-numbers.png");
   } catch (const FatalError& e) {
     throw std::runtime_error(e.what());

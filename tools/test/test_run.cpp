@@ -44,15 +44,15 @@ std::optional<TestRun> runTest(const std::filesystem::path& gameDir, const std::
     return std::nullopt;
   }
   std::unique_ptr<Platform> platform = makePlatform(run, runSeed(run));
-  auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
-  g->platform = platform.get();
+  auto g = std::make_unique<Game>();  // large tables: keep them off the stack
+  g->run.platform = platform.get();
   TestRun result;
   // During pass N the loop has completed N - 1 passes.
-  ScriptTrace trace({[&](const std::string& line) { result.path.add(g->passesCompleted + 1, line); }, [] {}});
-  g->scriptTrace = &trace;
+  ScriptTrace trace({[&](const std::string& line) { result.path.add(g->run.passesCompleted + 1, line); }, [] {}});
+  g->run.scriptTrace = &trace;
   int exitCode = 0;  // the dump's "exit" tells the same
   const RunEnd end = playToEnd(*g, gameSettings(), exitCode);
-  g->scriptTrace = nullptr;
+  g->run.scriptTrace = nullptr;
   result.dumpText = stateDumpText(*g, end) + "\n";
   result.dump = Json::parse(result.dumpText);
   result.screenRgb = screenRgb(platform->videoMemory(), platform->colourRegisters());
