@@ -2,7 +2,6 @@
 #include <exception>
 
 #include "core/fatal_error.h"
-#include "platform/game_files.h"
 #include "platform/png_writer.h"
 
 namespace qm {
@@ -15,11 +14,6 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
   } catch (const WriteError& e) {
     std::throw_with_nested(FatalError(ErrorKind::FileAccess, path.string(), e.what()));
   }
-}
-
-std::filesystem::path writeFileAtomically(const std::filesystem::path& dir, const std::string& name,
-                                          std::span<const uint8_t> bytes) {
-  return GameFiles(dir).writeAtomically(name, bytes);
 }
 
 }  // namespace qm

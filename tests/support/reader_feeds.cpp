@@ -9,9 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/clock_file.h"
 #include "app/debug_panel_text.h"
 #include "app/main_loop.h"
-#include "app/title_screen.h"
 #include "core/fatal_error.h"
 #include "core/game_state.h"
 #include "core/number_file.h"
