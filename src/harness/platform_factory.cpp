@@ -20,7 +20,7 @@ std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed) {
     WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
                          options.mute};
     if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
-    window.debugPanel = options.debugOverlay;
+    window.statePanel = options.statePanel;
     platform = std::make_unique<SdlPlatform>(files, seed, window);
   }
   applyRunOptions(*platform, options);

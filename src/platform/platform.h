@@ -63,8 +63,8 @@ class Platform {
   virtual void showNotice(const std::string& /*notice*/) {}
   // Where a window's state panel (F9) takes its lines from while it is
   // shown; a run without a window never asks.
-  void setDebugPanelSource(std::function<std::vector<std::string>()> source) {
-    debugPanelSource_ = std::move(source);
+  void setStatePanelSource(std::function<std::vector<std::string>()> source) {
+    statePanelSource_ = std::move(source);
   }
 
   // Sync points: the only places where key bytes arrive and time moves.
@@ -120,7 +120,7 @@ class Platform {
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
 
-  const std::function<std::vector<std::string>()>& debugPanelSource() const { return debugPanelSource_; }
+  const std::function<std::vector<std::string>()>& statePanelSource() const { return statePanelSource_; }
   void deliverByte(uint8_t byte);
   void framePaced() {
     if (frameObserver_) frameObserver_();
@@ -151,7 +151,7 @@ class Platform {
   std::function<void()> hook_;
   std::function<void(double, uint8_t)> observer_;
   std::function<void()> frameObserver_;
-  std::function<std::vector<std::string>()> debugPanelSource_;
+  std::function<std::vector<std::string>()> statePanelSource_;
   KeyEvents queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/fatal_error.h"
-#include "platform/debug_panel.h"
+#include "platform/state_panel.h"
 #include "platform/frame_pacer.h"
 #include "platform/png_writer.h"
 #include "platform/scaled_view.h"
@@ -50,7 +50,7 @@ struct SdlPlatform::Window {
   // The window's own surface, scaled into by the program: a GPU-less display
   // (a virtual X server) costs far less than through a renderer.
   ScaledView view;
-  DebugPanel panel;
+  StatePanel panel;
   std::vector<uint32_t> staging;  // for a surface of other than 32 bits per pixel
   FramePacer pacer;
   int pollsSinceRetrace = 0;
@@ -160,7 +160,7 @@ void SdlPlatform::setDisplayMode() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the display: ") + SDL_GetError());
   auto w = std::make_unique<Window>();
-  w->panel = DebugPanel(options_.debugPanel);
+  w->panel = StatePanel(options_.statePanel);
   int width = options_.scale * kScreenWidth;
   int height = width * 3 / 4;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -363,7 +363,7 @@ void SdlPlatform::presentFrame() {
     window_->staging.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
     target = {window_->staging.data(), surface->w, surface->h, surface->w};
   }
-  if (window_->panel.prepare(debugPanelSource(), target.width)) window_->view.invalidate();
+  if (window_->panel.prepare(statePanelSource(), target.width)) window_->view.invalidate();
   RowSpan rows = window_->view.draw(videoMemory(), colours, black, target);
   rows = window_->panel.draw(target, panelInk, panelPaper, rows);
   if (!direct && !rows.empty())
