@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/state_panel_text.h"
 #include "app/play_to_end.h"
 #include "app/run_trace.h"
+#include "app/state_panel_text.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"

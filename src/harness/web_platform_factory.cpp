@@ -5,7 +5,9 @@
 namespace qm {
 
 std::unique_ptr<Platform> makeWebPlatform(RunOptions& options, uint64_t seed) {
-  std::unique_ptr<Platform> platform = makePagePlatform(GameFiles(options.gameDir), seed, options.headless);
+  GameFiles files(options.gameDir);
+  std::unique_ptr<Platform> platform =
+      options.headless ? makePageReplay(std::move(files), seed) : makePagePlatform(std::move(files), seed);
   applyRunOptions(*platform, options);
   return platform;
 }

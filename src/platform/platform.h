@@ -119,6 +119,21 @@ class Platform {
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
+  // For waitWhileUnfocused: holds the sync point while `away()`, calling
+  // `waitABit` (which lets the window or the page breathe) in between; the
+  // title says so meanwhile. Virtual time stands still.
+  template <typename Away, typename WaitABit>
+  void pauseWhile(Away away, WaitABit waitABit) {
+    paused_ = true;
+    showTitle(title());
+    while (away()) {
+      endOnStopSignal();
+      waitABit();
+    }
+    paused_ = false;
+    showTitle(title());
+  }
+  bool paused() const { return paused_; }
 
   const std::function<std::vector<std::string>()>& statePanelSource() const { return statePanelSource_; }
   void deliverByte(uint8_t byte);
@@ -162,7 +177,11 @@ class Platform {
   std::vector<uint8_t> realBytes_;
   bool portReadSinceSync_ = false;
   std::string title_;
+  bool paused_ = false;
 };
+
+// What a window's or a page's title adds to the game's own: the run's state.
+std::string titleState(bool fastForward, bool paused);
 
 class HeadlessPlatform : public Platform {
  public:

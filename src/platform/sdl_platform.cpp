@@ -13,14 +13,14 @@
 #include <thread>
 
 #include "core/fatal_error.h"
-#include "platform/state_panel.h"
 #include "platform/frame_pacer.h"
-#include "platform/png_writer.h"
+#include "platform/key_table.h"
+#include "platform/register_colours.h"
 #include "platform/scaled_view.h"
 #include "platform/screenshot_folder.h"
 #include "platform/sdl_bell.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/key_table.h"
+#include "platform/state_panel.h"
 #include "platform/x11_watch.h"
 
 namespace qm {
@@ -58,7 +58,6 @@ struct SdlPlatform::Window {
   // A window that never had the focus (no window manager) is not paused.
   bool focused = false;
   bool hadFocus = false;
-  bool paused = false;
   std::string notice;  // shown in the title until noticeUntil
   Clock::time_point noticeUntil{};
   SdlGamepads gamepads;
@@ -223,8 +222,7 @@ void SdlPlatform::bell() {
 void SdlPlatform::updateTitle() {
   // The game's own title line, if it set one, then the platform's state.
   std::string title = this->title().empty() ? options_.title : this->title();
-  if (window_->pacer.fastForward()) title += " (fast-forward)";
-  if (window_->paused) title += " (paused)";
+  title += titleState(window_->pacer.fastForward(), paused());
   if (!window_->notice.empty()) title += " - " + window_->notice;
   SDL_SetWindowTitle(window_->window, title.c_str());
 }
@@ -317,18 +315,14 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitWhileUnfocused() {
   if (!window_ || window_->focused || !window_->hadFocus) return;
-  window_->paused = true;
-  updateTitle();
   presentFrame();
-  SDL_Event e;
-  while (!window_->focused) {
-    endOnStopSignal();
-    if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
-    if (window_->x11 && window_->x11->windowLost()) throw ProgramEnd{EndReason::WindowLost};
-    presentFrame();  // redraws only after an expose
-  }
-  window_->paused = false;
-  updateTitle();
+  pauseWhile([this] { return !window_->focused; },
+             [this] {
+               SDL_Event e;
+               if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+               if (window_->x11 && window_->x11->windowLost()) throw ProgramEnd{EndReason::WindowLost};
+               presentFrame();  // redraws only after an expose
+             });
   window_->pacer.restart();
 }
 
@@ -349,10 +343,8 @@ void SdlPlatform::presentFrame() {
   const bool direct = surface->format->BytesPerPixel == 4;
   SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   const SDL_PixelFormat* format = direct ? surface->format : argb;
-  std::array<uint32_t, 256> colours;
-  const auto& regs = colourRegisters();
-  for (size_t i = 0; i < colours.size(); ++i)
-    colours[i] = SDL_MapRGB(format, expandComponent(regs[i].r), expandComponent(regs[i].g), expandComponent(regs[i].b));
+  const std::array<uint32_t, 256> colours =
+      registerColours(colourRegisters(), [format](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(format, r, g, b); });
   const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
   // Colours no 6-bit colour register gives: the panel is never part of the picture.
   const uint32_t panelInk = SDL_MapRGB(format, 238, 238, 222), panelPaper = SDL_MapRGB(format, 22, 26, 42);

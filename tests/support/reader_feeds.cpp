@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "app/clock_file.h"
-#include "app/state_panel_text.h"
 #include "app/main_loop.h"
+#include "app/state_panel_text.h"
 #include "core/fatal_error.h"
 #include "core/game_state.h"
 #include "core/number_file.h"
