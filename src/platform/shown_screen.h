@@ -17,15 +17,15 @@ class ShownScreen {
   // Whether the next update draws every row: nothing shown yet, or new colours.
   bool redrawsAll(const std::array<uint32_t, 256>& colours) const { return !valid_ || colours != colours_; }
   // Calls drawRow(y) for each screen row unlike the one shown (every row when
-  // `all`), then takes the screen and the colours as shown.
+  // `all`) and takes it as shown; then the colours.
   template <typename DrawRow>
   void update(const Screen& video, const std::array<uint32_t, 256>& colours, bool all, DrawRow drawRow) {
     for (int y = 0; y < kScreenHeight; ++y) {
       const size_t at = static_cast<size_t>(y) * kScreenWidth;
       if (!all && std::memcmp(video.data() + at, shown_.data() + at, kScreenWidth) == 0) continue;
       drawRow(y);
+      std::memcpy(shown_.data() + at, video.data() + at, kScreenWidth);
     }
-    shown_ = video;
     colours_ = colours;
     valid_ = true;
   }
