@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 CI_FUZZ_SECONDS ?= 15
 # The tests that run a program in a real window under a virtual X server.
-WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|EditorWindowSave|DemoWindowed|InstalledWindow|DebugPanelWindow)\.'
+WINDOWED_TESTS := '^(WindowedRun|WindowEvents|WindowGamepad|EditorWindow|EditorWindowSave|DemoWindowed|InstalledWindow|StatePanelWindow)\.'
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # `make test` (CI) turns every warning into an error, in all four builds;

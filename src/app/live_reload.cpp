@@ -3,8 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/clock_file.h"
 #include "app/main_loop.h"
-#include "app/title_screen.h"
 #include "core/fatal_error.h"
 #include "core/numbers.h"
 #include "core/printable_text.h"

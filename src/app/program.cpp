@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/debug_panel_text.h"
 #include "app/play_to_end.h"
 #include "app/run_trace.h"
+#include "app/state_panel_text.h"
 #include "files/png/png_writer.h"
 #include "files/standard_error.h"
 #include "files/stop_signals.h"
@@ -100,13 +100,13 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   auto g = std::make_unique<Game>();  // large tables: keep them off the stack
   g->run.platform = platform.get();
   if (trace) trace->attach(*g);
-  platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
+  platform->setStatePanelSource([&g] { return statePanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
   RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
-  platform->setDebugPanelSource(nullptr);
+  platform->setStatePanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
   const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName);

@@ -7,7 +7,9 @@ namespace {
 
 // The page, or with --headless a replay in it.
 std::unique_ptr<qm::Platform> makePage(qm::RunOptions& options, uint64_t seed) {
-  std::unique_ptr<qm::Platform> platform = qm::makePagePlatform(qm::GameFiles(options.gameDir), seed, options.headless);
+  qm::GameFiles files(options.gameDir);
+  std::unique_ptr<qm::Platform> platform =
+      options.headless ? qm::makePageReplay(std::move(files), seed) : qm::makePagePlatform(std::move(files), seed);
   qm::applyRunOptions(*platform, options);
   return platform;
 }

@@ -18,4 +18,7 @@ struct Rgb6 {
   uint8_t r = 0, g = 0, b = 0;
 };
 
+// 8-bit RGB of a 6-bit colour-register component.
+constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
+
 }  // namespace qm

@@ -17,7 +17,7 @@ std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, Windo
     WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
                          options.mute};
     if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
-    window.debugPanel = options.debugOverlay;
+    window.statePanel = options.statePanel;
     platform = makeWindow(files, seed, window);
   }
   applyRunOptions(*platform, options);

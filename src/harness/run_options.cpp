@@ -130,7 +130,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->check(startsWithDigit())
       ->transform(CLI::AsSizeValue(true).description(""))
       ->check(wholeNumber(kLeastTraceLimit));
-  app.add_flag("--debug-overlay", out.debugOverlay, "start with the window's state panel shown (F9 toggles it)");
+  app.add_flag("--state-panel", out.statePanel, "start with the window's state panel shown (F9 toggles it)");
+  // Its old name, kept for the command lines that use it, out of the help.
+  app.add_flag("--debug-overlay", out.statePanel)->group("");
   app.add_flag("--watch", out.watch,
                "load the map, sheets, palette, portraits, font and clock file again when they change on disk, "
                "keeping the game's state");

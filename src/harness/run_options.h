@@ -35,7 +35,7 @@ struct RunOptions {
   bool stats = false;
   std::string traceFile;      // "-": standard error
   uint64_t traceLimit = kTraceLimit;
-  bool debugOverlay = false;  // the window starts with its panel shown
+  bool statePanel = false;  // the window starts with its panel shown
   bool watch = false;         // files start-up loads are loaded again when they change
   KeysScript keys;  // read from keysFile by parseRunOptions
 };

@@ -111,7 +111,8 @@ constexpr KeyCode kKeys[] = {
     {99, "NumpadDecimal", 83},
     {76, "Delete", 83},};
 
-// The keys the window (or the page) keeps for itself.
+// The keys the window (or the page) keeps for itself. A new one is a line
+// here and its WindowKey; the page learns the list from the platform.
 struct WindowKeyCode {
   int usage;
   std::string_view name;

@@ -42,6 +42,10 @@ void Platform::setTitle(const std::string& title) {
   showTitle(title_);
 }
 
+std::string titleState(bool fastForward, bool paused) {
+  return std::string(fastForward ? " (fast-forward)" : "") + (paused ? " (paused)" : "");
+}
+
 double Platform::randomUnit() {
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }

@@ -59,8 +59,8 @@ class Platform {
   virtual void showNotice(const std::string& /*notice*/) {}
   // Where a window's state panel (F9) takes its lines from while it is
   // shown; a run without a window never asks.
-  void setDebugPanelSource(std::function<std::vector<std::string>()> source) {
-    debugPanelSource_ = std::move(source);
+  void setStatePanelSource(std::function<std::vector<std::string>()> source) {
+    statePanelSource_ = std::move(source);
   }
 
   // Sync points: the only places where key bytes arrive and time moves.
@@ -115,8 +115,23 @@ class Platform {
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
   virtual void showTitle(const std::string& /*title*/) {}
+  // For waitWhileUnfocused: holds the sync point while `away()`, calling
+  // `waitABit` (which lets the window or the page breathe) in between; the
+  // title says so meanwhile. Virtual time stands still.
+  template <typename Away, typename WaitABit>
+  void pauseWhile(Away away, WaitABit waitABit) {
+    paused_ = true;
+    showTitle(title());
+    while (away()) {
+      endOnStopSignal();
+      waitABit();
+    }
+    paused_ = false;
+    showTitle(title());
+  }
+  bool paused() const { return paused_; }
 
-  const std::function<std::vector<std::string>()>& debugPanelSource() const { return debugPanelSource_; }
+  const std::function<std::vector<std::string>()>& statePanelSource() const { return statePanelSource_; }
   void deliverByte(uint8_t byte);
   void framePaced() {
     if (frameObserver_) frameObserver_();
@@ -147,7 +162,7 @@ class Platform {
   std::function<void()> hook_;
   std::function<void(double, uint8_t)> observer_;
   std::function<void()> frameObserver_;
-  std::function<std::vector<std::string>()> debugPanelSource_;
+  std::function<std::vector<std::string>()> statePanelSource_;
   KeyEvents queued_;
   std::vector<bool> delivered_;
   size_t nextQueued_ = 0;
@@ -158,7 +173,11 @@ class Platform {
   std::vector<uint8_t> realBytes_;
   bool portReadSinceSync_ = false;
   std::string title_;
+  bool paused_ = false;
 };
+
+// What a window's or a page's title adds to the game's own: the run's state.
+std::string titleState(bool fastForward, bool paused);
 
 class HeadlessPlatform : public Platform {
  public:

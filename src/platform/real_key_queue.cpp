@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/scan_codes.h"
+
 namespace qm {
 
 namespace {
-constexpr uint8_t kAlt = 56;
+constexpr uint8_t kAlt = static_cast<uint8_t>(kKeyAlt);
 constexpr uint8_t kBreak = 0x80;
 }  // namespace
 

@@ -44,18 +44,15 @@ RowSpan ScaledView::draw(const Screen& video, const std::array<uint32_t, 256>& c
   if (target.pixels != laidOut_.pixels || target.width != laidOut_.width || target.height != laidOut_.height ||
       target.pitchPixels != laidOut_.pitchPixels) {
     layOut(target);
-    valid_ = false;
+    shown_.invalidate();
   }
-  if (colours != shownColours_) valid_ = false;
-  const bool full = !valid_;
+  const bool full = shown_.redrawsAll(colours);
   if (full) fillBars(target, black);
   RowSpan span{target.height, 0};
-  for (int y = 0; y < kScreenHeight; ++y) {
+  shown_.update(video, colours, full, [&](int y) {
     const uint8_t* source = video.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    const size_t bytes = kScreenWidth;
-    if (!full && std::memcmp(source, shown_.data() + (source - video.data()), bytes) == 0) continue;
     const int first = rowStart_[static_cast<size_t>(y)], end = rowStart_[static_cast<size_t>(y) + 1];
-    if (first >= end) continue;
+    if (first >= end) return;
     uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(first) * target.pitchPixels + viewX_;
     for (int x = 0; x < viewWidth_; ++x) row[x] = colours[source[sourceColumn_[static_cast<size_t>(x)]]];
     for (int copy = first + 1; copy < end; ++copy)
@@ -63,11 +60,8 @@ RowSpan ScaledView::draw(const Screen& video, const std::array<uint32_t, 256>& c
                   static_cast<size_t>(viewWidth_) * sizeof(uint32_t));
     span.first = std::min(span.first, first);
     span.end = std::max(span.end, end);
-  }
+  });
   if (full) span = {0, target.height};
-  shown_ = video;
-  shownColours_ = colours;
-  valid_ = true;
   return span;
 }
 

@@ -19,7 +19,7 @@ struct WindowOptions {
   std::filesystem::path screenshotDir;  // F12's folder
   bool errorBox = true;                 // a fatal error is also shown in a message box
   bool mute = false;                    // the bell stays silent
-  bool debugPanel = false;             // the state panel shown from the start (F9 toggles it)
+  bool statePanel = false;             // the state panel shown from the start (F9 toggles it)
   // How long a display may take to answer before the run says there is none.
   std::chrono::milliseconds displayAnswerTime{5000};
 };

@@ -38,6 +38,21 @@ bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what,
   return false;
 }
 
+void parseLokalArguments(const KeywordLine& line, ParsedLine& p, std::string_view keyword,
+                         std::string_view withoutSeparator) {
+  const long k = static_cast<long>(line.keywordLength);
+  const size_t at = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
+  if (at == 0) {
+    p.refuse(std::string(keyword) + ": no \")=\" found; " + std::string(withoutSeparator));
+    return;
+  }
+  std::optional<int16_t> n = roundedArgument(p, keyword, leadingNumber(fromPosition(line.text, line.keywordLength + 3)));
+  std::optional<int16_t> v = roundedArgument(p, keyword, leadingNumber(fromPosition(line.text, at + 2)));
+  if (!n || !v || !withinRange(p, keyword, "index", *n, 0, 99) || !withinRange(p, keyword, "value", *v, 0, 255))
+    return;
+  p.numbers = {*n, *v, 0, 0};
+}
+
 std::optional<int16_t> roundedArgument(Game& g, std::string_view keyword, double value) {
   std::optional<int16_t> r = rounded16(value);
   if (!r) reportScriptProblem(g, outside16BitsText(keyword, value));

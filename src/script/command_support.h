@@ -25,6 +25,11 @@ std::string pictureName(std::string_view name);
 std::optional<int16_t> roundedArgument(ParsedLine& p, std::string_view keyword, double value);
 // While parsing: whether lo <= value <= hi; refuses the line if not.
 bool withinRange(ParsedLine& p, std::string_view keyword, std::string_view what, int value, int lo, int hi);
+// "lokal (n)=v" and "iflokal (n)=v": the index 0..99 and the value 0..255
+// into numbers[0] and [1]; a line without ")=" is refused with the keyword
+// and `withoutSeparator`, what then becomes of it.
+void parseLokalArguments(const KeywordLine& line, ParsedLine& p, std::string_view keyword,
+                         std::string_view withoutSeparator);
 
 // While applying, where the state decides: each reports the faulty line at
 // once and answers whether it may go on.

@@ -10,17 +10,7 @@ namespace qm {
 namespace {
 
 void parseIflokal(const KeywordLine& line, ParsedLine& p) {
-  const long k = static_cast<long>(line.keywordLength);
-  const size_t at = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
-  if (at == 0) {
-    p.refuse("iflokal: no \")=\" found; the condition fails");
-    return;
-  }
-  std::optional<int16_t> n = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, line.keywordLength + 3)));
-  std::optional<int16_t> v = roundedArgument(p, "iflokal", leadingNumber(fromPosition(line.text, at + 2)));
-  if (!n || !v || !withinRange(p, "iflokal", "index", *n, 0, 99) || !withinRange(p, "iflokal", "value", *v, 0, 255))
-    return;
-  p.numbers = {*n, *v, 0, 0};
+  parseLokalArguments(line, p, "iflokal", "the condition fails");
 }
 
 bool iflokalHolds(GameState& g, const ParsedLine& p) { return g.lokal[static_cast<size_t>(p.numbers[0])] == p.numbers[1]; }
@@ -106,8 +96,6 @@ void applyCondition(Game& g, const ParsedLine& p) {
   if (!p.problems.empty()) reportScriptProblems(g, p.problems);
   if (p.usable && kConditions[p.entry].holds(g, p)) g.scriptExecuting = 1;
 }
-
-void evaluateCondition(Game& g, std::string_view line) { applyCondition(g, parseCondition(line)); }
 
 std::vector<std::string_view> conditionKeywords() { return keywordsOf(kConditions); }
 

@@ -13,8 +13,6 @@ ParsedLine parseCondition(std::string_view line);
 // Tells the line's problems and sets scriptExecuting to 1 when the condition
 // holds, else to 0 (an unknown keyword or a refused line never holds).
 void applyCondition(Game& g, const ParsedLine& p);
-// Both steps in one.
-void evaluateCondition(Game& g, std::string_view line);
 
 // The keywords of the condition table, in its order.
 std::vector<std::string_view> conditionKeywords();

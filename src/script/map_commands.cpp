@@ -1,4 +1,4 @@
-// Commands on the map, the script variables and the two switches.
+// Commands on the map and the two switches.
 #include <string>
 
 #include "script/arguments.h"
@@ -50,25 +50,6 @@ void parseSettile(const KeywordLine& line, ParsedLine& p) {
 
 void settileCommand(Game& g, const ParsedLine& p) {
   g.tileMap.at(p.numbers[0], p.numbers[1], p.numbers[2]) = static_cast<uint8_t>(p.numbers[3]);
-}
-
-void parseLokal(const KeywordLine& line, ParsedLine& p) {
-  const long k = static_cast<long>(line.keywordLength);
-  const size_t at = lastMatch(line.text, ")=", k, static_cast<long>(line.length()) - 2);
-  if (at == 0) {
-    p.refuse("lokal: no \")=\" found; line ignored");
-    return;
-  }
-  std::optional<int16_t> n = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, line.keywordLength + 3)));
-  if (!n) return;
-  std::optional<int16_t> v = roundedArgument(p, "lokal", leadingNumber(fromPosition(line.text, at + 2)));
-  if (!v) return;
-  if (!withinRange(p, "lokal", "index", *n, 0, 99) || !withinRange(p, "lokal", "value", *v, 0, 255)) return;
-  p.numbers = {*n, *v, 0, 0};
-}
-
-void lokalCommand(Game& g, const ParsedLine& p) {
-  g.lokal[static_cast<size_t>(p.numbers[0])] = static_cast<uint8_t>(p.numbers[1]);
 }
 
 void switchOffKeyboardCommand(Game& g, const ParsedLine&) { g.keyboardEnabled = 0; }

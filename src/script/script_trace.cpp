@@ -71,16 +71,44 @@ size_t textLineCount(const GameState& g) {
   return count;
 }
 
+std::string textboxDone(const GameState& g, const std::string&) {
+  const size_t lines = textLineCount(g);
+  const std::string first(view(g.textLines[0]).substr(0, view(g.textLines[0]).find_last_not_of(' ') + 1));
+  return "textbox opened, " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + ": \"" +
+         printableText(first) + "\"";
+}
+
+std::string startclipDone(const GameState& g, const std::string&) {
+  return "clip played, " + std::to_string(g.clipLength) + " ticks";
+}
+
+std::string displayimageDone(const GameState&, const std::string& argument) {
+  return "picture tiles\\" + printableName(argument) + ".bmp shown";
+}
+
+// The commands whose work leaves no trace in the fields compared below: what
+// the line did is told in words before its changes.
+struct DoneText {
+  std::string_view keyword;
+  std::string (*text)(const GameState& g, const std::string& argument);
+};
+
+constexpr DoneText kDoneTexts[] = {
+    {"textbox", textboxDone},
+    {"startclip", startclipDone},
+    {"displayimage", displayimageDone},
+};
+
 }  // namespace
 
 struct ScriptTrace::Seen {
-  std::array<uint8_t, 100> lokal{};
+  decltype(GameState::lokal) lokal{};
   TileMap tileMap{};
-  std::array<Actor, kActorSlots> actors{};
-  std::array<std::array<ClipEntry, kActorSlots>, 100> clipTable{};
-  std::array<std::array<uint8_t, kActorSlots>, 12> walkFrames{};
+  decltype(GameState::actors) actors{};
+  decltype(GameState::clipTable) clipTable{};
+  decltype(GameState::walkFrames) walkFrames{};
   std::array<int16_t, std::size(kStateNumbers)> numbers{};
-  FixedText<6> savedMode{};
+  decltype(GameState::savedMode) savedMode{};
 
   void take(const GameState& g) {
     if (lokal != g.lokal) lokal = g.lokal;
@@ -131,17 +159,8 @@ void ScriptTrace::lineEnds(GameState& g) noexcept {
   if (active_.empty()) return;
   // A trace that cannot be written must not end the game.
   try {
-    const std::string& keyword = active_.back().keyword;
-    if (keyword == "textbox") {
-      const size_t lines = textLineCount(g);
-      const std::string first(view(g.textLines[0]).substr(0, view(g.textLines[0]).find_last_not_of(' ') + 1));
-      write("textbox opened, " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + ": \"" +
-            printableText(first) + "\"");
-    } else if (keyword == "startclip") {
-      write("clip played, " + std::to_string(g.clipLength) + " ticks");
-    } else if (keyword == "displayimage") {
-      write("picture tiles\\" + printableName(active_.back().argument) + ".bmp shown");
-    }
+    for (const DoneText& done : kDoneTexts)
+      if (active_.back().keyword == done.keyword) write(done.text(g, active_.back().argument));
     reportChanges(g);
   } catch (...) {
   }
@@ -171,9 +190,10 @@ void ScriptTrace::reportChanges(const GameState& g) {
   s.lokal = g.lokal;
 
   if (s.tileMap.cells != g.tileMap.cells) {
+    // The whole table, the border ring around the map included.
     for (int layer = 0; layer < TileMap::kLayers; ++layer)
-      for (int x = -1; x <= 100; ++x)
-        for (int y = -1; y <= 100; ++y)
+      for (int x = -1; x < TileMap::kSide - 1; ++x)
+        for (int y = -1; y < TileMap::kSide - 1; ++y)
           if (s.tileMap.at(x, y, layer) != g.tileMap.at(x, y, layer))
             write("settile " + std::to_string(x) + ";" + std::to_string(y) + ";" + std::to_string(layer) + " -> " +
                   std::to_string(g.tileMap.at(x, y, layer)));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/title_screen.h"
+#include "app/clock_file.h"
 #include "core/fatal_error.h"
 #include "support/temp_game.h"
 

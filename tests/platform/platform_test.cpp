@@ -104,5 +104,39 @@ TEST_F(PlatformTest, RandomNumbersAreUniformInUnitRangeAndSeeded) {
   EXPECT_NEAR(sum / 10000, 0.5, 0.02);
 }
 
+// A platform away for three waits: how the window and the page pause.
+class AwayPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  int waitsLeft = 3;
+  int waits = 0;
+  std::vector<std::string> titles;
+  std::vector<double> msDuringWaits;
+
+ protected:
+  void waitWhileUnfocused() override {
+    pauseWhile([this] { return waitsLeft > 0; },
+               [this] {
+                 --waitsLeft;
+                 ++waits;
+                 msDuringWaits.push_back(clock().ms());
+               });
+  }
+  void showTitle(const std::string& title) override { titles.push_back(title + titleState(false, paused())); }
+};
+
+TEST(PlatformPause, TheTitleSaysPausedWhileAwayAndGameTimeStandsStill) {
+  test::TempGameDir dir;
+  AwayPlatform platform(GameFiles(dir.path()), 1);
+  platform.setTitle("Game");
+  platform.pollKeyboard();
+  EXPECT_EQ(platform.waits, 3);
+  EXPECT_EQ(platform.titles, (std::vector<std::string>{"Game", "Game (paused)", "Game"}));
+  EXPECT_EQ(platform.msDuringWaits, (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(titleState(true, false), " (fast-forward)");
+  EXPECT_EQ(titleState(true, true), " (fast-forward) (paused)");
+  EXPECT_EQ(titleState(false, false), "");
+}
+
 }  // namespace
 }  // namespace qm

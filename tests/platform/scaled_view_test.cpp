@@ -47,6 +47,26 @@ TEST(ScaledView, EveryPixelShowsTheScreenPixelBelowItAtFourToThree) {
   }
 }
 
+// What the window and the page both keep of the screen: the rows to draw again.
+TEST(ShownScreen, AsksForEveryRowFirstAndWithNewColoursThenOnlyForTheChangedOnes) {
+  Screen video = patterned();
+  ShownScreen shown;
+  const auto rowsDrawn = [&](const std::array<uint32_t, 256>& colours) {
+    std::vector<int> rows;
+    shown.update(video, colours, shown.redrawsAll(colours), [&](int y) { rows.push_back(y); });
+    return rows;
+  };
+  EXPECT_EQ(rowsDrawn(greyColours()).size(), 200u);
+  EXPECT_TRUE(rowsDrawn(greyColours()).empty());
+  video[57 * 320 + 3] ^= 0xFF;
+  video[199 * 320 + 319] ^= 0xFF;
+  EXPECT_EQ(rowsDrawn(greyColours()), (std::vector<int>{57, 199}));
+  EXPECT_EQ(rowsDrawn(greyColours(0x00001100u)).size(), 200u);
+  shown.invalidate();
+  EXPECT_EQ(rowsDrawn(greyColours(0x00001100u)).size(), 200u);
+  EXPECT_TRUE(rowsDrawn(greyColours(0x00001100u)).empty());
+}
+
 TEST(ScaledView, AWindowOfOtherProportionsGetsBlackBarsAroundTheCentredPicture) {
   const Screen video = patterned();
   const auto colours = greyColours(0x00FF0000u);

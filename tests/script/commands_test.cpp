@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/fatal_error.h"
+#include "script/conditions.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -121,6 +122,23 @@ TEST(Commands, Lokal) {
        }, kReported},
       {"lokal (1)=-1", none, [](const GameState& g) { EXPECT_EQ(g.lokal[1], 0); }, kReported},
   });
+}
+
+// The command and the if-line read "(n)=v" alike and tell the same problems,
+// every number outside 16 bits among them.
+TEST(Commands, LokalReadsItsArgumentsAsIflokalDoes) {
+  for (const char* arguments : {" (7)=12", " (7) =12", " (99999)=99999", " (99999)=2", " (100)=1", " (1)=-1", " (1)=5(2)=6"}) {
+    SCOPED_TRACE(arguments);
+    const ParsedLine command = parseCommand(std::string("lokal") + arguments);
+    const ParsedLine condition = parseCondition(std::string("iflokal") + arguments);
+    EXPECT_EQ(command.usable, condition.usable);
+    EXPECT_EQ(command.numbers, condition.numbers);
+    ASSERT_EQ(command.problems.size(), condition.problems.size());
+    for (size_t i = 0; i < command.problems.size(); ++i)
+      EXPECT_EQ("if" + command.problems[i].substr(0, command.problems[i].find(';')),
+                condition.problems[i].substr(0, condition.problems[i].find(';')));
+  }
+  EXPECT_EQ(parseCommand("lokal (99999)=-99999").problems.size(), 2u);
 }
 
 TEST(Commands, Switches) {

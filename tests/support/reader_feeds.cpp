@@ -9,9 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/debug_panel_text.h"
+#include "app/clock_file.h"
 #include "app/main_loop.h"
-#include "app/title_screen.h"
+#include "app/state_panel_text.h"
 #include "core/fatal_error.h"
 #include "core/number_file.h"
 #include "core/run_context.h"
@@ -238,7 +238,7 @@ void feedScriptRun(const fs::path& game, std::span<const uint8_t> bytes) {
     // A few passes draw what the script set up (text box, tiles, characters).
     for (int pass = 0; pass < 4; ++pass) mainLoopPass(g);
   });
-  debugPanelLines(g);
+  statePanelLines(g);
 }
 
 // Pictures: the reserved header bytes 6..9, which readers skip, place the

@@ -192,12 +192,22 @@ test('the walkthrough keys give the native dump and screen', async () => {
   const native = nativeRun(path.join(source, 'game'),
                            ['--keys', path.join(source, 'tests/demo/walkthrough.keys'), '--until-ms', '60000'],
                            'walkthrough');
-  const page = await openPage('/demo/index.html?keys=../walkthrough.keys&until=60000');
+  const countPictures = (p) => p.evaluateOnNewDocument(() => {
+    window.pictures = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+      ++window.pictures;
+      return put.apply(this, a);
+    };
+  });
+  const page = await openPageWith(countPictures, '/demo/index.html?keys=../walkthrough.keys&until=60000');
   const end = await runEnd(page);
   assert.equal(end.error, null, page.consoleLines.join('\n'));
   assert.equal(end.exitCode, 0);
   assert.ok(end.dump === native, 'the state dump differs from the native one');
   assert.equal(await pixelsDifferingFrom(page, '/walkthrough.png'), 0);
+  // The replay is a headless run: the page is shown the screen it ended with alone.
+  assert.equal(await page.evaluate(() => window.pictures), 1);
   await page.close();
 });
 
@@ -730,10 +740,14 @@ test('the bell is the window\'s tone, sounding from the first key on; the mute b
         let at = 0;
         tone.start = (when) => { at = this.currentTime; start(when); };
         tone.stop = (when) => {
-          window.tones.push({ type: tone.type, hz: tone.frequency.value, seconds: Math.round((when - at) * 1000) / 1000 });
+          window.tones.push({ type: tone.type, hz: tone.frequency.value, seconds: Math.round((when - at) * 1000) / 1000,
+                              gain: window.gain.gain.value });
           stop(when);
         };
         return tone;
+      }
+      createGain() {
+        return (window.gain = super.createGain());
       }
     };
   });
@@ -744,7 +758,7 @@ test('the bell is the window\'s tone, sounding from the first key on; the mute b
   await page.keyboard.press('ShiftLeft');
   assert.equal(await ring(), 1);
   assert.deepEqual(await page.evaluate(() => [window.contexts, window.tones]),
-                   [1, [{ type: 'square', hz: 880, seconds: 0.1 }]]);
+                   [1, [{ type: 'square', hz: 880, seconds: 0.1, gain: Math.fround(6000 / 32767) }]]);
   const muteButton = () => page.$eval('#mute', (b) => [b.textContent, b.getAttribute('aria-pressed')]);
   assert.deepEqual(await muteButton(), ['Sound on', 'false']);
   await page.click('#mute');

@@ -17,9 +17,4 @@ void writeScreenPng(const std::filesystem::path& path, const Screen& screen, con
   }
 }
 
-std::filesystem::path writeFileAtomically(const std::filesystem::path& dir, const std::string& name,
-                                          std::span<const uint8_t> bytes) {
-  return GameFiles(dir).writeAtomically(name, bytes);
-}
-
 }  // namespace qm

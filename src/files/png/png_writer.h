@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,6 @@
 #include "files/atomic_writer.h"
 
 namespace qm {
-
-// 8-bit RGB of a 6-bit colour-register component.
-constexpr uint8_t expandComponent(uint8_t c) { return static_cast<uint8_t>((c << 2) | (c >> 4)); }
 
 // The screen as 8-bit RGB triples, row by row.
 std::vector<uint8_t> screenRgb(const Screen& screen, const std::array<Rgb6, 256>& registers);
@@ -32,11 +28,5 @@ std::vector<uint8_t> encodeScreenPng(const Screen& screen, const std::array<Rgb6
 // FatalError(FileAccess) on failure.
 void writeScreenPng(const std::filesystem::path& path, const Screen& screen, const std::array<Rgb6, 256>& registers,
                     SpecialTargets special = SpecialTargets::WriteInto);
-
-// The one writer for files the window makes on request (screenshots): a
-// plain `name` inside the existing folder `dir`, written beside and renamed
-// over; returns the path written. Throws FatalError(FileAccess).
-std::filesystem::path writeFileAtomically(const std::filesystem::path& dir, const std::string& name,
-                                          std::span<const uint8_t> bytes);
 
 }  // namespace qm

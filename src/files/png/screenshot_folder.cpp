@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "core/lower_case.h"
+#include "files/game_files.h"
 #include "files/png/png_writer.h"
 
 namespace qm {
@@ -67,7 +68,9 @@ fs::path saveScreenshot(const fs::path& dir, const Screen& screen, const std::ar
     name = "quillmarsh-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
   } while (taken.count(name) != 0);
   try {
-    return writeFileAtomically(dir, name, encodeScreenPng(screen, registers));
+    // A plain name in a folder that exists: the game files' writer, which
+    // writes beside and renames over.
+    return GameFiles(dir).writeAtomically(name, encodeScreenPng(screen, registers));
   } catch (const FatalError& e) {
     throw FatalError(ErrorKind::FileAccess, (dir / name).string(), e.what());
   }

@@ -7,8 +7,6 @@
 namespace qm {
 
 namespace {
-constexpr int kToneHz = 880;
-constexpr int kAmplitude = 6000;  // of 32767: a signal, not a blast
 // Runs `open` with standard error pointed at /dev/null: the sound libraries
 // SDL tries in turn report every missing device there, and a missing device
 // only means a silent bell.
@@ -27,14 +25,6 @@ auto quietly(Open open) {
 }
 
 }  // namespace
-
-std::vector<int16_t> bellTone(int rate) {
-  std::vector<int16_t> samples(static_cast<size_t>(rate / 10));
-  const int64_t halfPeriods = 2 * kToneHz;
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = (static_cast<int64_t>(i) * halfPeriods / rate) % 2 == 0 ? kAmplitude : -kAmplitude;
-  return samples;
-}
 
 SdlBell::~SdlBell() {
   if (device_ == 0) return;

@@ -2,12 +2,10 @@
 // The console bell as a short square-wave tone through SDL audio. Without an
 // audio device the bell is silent; it never fails the run.
 #include <cstdint>
-#include <vector>
+
+#include "platform/bell_tone.h"
 
 namespace qm {
-
-// 0.1 s of an 880 Hz square wave, signed 16-bit mono samples at `rate` Hz.
-std::vector<int16_t> bellTone(int rate);
 
 class SdlBell {
  public:

@@ -15,13 +15,14 @@
 #include "core/fatal_error.h"
 #include "files/png/png_writer.h"
 #include "files/png/screenshot_folder.h"
-#include "platform/debug_panel.h"
 #include "platform/frame_pacer.h"
 #include "platform/key_table.h"
+#include "platform/register_colours.h"
 #include "platform/scaled_view.h"
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/x11_watch.h"
+#include "platform/state_panel.h"
 
 namespace qm {
 
@@ -50,7 +51,7 @@ struct SdlPlatform::Window {
   // The window's own surface, scaled into by the program: a GPU-less display
   // (a virtual X server) costs far less than through a renderer.
   ScaledView view;
-  DebugPanel panel;
+  StatePanel panel;
   std::vector<uint32_t> staging;  // for a surface of other than 32 bits per pixel
   FramePacer pacer;
   int pollsSinceRetrace = 0;
@@ -58,7 +59,6 @@ struct SdlPlatform::Window {
   // A window that never had the focus (no window manager) is not paused.
   bool focused = false;
   bool hadFocus = false;
-  bool paused = false;
   std::string notice;  // shown in the title until noticeUntil
   Clock::time_point noticeUntil{};
   SdlGamepads gamepads;
@@ -160,7 +160,7 @@ void SdlPlatform::setDisplayMode() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
     throw FatalError(ErrorKind::IllegalFunctionCall, "", std::string("cannot open the display: ") + SDL_GetError());
   auto w = std::make_unique<Window>();
-  w->panel = DebugPanel(options_.debugPanel);
+  w->panel = StatePanel(options_.statePanel);
   int width = options_.scale * kScreenWidth;
   int height = width * 3 / 4;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -223,8 +223,7 @@ void SdlPlatform::bell() {
 void SdlPlatform::updateTitle() {
   // The game's own title line, if it set one, then the platform's state.
   std::string title = this->title().empty() ? options_.title : this->title();
-  if (window_->pacer.fastForward()) title += " (fast-forward)";
-  if (window_->paused) title += " (paused)";
+  title += titleState(window_->pacer.fastForward(), paused());
   if (!window_->notice.empty()) title += " - " + window_->notice;
   SDL_SetWindowTitle(window_->window, title.c_str());
 }
@@ -317,18 +316,14 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitWhileUnfocused() {
   if (!window_ || window_->focused || !window_->hadFocus) return;
-  window_->paused = true;
-  updateTitle();
   presentFrame();
-  SDL_Event e;
-  while (!window_->focused) {
-    endOnStopSignal();
-    if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
-    if (window_->x11 && window_->x11->windowLost()) throw ProgramEnd{EndReason::WindowLost};
-    presentFrame();  // redraws only after an expose
-  }
-  window_->paused = false;
-  updateTitle();
+  pauseWhile([this] { return !window_->focused; },
+             [this] {
+               SDL_Event e;
+               if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+               if (window_->x11 && window_->x11->windowLost()) throw ProgramEnd{EndReason::WindowLost};
+               presentFrame();  // redraws only after an expose
+             });
   window_->pacer.restart();
 }
 
@@ -349,10 +344,8 @@ void SdlPlatform::presentFrame() {
   const bool direct = surface->format->BytesPerPixel == 4;
   SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   const SDL_PixelFormat* format = direct ? surface->format : argb;
-  std::array<uint32_t, 256> colours;
-  const auto& regs = colourRegisters();
-  for (size_t i = 0; i < colours.size(); ++i)
-    colours[i] = SDL_MapRGB(format, expandComponent(regs[i].r), expandComponent(regs[i].g), expandComponent(regs[i].b));
+  const std::array<uint32_t, 256> colours =
+      registerColours(colourRegisters(), [format](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(format, r, g, b); });
   const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
   // Colours no 6-bit colour register gives: the panel is never part of the picture.
   const uint32_t panelInk = SDL_MapRGB(format, 238, 238, 222), panelPaper = SDL_MapRGB(format, 22, 26, 42);
@@ -363,7 +356,7 @@ void SdlPlatform::presentFrame() {
     window_->staging.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
     target = {window_->staging.data(), surface->w, surface->h, surface->w};
   }
-  if (window_->panel.prepare(debugPanelSource(), target.width)) window_->view.invalidate();
+  if (window_->panel.prepare(statePanelSource(), target.width)) window_->view.invalidate();
   RowSpan rows = window_->view.draw(videoMemory(), colours, black, target);
   rows = window_->panel.draw(target, panelInk, panelPaper, rows);
   if (!direct && !rows.empty())

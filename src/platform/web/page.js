@@ -74,16 +74,16 @@
   function queueKey(kind, code) {
     if (keys.length < kMaxQueuedKeys) keys.push({ kind: kind, code: code });
   }
-  // The window's keys as the engine's key table names them (WindowKey).
-  const kFullScreen = 3;
+  // The window's keys, from the engine's key table: code -> whether the page
+  // handles the key itself (full screen) rather than the engine.
   const windowKeys = new Map();
   window.addEventListener('keydown', (e) => {
     if (!running || e.metaKey) return;
     e.preventDefault();
-    const windowKey = windowKeys.get(e.code);
-    if (windowKey === undefined) queueKey(kKeyDown, e.code);
+    const pagesOwn = windowKeys.get(e.code);
+    if (pagesOwn === undefined) queueKey(kKeyDown, e.code);
     else if (e.repeat) return;
-    else if (windowKey === kFullScreen) toggleFullscreen();
+    else if (pagesOwn) toggleFullscreen();
     else queueKey(kWindowKey, e.code);
   });
   window.addEventListener('keyup', (e) => {
@@ -206,6 +206,7 @@
   // The bell, through Web Audio: browsers let a page make sound only from a
   // key or a touch on, so the sound starts with the first of them.
   let audio = null;
+  let bellTone = null;
   const kMuteSetting = 'quillmarsh.muted';
   const muteButton = document.getElementById('mute');
   let muted = false;
@@ -233,7 +234,7 @@
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
   const page = {
-    windowKey(code, key) { windowKeys.set(code, key); },
+    windowKey(code, pagesOwn) { windowKeys.set(code, pagesOwn !== 0); },
     poll() { pollGamepads(); },
     present(memory, at) {
       // Made again only when the engine's memory has grown (a new buffer).
@@ -257,23 +258,24 @@
       setTimeout(() => URL.revokeObjectURL(url), 10000);
     },
     showError(text) { fail(text); },
-    setTitle(text, paused) {
-      document.title = (text || pageTitle) + (paused ? ' (paused)' : '');
+    setTitle(text, state, paused) {
+      document.title = (text || pageTitle) + state;
       if (paused) show('Paused: click the game to go on.', 'notice');
       else if (message.className === 'notice') message.hidden = true;
     },
-    // The window's bell: 0.1 s of an 880 Hz square wave, not loud.
+    // The window's bell, a square wave: the engine hands the page its tone.
+    bellTone(hz, seconds, gain) { bellTone = { hz: hz, seconds: seconds, gain: gain }; },
     bell() {
-      if (muted || audio === null) return;
+      if (muted || audio === null || bellTone === null) return;
       try {
         const tone = audio.createOscillator();
         const volume = audio.createGain();
         tone.type = 'square';
-        tone.frequency.value = 880;
-        volume.gain.value = 0.18;
+        tone.frequency.value = bellTone.hz;
+        volume.gain.value = bellTone.gain;
         tone.connect(volume).connect(audio.destination);
         tone.start();
-        tone.stop(audio.currentTime + 0.1);
+        tone.stop(audio.currentTime + bellTone.seconds);
       } catch (e) { /* no sound here */ }
     },
     frameWork(ms) { if (state.frameWork.length < 1000000) state.frameWork.push(ms); },

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "files/png/png_writer.h"
+#include "platform/bell_tone.h"
 #include "platform/frame_pacer.h"
 #include "platform/key_table.h"
+#include "platform/register_colours.h"
+#include "platform/shown_screen.h"
 
 // The page's side (page.js beside this file) is Module.qmPage.
 // clang-format off
@@ -26,11 +29,16 @@ EM_JS(void, qm_page_download, (const uint8_t* bytes, int size, const char* name)
   Module.qmPage.download(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name));
 });
 EM_JS(void, qm_page_error, (const char* message), { Module.qmPage.showError(UTF8ToString(message)); });
-EM_JS(void, qm_page_title, (const char* title, int paused), { Module.qmPage.setTitle(UTF8ToString(title), paused); });
+EM_JS(void, qm_page_title, (const char* title, const char* state, int paused), {
+  Module.qmPage.setTitle(UTF8ToString(title), UTF8ToString(state), paused);
+});
+EM_JS(void, qm_page_bell_tone, (int hz, double seconds, double gain), { Module.qmPage.bellTone(hz, seconds, gain); });
 EM_JS(void, qm_page_bell, (), { Module.qmPage.bell(); });
 EM_JS(void, qm_page_frame_work, (double ms), { Module.qmPage.frameWork(ms); });
 EM_JS(void, qm_page_run_ended, (int code), { Module.qmPage.runEnded(code); });
-EM_JS(void, qm_page_window_key, (const char* name, int key), { Module.qmPage.windowKey(UTF8ToString(name), key); });
+EM_JS(void, qm_page_window_key, (const char* name, int pagesOwn), {
+  Module.qmPage.windowKey(UTF8ToString(name), pagesOwn);
+});
 EM_JS(void, qm_page_poll, (), { Module.qmPage.poll(); });
 // clang-format on
 
@@ -47,32 +55,52 @@ constexpr double kLongestWithoutYieldMs = 100;
 
 enum KeyKind { kNoKey = 0, kKeyDown = 1, kKeyUp = 2, kPlatformKey = 3 };
 
+// The picture handed to the page, in the canvas's colours (RGBA bytes; the
+// browser scales the canvas), handed again only when something in it changed.
+class PagePicture {
+ public:
+  void present(const Screen& screen, const std::array<Rgb6, 256>& registers);
+
+ private:
+  ShownScreen shown_;
+  std::array<uint32_t, kScreenBytes> rgba_{};
+};
+
+void PagePicture::present(const Screen& screen, const std::array<Rgb6, 256>& registers) {
+  const std::array<uint32_t, 256> colours = registerColours(registers, [](uint8_t r, uint8_t g, uint8_t b) {
+    return 0xFF000000u | uint32_t{b} << 16 | uint32_t{g} << 8 | r;
+  });
+  bool changed = false;
+  shown_.update(screen, colours, shown_.redrawsAll(colours), [&](int y) {
+    changed = true;
+    for (size_t i = static_cast<size_t>(y) * kScreenWidth, end = i + kScreenWidth; i < end; ++i)
+      rgba_[i] = colours[screen[i]];
+  });
+  if (changed) qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
+}
+
 class WebPlatform : public Platform {
  public:
-  WebPlatform(GameFiles files, uint64_t seed, bool replay)
+  WebPlatform(GameFiles files, uint64_t seed)
       : Platform(std::move(files), seed),
-        replay_(replay),
         pacer_([] { return FramePacer::Clock::now(); },
                [this](FramePacer::Clock::time_point until) {
                  // A yield under a millisecond would cost some 4 ms.
                  const double ms = std::chrono::duration<double, std::milli>(until - FramePacer::Clock::now()).count();
                  if (ms >= 1) sleepFor(ms);
                }) {
-    // The page keeps these keys from the game, as the window does.
+    // The page keeps these keys from the game, as the window does; full
+    // screen it enters itself, as browsers allow only from the key's event.
     forEachWindowKey([](std::string_view name, WindowKey key) {
-      qm_page_window_key(std::string(name).c_str(), static_cast<int>(key));
+      qm_page_window_key(std::string(name).c_str(), key == WindowKey::FullScreen ? 1 : 0);
     });
+    qm_page_bell_tone(kBellTone.hz, kBellTone.ms / 1000.0, kBellTone.amplitude / 32767.0);
   }
 
-  // A page is told nothing of the machine's memory; replays must show the
-  // native headless run's figures anyway.
+  // A page is told nothing of the machine's memory: the headless run's figures.
   MemoryFigures memoryFigures() const override { return {0, 0}; }
-  void bell() override {
-    if (!replay_) qm_page_bell();
-  }
-  void presentPalettePass() override {
-    if (!replay_) presentAndPacePass();
-  }
+  void bell() override { qm_page_bell(); }
+  void presentPalettePass() override { presentAndPacePass(); }
   void showFatalError(const std::string& message) override { qm_page_error(message.c_str()); }
   // The screen the run ended with stays on the page.
   void restore() override { presentFrame(); }
@@ -83,7 +111,9 @@ class WebPlatform : public Platform {
   void idlePoll() override;
   void pumpEvents() override;
   void waitWhileUnfocused() override;
-  void showTitle(const std::string& title) override { qm_page_title(title.c_str(), paused_); }
+  void showTitle(const std::string& title) override {
+    qm_page_title(title.c_str(), titleState(false, paused()).c_str(), paused());
+  }
 
  private:
   void sleepFor(double ms);
@@ -91,50 +121,21 @@ class WebPlatform : public Platform {
 
   void downloadScreenshot();
 
-  bool replay_;
   FramePacer pacer_;
-  // The picture last handed to the page, its pixels and colours.
-  std::array<uint32_t, kScreenBytes> rgba_{};
-  bool shown_ = false;
-  Screen shownScreen_{};
-  std::array<Rgb6, 256> shownRegisters_{};
-  std::array<uint32_t, 256> colours_{};
+  PagePicture picture_;
   double frameStart_ = emscripten_get_now();  // when the last frame's wait ended
   double lastYield_ = emscripten_get_now();
   double lastPresent_ = 0;
   bool framesPaced_ = false;
   double sleptSinceWork_ = 0;
   double pollMs_ = 0;  // virtual ms of the polls since the last retrace wait
-  bool paused_ = false;
   bool awaySeen_ = false;  // the page's leaving has released the held keys
   int screenshotCount_ = 0;
 };
 
 void WebPlatform::presentFrame() {
   lastPresent_ = emscripten_get_now();
-  const auto& regs = colourRegisters();
-  const bool newColours = !shown_ || std::memcmp(regs.data(), shownRegisters_.data(), sizeof regs) != 0;
-  if (newColours) {
-    shownRegisters_ = regs;
-    for (size_t i = 0; i < colours_.size(); ++i)
-      colours_[i] = 0xFF000000u | static_cast<uint32_t>(expandComponent(regs[i].b)) << 16 |
-                    static_cast<uint32_t>(expandComponent(regs[i].g)) << 8 | expandComponent(regs[i].r);
-  }
-  // Eight pixels at a time, only those that changed since the last picture:
-  // the page is handed nothing when nothing did.
-  const Screen& screen = videoMemory();
-  bool changed = newColours;
-  for (size_t at = 0; at < screen.size(); at += sizeof(uint64_t)) {
-    uint64_t now, before;
-    std::memcpy(&now, screen.data() + at, sizeof now);
-    std::memcpy(&before, shownScreen_.data() + at, sizeof before);
-    if (now == before && !newColours) continue;
-    changed = true;
-    std::memcpy(shownScreen_.data() + at, &now, sizeof now);
-    for (size_t i = at; i < at + sizeof(uint64_t); ++i) rgba_[i] = colours_[screen[i]];
-  }
-  shown_ = true;
-  if (changed) qm_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()));
+  picture_.present(videoMemory(), colourRegisters());
 }
 
 void WebPlatform::sleepFor(double ms) {
@@ -149,12 +150,8 @@ void WebPlatform::yieldWhenDue() {
 }
 
 void WebPlatform::waitWhileUnfocused() {
-  if (replay_ || !qm_page_paused()) return;
-  paused_ = true;
-  showTitle(title());
-  while (qm_page_paused()) sleepFor(100);
-  paused_ = false;
-  showTitle(title());
+  if (!qm_page_paused()) return;
+  pauseWhile([] { return qm_page_paused() != 0; }, [this] { sleepFor(100); });
   // Game time goes on from here, as if the pause had not been.
   pacer_.restart();
   frameStart_ = emscripten_get_now();
@@ -163,10 +160,6 @@ void WebPlatform::waitWhileUnfocused() {
 
 void WebPlatform::paceFrame() {
   pollMs_ = 0;
-  if (replay_) {
-    yieldWhenDue();
-    return;
-  }
   const double before = emscripten_get_now();
   if (framesPaced_) qm_page_frame_work(before - frameStart_ - sleptSinceWork_);
   framesPaced_ = true;
@@ -178,10 +171,6 @@ void WebPlatform::paceFrame() {
 }
 
 void WebPlatform::idlePoll() {
-  if (replay_) {
-    yieldWhenDue();
-    return;
-  }
   // A loop polling the keyboard without a retrace wait: each poll is 1 ms of
   // game time; keep the page live and sleep once the game is ahead.
   pollMs_ += 1;
@@ -200,7 +189,6 @@ void WebPlatform::downloadScreenshot() {
 }
 
 void WebPlatform::pumpEvents() {
-  if (replay_) return;
   qm_page_poll();  // the gamepads, which send no events of their own
   char name[32];
   for (int kind; (kind = qm_page_next_key(name, sizeof name)) != kNoKey;) {
@@ -219,10 +207,37 @@ void WebPlatform::pumpEvents() {
   awaySeen_ = away;
 }
 
+// The --headless replay: the native headless run, which lets the page have
+// the processor now and then and shows it the screen the run ended with.
+class PageReplay : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void showFatalError(const std::string& message) override { qm_page_error(message.c_str()); }
+  void restore() override { picture_.present(videoMemory(), colourRegisters()); }
+
+ protected:
+  void paceFrame() override { yieldWhenDue(); }
+  void idlePoll() override { yieldWhenDue(); }
+
+ private:
+  void yieldWhenDue() {
+    if (emscripten_get_now() - lastYield_ < kLongestWithoutYieldMs) return;
+    emscripten_sleep(0);
+    lastYield_ = emscripten_get_now();
+  }
+
+  PagePicture picture_;
+  double lastYield_ = emscripten_get_now();
+};
+
 }  // namespace
 
-std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed, bool replay) {
-  return std::make_unique<WebPlatform>(std::move(files), seed, replay);
+std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed) {
+  return std::make_unique<WebPlatform>(std::move(files), seed);
+}
+
+std::unique_ptr<Platform> makePageReplay(GameFiles files, uint64_t seed) {
+  return std::make_unique<PageReplay>(std::move(files), seed);
 }
 
 void reportRunEnd(int exitCode) { qm_page_run_ended(exitCode); }

@@ -8,9 +8,9 @@
 // Touches and gamepads come from the page as keys. While the page has lost
 // the focus or is hidden the game pauses with every held key released.
 //
-// With --headless the page replays a keys file as fast as it can, on
-// virtual time only, exactly as the native headless run does, and shows the
-// screen the run ended with.
+// With --headless the page replays a keys file on a headless platform, as
+// fast as it can on virtual time only, exactly as the native headless run
+// does, and shows the screen the run ended with.
 #include <cstdint>
 #include <memory>
 
@@ -19,8 +19,9 @@
 
 namespace qm {
 
-// `replay`: the --headless run described above.
-std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed, bool replay);
+std::unique_ptr<Platform> makePagePlatform(GameFiles files, uint64_t seed);
+// The --headless run described above.
+std::unique_ptr<Platform> makePageReplay(GameFiles files, uint64_t seed);
 
 // Tells the page that the run is over and how.
 void reportRunEnd(int exitCode);

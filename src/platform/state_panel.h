@@ -12,11 +12,11 @@
 
 namespace qm {
 
-class DebugPanel {
+class StatePanel {
  public:
   using Source = std::function<std::vector<std::string>()>;
 
-  explicit DebugPanel(bool shown = false) : shown_(shown) {}
+  explicit StatePanel(bool shown = false) : shown_(shown) {}
   bool shown() const { return shown_; }
   void toggle() { shown_ = !shown_; }
 

@@ -1,6 +1,6 @@
 // The state panel drawn into window pixels: its box, its type, and what it
 // asks the view to draw again.
-#include "platform/debug_panel.h"
+#include "platform/state_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,13 @@ struct Window {
   std::vector<uint32_t> pixels;
 };
 
-DebugPanel::Source lines(std::vector<std::string> text) {
+StatePanel::Source lines(std::vector<std::string> text) {
   return [text] { return text; };
 }
 
-TEST(DebugPanel, DrawsItsLinesInABoxAtTheTopLeftAndWidensTheRows) {
+TEST(StatePanel, DrawsItsLinesInABoxAtTheTopLeftAndWidensTheRows) {
   Window w(400, 300);
-  DebugPanel panel(true);
+  StatePanel panel(true);
   EXPECT_FALSE(panel.prepare(lines({"AB", "C"}), w.width));
   const RowSpan rows = panel.draw(w.rows(), kInk, kPaper, {});
   // Two cells of 6 x 9 and 3 pixels of padding around, 4 pixels from the corner.
@@ -44,9 +44,9 @@ TEST(DebugPanel, DrawsItsLinesInABoxAtTheTopLeftAndWidensTheRows) {
   EXPECT_GT(w.count(kInk), 20);
 }
 
-TEST(DebugPanel, RedrawsOnlyWhenItsLinesChangeOrThePictureWasDrawnUnderIt) {
+TEST(StatePanel, RedrawsOnlyWhenItsLinesChangeOrThePictureWasDrawnUnderIt) {
   Window w(400, 300);
-  DebugPanel panel(true);
+  StatePanel panel(true);
   panel.prepare(lines({"x"}), w.width);
   panel.draw(w.rows(), kInk, kPaper, {});
   std::fill(w.pixels.begin(), w.pixels.end(), kPicture);
@@ -62,15 +62,15 @@ TEST(DebugPanel, RedrawsOnlyWhenItsLinesChangeOrThePictureWasDrawnUnderIt) {
   EXPECT_GT(w.count(kPaper), 0) << "new lines are drawn";
 }
 
-TEST(DebugPanel, AskingTheViewToRedrawWhenItShrinksOrGoes) {
-  DebugPanel panel(true);
+TEST(StatePanel, AskingTheViewToRedrawWhenItShrinksOrGoes) {
+  StatePanel panel(true);
   EXPECT_FALSE(panel.prepare(lines({"long line"}), 400));
   EXPECT_FALSE(panel.prepare(lines({"long line"}), 400));
   EXPECT_TRUE(panel.prepare(lines({"short"}), 400));
   panel.toggle();
   EXPECT_FALSE(panel.shown());
   int asked = 0;
-  const DebugPanel::Source counting = [&asked] {
+  const StatePanel::Source counting = [&asked] {
     ++asked;
     return std::vector<std::string>{"x"};
   };
@@ -79,9 +79,9 @@ TEST(DebugPanel, AskingTheViewToRedrawWhenItShrinksOrGoes) {
   EXPECT_EQ(asked, 0) << "a hidden panel asks for nothing";
 }
 
-TEST(DebugPanel, StaysInsideASmallWindow) {
+TEST(StatePanel, StaysInsideASmallWindow) {
   Window w(20, 10);
-  DebugPanel panel(true);
+  StatePanel panel(true);
   panel.prepare(lines({"a line far wider than the window", "2", "3", "4"}), w.width);
   const RowSpan rows = panel.draw(w.rows(), kInk, kPaper, {});
   EXPECT_EQ(rows.end, 10);

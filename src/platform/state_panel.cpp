@@ -1,4 +1,4 @@
-#include "platform/debug_panel.h"
+#include "platform/state_panel.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -28,7 +28,7 @@ void fillRect(PixelRows target, int x, int y, int width, int height, uint32_t co
 
 }  // namespace
 
-DebugPanel::Box DebugPanel::layOut() const {
+StatePanel::Box StatePanel::layOut() const {
   if (lines_.empty()) return {};
   size_t longest = 0;
   for (const std::string& line : lines_) longest = std::max(longest, line.size());
@@ -37,7 +37,7 @@ DebugPanel::Box DebugPanel::layOut() const {
           (static_cast<int>(lines_.size()) * kCellHeight + 2 * kPadding) * s};
 }
 
-bool DebugPanel::prepare(const Source& source, int width) {
+bool StatePanel::prepare(const Source& source, int width) {
   std::vector<std::string> lines;
   if (shown_ && source) lines = source();
   linesChanged_ = linesChanged_ || lines != lines_;
@@ -50,7 +50,7 @@ bool DebugPanel::prepare(const Source& source, int width) {
   return moved;
 }
 
-RowSpan DebugPanel::draw(PixelRows target, uint32_t ink, uint32_t paper, RowSpan rows) {
+RowSpan StatePanel::draw(PixelRows target, uint32_t ink, uint32_t paper, RowSpan rows) {
   if (box_.empty()) return rows;
   const int top = std::max(box_.y, 0), bottom = std::min(box_.y + box_.height, target.height);
   const bool under = rows.first < bottom && rows.end > top;

@@ -9,6 +9,6 @@
 
 namespace qm {
 
-std::vector<std::string> debugPanelLines(GameState& g);
+std::vector<std::string> statePanelLines(GameState& g);
 
 }  // namespace qm

@@ -1,5 +1,5 @@
 // The state panel's lines, composed from the game state.
-#include "app/debug_panel_text.h"
+#include "app/state_panel_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::string lineStarting(const std::vector<std::string>& lines, const std::strin
 struct PanelText : ::testing::Test {
   test::HeadlessGame game;
   Game& g = game.g();
-  std::string line(const std::string& start) { return lineStarting(debugPanelLines(g), start); }
+  std::string line(const std::string& start) { return lineStarting(statePanelLines(g), start); }
 };
 
 TEST_F(PanelText, NamesOnlyTheScriptVariablesThatAreNotZero) {
@@ -29,7 +29,7 @@ TEST_F(PanelText, NamesOnlyTheScriptVariablesThatAreNotZero) {
   g.lokal[99] = 255;
   EXPECT_EQ(line("lokal"), "lokal      (3)=7 (99)=255");
   for (size_t n = 0; n < 10; ++n) g.lokal[n] = 1;
-  const std::vector<std::string> lines = debugPanelLines(g);
+  const std::vector<std::string> lines = statePanelLines(g);
   const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("lokal", 0) == 0; });
   ASSERT_NE(first, lines.end());
   EXPECT_EQ(*first, "lokal      (0)=1 (1)=1 (2)=1 (3)=1 (4)=1 (5)=1 (6)=1 (7)=1");
@@ -79,7 +79,7 @@ TEST_F(PanelText, ShowsTheOpenTextBoxTheTalkAndThePlayer) {
 TEST_F(PanelText, ListsEachCharacterInUseWithItsModeAndPlace) {
   g.actors[2].moveX = -3;
   g.actors[2].direction = kLeft;
-  const std::vector<std::string> lines = debugPanelLines(g);
+  const std::vector<std::string> lines = statePanelLines(g);
   EXPECT_EQ(lineStarting(lines, "  3 "), "  3        \"circle\"  26;18    -3;0     left");
   EXPECT_EQ(lineStarting(lines, "  1 "), "  1        \"\"        2;6      0;0      down");
   EXPECT_EQ(lineStarting(lines, "  6 "), "(no line starting \"  6 \")");  // beyond actorCount

@@ -1,4 +1,4 @@
-#include "app/debug_panel_text.h"
+#include "app/state_panel_text.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ void addLokal(const GameState& g, std::vector<std::string>& out) {
 
 }  // namespace
 
-std::vector<std::string> debugPanelLines(GameState& g) {
+std::vector<std::string> statePanelLines(GameState& g) {
   std::vector<std::string> out;
   out.push_back("clock      hour " + std::to_string(g.clockHour) + "/" + std::to_string(g.hoursPerDay) + ", minute " +
                 std::to_string(g.clockMinute) + "/" + std::to_string(g.minutesPerHour) + ", tick " +

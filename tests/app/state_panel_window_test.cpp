@@ -50,7 +50,7 @@ Picture readPng(const fs::path& path) {
   return p;
 }
 
-class DebugPanelWindow : public WindowedGame {
+class StatePanelWindow : public WindowedGame {
  protected:
   void SetUp() override {
     WindowedGame::SetUp();
@@ -86,8 +86,8 @@ class DebugPanelWindow : public WindowedGame {
   }
 };
 
-TEST_F(DebugPanelWindow, ShowsOverThePictureAndStaysOutOfScreenshotsAndTheGame) {
-  auto run = startLargeGame({"--debug-overlay", "--record", out("rec.txt"), "--screenshot", out("win.png")});
+TEST_F(StatePanelWindow, ShowsOverThePictureAndStaysOutOfScreenshotsAndTheGame) {
+  auto run = startLargeGame({"--state-panel", "--record", out("rec.txt"), "--screenshot", out("win.png")});
   const std::string window = windowOf(*run);
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(focus(*run));

@@ -1,3 +1,5 @@
+// The sync points: where the queued keys of the schedule, the real keys and
+// the run limits reach the game, on the retrace wait and the keyboard polls.
 #include "platform/platform.h"
 
 #include "core/fatal_error.h"
