@@ -164,9 +164,10 @@ void LiveReload::tell(GameState& g, const std::string& message) const {
   g.platform->showNotice(message);
 }
 
-void mainLoopWatchingFiles(GameState& g, const char* programName) {
+void mainLoopWatchingFiles(GameState& g, const char* programName, const PassBoundary& boundary) {
   LiveReload reload(g, programName);
   for (;;) {
+    if (boundary) boundary(g);
     mainLoopPass(g);
     reload.betweenPasses(g);
   }

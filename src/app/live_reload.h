@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/game_state.h"
 #include "platform/checked_files.h"
 
@@ -52,6 +53,6 @@ class LiveReload {
 };
 
 // The main loop with LiveReload between its passes; never returns normally.
-[[noreturn]] void mainLoopWatchingFiles(GameState& g, const char* programName);
+[[noreturn]] void mainLoopWatchingFiles(GameState& g, const char* programName, const PassBoundary& boundary = {});
 
 }  // namespace qm

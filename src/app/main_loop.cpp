@@ -45,6 +45,12 @@ StartResult startUp(GameState& g, const DeveloperSettings& settings) {
   return StartResult::Running;
 }
 
+void resumeStartUp(GameState& g) {
+  initFrameLibrary();
+  g.platform->setDisplayMode();
+  reinstallKeyboardHandler(g);
+}
+
 void scriptPass(GameState& g) {
   if (g.textBoxOpen != 0 || g.editorMode != 0) return;
   g.scriptPassToggle = wrap16(-int32_t{g.scriptPassToggle});
@@ -70,8 +76,11 @@ void mainLoopPass(GameState& g) {
   waitForVerticalRetrace(g);
 }
 
-void mainLoop(GameState& g) {
-  for (;;) mainLoopPass(g);
+void mainLoop(GameState& g, const PassBoundary& boundary) {
+  for (;;) {
+    if (boundary) boundary(g);
+    mainLoopPass(g);
+  }
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "app/debug_panel_text.h"
 #include "app/play_to_end.h"
+#include "app/run_saves.h"
 #include "app/run_trace.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
@@ -58,7 +59,10 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
   catchStopSignals();
   boundStandardError();
-  const uint64_t seed = runSeed(options);
+  // A windowed game leaves its last state for --continue.
+  RunSaves saves(options, settings, !options.headless && traits.playsInstalledDemo, programName);
+  if (std::optional<int> code = saves.prepare()) return *code;
+  const uint64_t seed = saves.resumes() ? saves.savedSeed() : runSeed(options);
   std::unique_ptr<Platform> platform;
   std::optional<RunEnd> noDisplay;
   try {
@@ -103,13 +107,16 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr);
+  const RunStart start{saves.resumes(), saves.boundary()};
+  if (saves.resumes() && !noDisplay) saves.resume(*g);
+  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
   platform->setDebugPanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
-  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName);
+  const bool savesWritten = saves.finish();
+  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName) && savesWritten;
 
   if (end.exit == "error") {
     std::string message = std::string(programName) + ": " + end.error;

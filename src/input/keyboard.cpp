@@ -16,6 +16,10 @@ void installKeyboardHandler(GameState& g) {
   g.keyboardHandlerInstalled = -1;
 }
 
+void reinstallKeyboardHandler(GameState& g) {
+  if (g.keyboardHandlerInstalled == -1) g.platform->setKeyboardHook([&g] { keyboardInterrupt(g); });
+}
+
 void removeKeyboardHandler(GameState& g) {
   if (g.keyboardHandlerInstalled == -1 && g.platform) g.platform->setKeyboardHook(nullptr);
 }

@@ -33,6 +33,23 @@ struct MemoryFigures {
 // Whether a palette entry's three components all lie in 0..63, as the colour registers take them.
 constexpr bool showableColour(int32_t v) { return v >= 0 && (v & 0xC0C0C0) == 0 && v <= 0x3F3F3F; }
 
+// Everything of the platform that a later pass reads, as a saved state
+// holds it: the time base, the generator, the screen and its colours, the
+// keyboard port and the real keys on their way to it.
+struct PlatformSnapshot {
+  int64_t clockUnits = 0;
+  uint64_t frames = 0;
+  uint64_t seed = 0;
+  std::array<uint64_t, 312> randomWords{};  // the generator's block of words,
+  uint64_t randomIndex = 312;               // and how many of them it has used
+  Screen video{};
+  std::array<Rgb6, 256> registers{};
+  uint8_t port = 0;
+  int64_t lastProgressUnits = 0;
+  bool portReadSinceSync = false;
+  RealKeyQueue::State realKeys;
+};
+
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
   std::optional<double> untilMs;   // end at the first sync point at or after this time
@@ -103,6 +120,11 @@ class Platform {
   std::optional<double> stallGuard() const { return stallMs_; }
 
   static uint64_t seedFromTimeOfDay();
+
+  // Saved states (platform_snapshot.cpp). Restoring passes over the queued
+  // keys up to the restored time, as the run saved had delivered them.
+  PlatformSnapshot snapshot() const;
+  void restore(const PlatformSnapshot& saved);
 
  protected:
   // Windowed hooks; the headless platform needs none of them.
