@@ -97,6 +97,7 @@ class SaveReader {
     return n;
   }
   bool atEnd() const { return at_ == in_.size(); }
+  size_t left() const { return in_.size() - at_; }
 
  private:
   std::span<const uint8_t> in_;

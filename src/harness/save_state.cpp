@@ -280,8 +280,11 @@ SavedRun readSaveState(std::span<const uint8_t> bytes) {
   if (run.format == 0) throw SaveStateError("saved in format 0, which no program writes");
   const uint64_t length = r.number<uint64_t>("the header");
   const uint64_t checksum = r.number<uint64_t>("the header");
-  const std::span<const uint8_t> body = r.bytes(static_cast<size_t>(std::min<uint64_t>(length, bytes.size())), "the saved state");
-  if (!r.atEnd() || body.size() != length) throw SaveStateError("its length is not the one its header gives");
+  const size_t left = r.left();
+  if (length != left)
+    throw SaveStateError(std::string(length > left ? "cut short" : "longer than it should be") + ": its header gives " +
+                         std::to_string(length) + " bytes after it, the file holds " + std::to_string(left));
+  const std::span<const uint8_t> body = r.bytes(left, "the saved state");
   if (contentHash(body) != checksum) throw SaveStateError("damaged: its checksum does not match");
   SaveReader bodyReader(body);
   takeBody(bodyReader, run);
