@@ -5,6 +5,7 @@
 
 #include "app/debug_panel_text.h"
 #include "app/play_to_end.h"
+#include "app/rewind.h"
 #include "app/run_saves.h"
 #include "app/run_trace.h"
 #include "harness/key_recorder.h"
@@ -107,7 +108,10 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  const RunStart start{saves.resumes(), saves.boundary()};
+  // The rewind belongs to the window's game, as the automatic slot does.
+  std::optional<Rewind> rewind;
+  if (!options.headless && traits.playsInstalledDemo) rewind.emplace(recorder.get());
+  const RunStart start{saves.resumes(), rewind ? rewind->boundary(saves.boundary()) : saves.boundary()};
   if (saves.resumes() && !noDisplay) saves.resume(*g);
   RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);
   platform->setDeliveryObserver(nullptr);

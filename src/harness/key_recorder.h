@@ -9,6 +9,10 @@
 // which the keys-file reader leaves out. A FIFO or device (/dev/stdout) gets
 // each new line instead; a reader that leaves or stalls there ends the run
 // (stream_output.h).
+//
+// A rewound run takes back what it recorded after the point it went back
+// to: the file is written anew through the atomic writer without those
+// lines. A stream cannot take anything back.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -40,15 +44,26 @@ class KeyRecorder {
   // when its reader left or stalled).
   void finish(const std::string& howItEnded);
 
+  // Keeps the whole recording in memory from now on, so that takeBack can
+  // write the file anew; false for a stream, which cannot take anything back.
+  bool keepForTakeBack();
+  // Where the recording stands now, for takeBack.
+  uint64_t mark() const { return text_.size(); }
+  // Drops every event recorded after `mark`.
+  void takeBack(uint64_t mark);
+
  private:
   void publish();
   void startFile();
   void appendToFile();
   void closeStream();
+  void forgetPublished();
 
   std::filesystem::path path_;
   Clock now_;
-  std::string text_;  // what is not yet published
+  std::string text_;      // the whole recording
+  size_t published_ = 0;  // how much of text_ is in the file or stream
+  bool keepAll_ = false;  // text_ keeps what is published too
   std::chrono::steady_clock::time_point lastPublished_;
   int streamFd_ = -1;  // open for a FIFO or device only
   StreamLoss streamLoss_ = StreamLoss::None;

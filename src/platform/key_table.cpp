@@ -122,6 +122,8 @@ constexpr WindowKeyCode kWindowKeys[] = {
     {67, "F10", WindowKey::FastForward},
     {68, "F11", WindowKey::FullScreen},
     {69, "F12", WindowKey::Screenshot},
+    // Neither the game nor the editor gives Backspace a meaning.
+    {42, "Backspace", WindowKey::Rewind},
 };
 
 constexpr int kUsages = 256;

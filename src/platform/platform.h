@@ -126,6 +126,15 @@ class Platform {
   PlatformSnapshot snapshot() const;
   void restore(const PlatformSnapshot& saved);
 
+  // The rewind (platform_rewind.cpp): whether the player holds its key, and
+  // one frame of it shown and paced, with the events that came meanwhile;
+  // no game time passes. A state put back keeps the real keys as they are
+  // held now: carryRealKeys queues what brings the restored keys there.
+  virtual bool rewindHeld() const { return false; }
+  void showRewoundFrame();
+  RealKeyQueue::State realKeyState() const { return realKeys_.state(); }
+  void carryRealKeys(const RealKeyQueue::State& held) { realKeys_.carry(held); }
+
  protected:
   // Windowed hooks; the headless platform needs none of them.
   virtual void presentFrame() {}

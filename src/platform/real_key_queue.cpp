@@ -38,6 +38,13 @@ void RealKeyQueue::focusLost() {
     if (down_[code]) release(code);
 }
 
+void RealKeyQueue::carry(const State& held) {
+  for (uint8_t code = 1; code < 128; ++code) {
+    if (held.down[code] && !down_[code]) press(code);
+    else if (!held.down[code] && down_[code]) release(code);
+  }
+}
+
 void RealKeyQueue::take(bool readSinceLast, std::vector<uint8_t>& out) {
   if (readSinceLast) changedSinceRead_.fill(false);
   while (!queue_.empty()) {

@@ -39,6 +39,8 @@ class RealKeyQueue {
     down_ = state.down;
     changedSinceRead_ = state.changedSinceRead;
   }
+  // Presses and releases what differs from the keys `held` has down.
+  void carry(const State& held);
 
  private:
   std::deque<uint8_t> queue_;

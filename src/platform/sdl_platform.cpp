@@ -59,6 +59,7 @@ struct SdlPlatform::Window {
   bool focused = false;
   bool hadFocus = false;
   bool paused = false;
+  bool rewindHeld = false;
   std::string notice;  // shown in the title until noticeUntil
   Clock::time_point noticeUntil{};
   SdlGamepads gamepads;
@@ -225,6 +226,9 @@ void SdlPlatform::updateTitle() {
   std::string title = this->title().empty() ? options_.title : this->title();
   if (window_->pacer.fastForward()) title += " (fast-forward)";
   if (window_->paused) title += " (paused)";
+  // Held while a clip, a picture or the status screen is shown, the rewind
+  // waits for the main loop: the title says so all the while.
+  if (window_->rewindHeld) title += " (rewinding)";
   if (!window_->notice.empty()) title += " - " + window_->notice;
   SDL_SetWindowTitle(window_->window, title.c_str());
 }
@@ -270,6 +274,7 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
       // Nothing may stay pressed while the game waits for the focus.
       window_->focused = false;
       realKeys().focusLost();
+      setRewindHeld(false);
     }
     return;
   }
@@ -281,6 +286,7 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
   // SDL's scancodes are the keys' USB HID usages.
   static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230 && SDL_SCANCODE_F12 == 69);
   if (const WindowKey key = windowKey(sc); key != WindowKey::None) {
+    if (key == WindowKey::Rewind) return setRewindHeld(e.type == SDL_KEYDOWN);
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     if (key == WindowKey::StatePanel) {
       window_->panel.toggle();
@@ -306,6 +312,14 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
   // A press SDL calls a repeat may follow a release it dropped.
   if (e.key.repeat && window_->x11 && window_->x11->takeDroppedRelease() && make != 0) realKeys().release(make);
   if (make != 0) realKeys().press(make);
+}
+
+bool SdlPlatform::rewindHeld() const { return window_ && window_->rewindHeld; }
+
+void SdlPlatform::setRewindHeld(bool held) {
+  if (window_->rewindHeld == held) return;
+  window_->rewindHeld = held;
+  updateTitle();
 }
 
 void SdlPlatform::pumpEvents() {

@@ -2,7 +2,8 @@
 // The real window: VideoMemory shown through the colour registers, 4:3,
 // paced at 70 Hz, with keys and game controllers from SDL as set-1 bytes.
 // F9 (the state panel), F10 (fast-forward), F11 (fullscreen) and F12
-// (screenshot) never reach the game; while the window has lost the focus,
+// (screenshot) never reach the game, nor does Backspace, held for the
+// rewind; while the window has lost the focus,
 // the game waits at its next sync point.
 #include <chrono>
 #include <filesystem>
@@ -36,6 +37,7 @@ class SdlPlatform : public Platform {
   void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
   void restore() override;
+  bool rewindHeld() const override;
 
   // False when no display can be opened (checked before a run starts): none
   // found, or one that does not answer within `answerTime`.
@@ -53,6 +55,7 @@ class SdlPlatform : public Platform {
   struct Window;
   void handleEvent(const SDL_Event& e);
   void handleKey(const SDL_Event& e);
+  void setRewindHeld(bool held);
   void updateTitle();
   void takeScreenshot();
   void keepWindowSizeInBounds();
