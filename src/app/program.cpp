@@ -73,10 +73,12 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     noDisplay = RunEnd{"error", e.what()};
     platform = std::make_unique<HeadlessPlatform>(GameFiles(options.gameDir), seed);
   }
+  // The rewind belongs to the window's game, as the automatic slot does.
+  const bool rewinds = !options.headless && traits.playsInstalledDemo;
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {
-      recorder = std::make_unique<KeyRecorder>(options.recordFile, seed);
+      recorder = std::make_unique<KeyRecorder>(options.recordFile, seed, std::chrono::steady_clock::now, rewinds);
     } catch (const std::exception& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;
@@ -108,9 +110,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  // The rewind belongs to the window's game, as the automatic slot does.
   std::optional<Rewind> rewind;
-  if (!options.headless && traits.playsInstalledDemo) rewind.emplace(recorder.get());
+  if (rewinds) rewind.emplace(recorder.get());
   const RunStart start{saves.resumes(), rewind ? rewind->boundary(saves.boundary()) : saves.boundary()};
   if (saves.resumes() && !noDisplay) saves.resume(*g);
   RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);

@@ -6,7 +6,7 @@
 namespace qm {
 
 Rewind::Rewind(KeyRecorder* recorder, RewindRing ring)
-    : recorder_(recorder), ring_(std::move(ring)), available_(!recorder || recorder->keepForTakeBack()) {}
+    : recorder_(recorder), ring_(std::move(ring)), available_(!recorder || recorder->canTakeBack()) {}
 
 PassBoundary Rewind::boundary(PassBoundary then) {
   return [this, then = std::move(then)](GameState& g) {

@@ -16,7 +16,7 @@ class KeyRecorder;
 
 class Rewind {
  public:
-  // `recorder` may be null; a recording into a stream leaves the rewind off.
+  // `recorder` may be null; one that cannot take back (a stream) leaves the rewind off.
   explicit Rewind(KeyRecorder* recorder, RewindRing ring = RewindRing());
   // What the main loop calls between passes: the rewind, then `then`.
   PassBoundary boundary(PassBoundary then);

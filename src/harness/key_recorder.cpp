@@ -11,7 +11,7 @@
 
 namespace qm {
 
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now)
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now, bool takesBack)
     : path_(path), now_(std::move(now)) {
   if (const std::string problem = outputProblem(path_, SpecialTargets::WriteInto); !problem.empty())
     throw std::runtime_error(path_.string() + ": cannot write the recording (" + problem + ")");
@@ -21,6 +21,7 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
       throw std::runtime_error(path_.string() + ": cannot write the recording (" +
                                (errno == ENXIO ? "nobody reads it" : std::strerror(errno)) + ")");
   }
+  keepAll_ = takesBack && streamFd_ < 0;
   text_ = std::string(kRecordingHeader) + "\n";
   text_ += "seed " + std::to_string(seed) + "\n";
   if (streamFd_ >= 0) publish();
@@ -37,11 +38,6 @@ void KeyRecorder::record(int64_t units, uint8_t byte) {
 
 void KeyRecorder::flushIfDue() {
   if (published_ < text_.size() && now_() - lastPublished_ >= kPublishEvery) publish();
-}
-
-bool KeyRecorder::keepForTakeBack() {
-  keepAll_ = streamFd_ < 0;
-  return keepAll_;
 }
 
 void KeyRecorder::takeBack(uint64_t mark) {
@@ -102,11 +98,12 @@ void KeyRecorder::appendToFile() {
     if (!failure_.empty()) throw WriteError(failure_);
     return;
   }
+  const uint64_t before = file_->size();
   try {
     file_->append({reinterpret_cast<const uint8_t*>(text_.data()) + published_, text_.size() - published_});
     published_ = text_.size();
   } catch (const WriteError&) {
-    published_ = static_cast<size_t>(file_->size());
+    published_ += static_cast<size_t>(file_->size() - before);
     throw;
   }
 }

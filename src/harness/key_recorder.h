@@ -32,7 +32,10 @@ class KeyRecorder {
 
   // Publishes the header at once; throws std::runtime_error when the file
   // cannot be written.
-  KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
+  // `takesBack`: the whole recording stays in memory, so that takeBack can
+  // write the file anew (a stream cannot take anything back).
+  KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now,
+              bool takesBack = false);
   ~KeyRecorder();
   KeyRecorder(const KeyRecorder&) = delete;
   KeyRecorder& operator=(const KeyRecorder&) = delete;
@@ -44,9 +47,7 @@ class KeyRecorder {
   // when its reader left or stalled).
   void finish(const std::string& howItEnded);
 
-  // Keeps the whole recording in memory from now on, so that takeBack can
-  // write the file anew; false for a stream, which cannot take anything back.
-  bool keepForTakeBack();
+  bool canTakeBack() const { return keepAll_; }
   // Where the recording stands now, for takeBack.
   uint64_t mark() const { return text_.size(); }
   // Drops every event recorded after `mark`.

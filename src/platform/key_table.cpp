@@ -28,7 +28,6 @@ constexpr KeyCode kKeys[] = {
     {39, "Digit0", 11},
     {45, "Minus", 12},
     {46, "Equal", 13},
-    {42, "Backspace", 14},
     {43, "Tab", 15},
     {20, "KeyQ", 16},
     {26, "KeyW", 17},

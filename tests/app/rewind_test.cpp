@@ -70,7 +70,7 @@ TEST(Rewind, ARunGoneBackEndsAsOneThatNeverPlayedTheUndonePassesAndItsRecordingR
   platform.queueKeys(before);
   platform.queueKeys(parseKeysText(kAfterRewind, "after").keys);
   platform.setLimits({.frames = std::nullopt, .untilMs = kEndMs});
-  KeyRecorder recorder(work.real("rec.keys"), kSeed);
+  KeyRecorder recorder(work.real("rec.keys"), kSeed, std::chrono::steady_clock::now, true);
   platform.setDeliveryObserver([&](double, uint8_t byte) { recorder.record(platform.clock().units(), byte); });
   auto g = std::make_unique<GameState>();
   g->platform = &platform;

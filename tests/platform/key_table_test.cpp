@@ -58,6 +58,7 @@ TEST(KeyTable, TheWindowKeysAreOneTableForTheWindowAndThePage) {
   constexpr WindowCase kWindowCases[] = {
       {SDL_SCANCODE_F9, "F9", WindowKey::StatePanel},   {SDL_SCANCODE_F10, "F10", WindowKey::FastForward},
       {SDL_SCANCODE_F11, "F11", WindowKey::FullScreen}, {SDL_SCANCODE_F12, "F12", WindowKey::Screenshot},
+      {SDL_SCANCODE_BACKSPACE, "Backspace", WindowKey::Rewind},
       {SDL_SCANCODE_F8, "F8", WindowKey::None},         {SDL_SCANCODE_ESCAPE, "Escape", WindowKey::None},
   };
   for (const WindowCase& k : kWindowCases) {
@@ -70,7 +71,7 @@ TEST(KeyTable, TheWindowKeysAreOneTableForTheWindowAndThePage) {
     EXPECT_EQ(windowKeyForName(name), key) << name;
     EXPECT_EQ(setOneMakeCodeForKeyName(name), 0) << name;
   });
-  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(listed, 5);
 }
 
 }  // namespace
