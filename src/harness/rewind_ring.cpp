@@ -2,60 +2,85 @@
 
 #include <stdexcept>
 
-#include "harness/save_state.h"
-
 namespace qm {
 
+namespace {
+
+size_t heapBytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+
+// The memory a kept state takes: its tables, and what its texts, sets and
+// queues hold on the heap (a map or set entry at its node's size besides).
+size_t bytesOf(const GameState& g, const PlatformSnapshot& p) {
+  constexpr size_t kNode = 64;
+  size_t bytes = sizeof(GameState) + sizeof(PlatformSnapshot) + p.realKeys.queue.capacity();
+  for (const std::string& s : g.glyphChars) bytes += heapBytes(s);
+  for (const std::string& s : g.statusMenu) bytes += heapBytes(s);
+  for (const ScriptFileSlot& f : g.scriptFiles) bytes += heapBytes(f.name);
+  bytes += heapBytes(g.scriptName) + heapBytes(g.mainScriptName) + heapBytes(g.versionText);
+  for (const std::string& s : g.reportedScriptProblems) bytes += kNode + heapBytes(s);
+  bytes += g.preparedScripts.size() * kNode;
+  return bytes;
+}
+
+}  // namespace
+
 void RewindRing::atBoundary(const GameState& g, uint64_t mark) {
-  if (!kept_.empty() && g.passesCompleted - kept_.back().pass < every_) return;
+  if (!kept_.empty() && g.passesCompleted - kept_.back().state->passesCompleted < every_) return;
   keep(g, mark);
 }
 
 void RewindRing::keep(const GameState& g, uint64_t mark) {
-  Kept& next = roomForNext();
-  keepStateInto(g, next.bytes);
-  // The first state grew as vectors do: the budget counts what is held.
-  if (next.bytes.capacity() - next.bytes.size() > next.bytes.size() / 8) next.bytes.shrink_to_fit();
-  next.pass = g.passesCompleted;
+  Kept next = roomForNext();
+  // The prepared scripts are shared, never changed: the copy costs little.
+  *next.state = g;
+  next.state->worldPicture.reset();  // the live run's, which it goes on changing
+  next.platform = g.platform->snapshot();
   next.mark = mark;
-  // A state larger than the whole budget leaves the ring with that one alone.
-  while (kept_.size() > 1 && bytesHeld() > budget_) {
-    spare_.clear();  // over the bound: no room is kept aside either
-    kept_.pop_front();
-  }
-}
-
-RewindRing::Kept& RewindRing::roomForNext() {
-  Kept next;
-  if (!spare_.empty()) {
-    next.bytes = std::move(spare_.back());
-    spare_.pop_back();
-  } else if (!kept_.empty() && bytesHeld() + kept_.back().bytes.capacity() > budget_) {
-    // Full: the oldest state's room holds the newest.
-    next.bytes = std::move(kept_.front().bytes);
-    kept_.pop_front();
-  } else if (!kept_.empty()) {
-    next.bytes.reserve(kept_.back().bytes.size());  // not the doubling of a growing vector
-  }
+  bytesHeld_ -= next.bytes;
+  next.bytes = bytesOf(*next.state, next.platform);
+  bytesHeld_ += next.bytes;
   kept_.push_back(std::move(next));
-  return kept_.back();
+  // A state larger than the whole budget leaves the ring with that one alone.
+  while (kept_.size() > 1 && bytesHeld_ > budget_) {
+    bytesHeld_ -= kept_.front().bytes;
+    kept_.pop_front();
+  }
+  if (bytesHeld_ > budget_) {
+    for (const Kept& s : spare_) bytesHeld_ -= s.bytes;
+    spare_.clear();
+  }
 }
 
-size_t RewindRing::bytesHeld() const {
-  size_t bytes = 0;
-  for (const Kept& k : kept_) bytes += k.bytes.capacity();
-  for (const std::vector<uint8_t>& s : spare_) bytes += s.capacity();
-  return bytes;
+RewindRing::Kept RewindRing::roomForNext() {
+  if (!spare_.empty()) {
+    Kept room = std::move(spare_.back());
+    spare_.pop_back();
+    return room;
+  }
+  if (!kept_.empty() && bytesHeld_ + kept_.back().bytes > budget_) {
+    // Full: the oldest state's room holds the newest.
+    Kept room = std::move(kept_.front());
+    kept_.pop_front();
+    return room;
+  }
+  Kept room;
+  room.state = std::make_unique<GameState>();
+  return room;
 }
 
 uint64_t RewindRing::restoreNewest(GameState& g) {
   if (kept_.empty()) throw std::logic_error("nothing to rewind to");
   Kept newest = std::move(kept_.back());
   kept_.pop_back();
-  sealState(newest.bytes);
-  restoreSavedRun(g, readSaveState(newest.bytes));
-  spare_.push_back(std::move(newest.bytes));
-  return newest.mark;
+  Platform* const platform = g.platform;
+  ScriptTrace* const trace = g.scriptTrace;
+  g = *newest.state;
+  g.platform = platform;
+  g.scriptTrace = trace;
+  platform->restore(newest.platform);
+  const uint64_t mark = newest.mark;
+  spare_.push_back(std::move(newest));
+  return mark;
 }
 
 }  // namespace qm
