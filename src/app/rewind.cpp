@@ -1,5 +1,7 @@
 #include "app/rewind.h"
 
+#include <optional>
+
 #include "harness/key_recorder.h"
 #include "platform/platform.h"
 
@@ -32,18 +34,25 @@ void Rewind::atBoundary(GameState& g) {
 
 void Rewind::goBack(GameState& g) {
   Platform& platform = *g.platform;
-  uint64_t markThere = 0;
-  do {
-    const RealKeyQueue::State held = platform.realKeyState();
-    markThere = ring_.restoreNewest(g);
-    platform.carryRealKeys(held);
-    platform.showRewoundFrame();
-  } while (platform.rewindHeld() && !ring_.empty());
-  // At the oldest state kept the rewind stays until it is let go.
-  while (platform.rewindHeld()) platform.showRewoundFrame();
-  if (recorder_) recorder_->takeBack(markThere);
+  std::optional<uint64_t> markThere;
+  try {
+    do {
+      const RealKeyQueue::State held = platform.realKeyState();
+      markThere = ring_.restoreNewest(g);
+      platform.carryRealKeys(held);
+      platform.showRewoundFrame();
+    } while (platform.rewindHeld() && !ring_.empty());
+    // At the oldest state kept the rewind stays until it is let go.
+    while (platform.rewindHeld()) platform.showRewoundFrame();
+  } catch (...) {
+    // The run ends while rewinding (a closed window, a signal): its
+    // recording ends at the state shown, as the run does.
+    if (recorder_ && markThere) recorder_->takeBack(*markThere);
+    throw;
+  }
+  if (recorder_) recorder_->takeBack(*markThere);
   // The state gone back to stays the newest: the next rewind starts there.
-  ring_.keep(g, markThere);
+  ring_.keep(g, *markThere);
 }
 
 }  // namespace qm

@@ -36,20 +36,25 @@ constexpr const char* kBeforeRewind =
 // Played after the rewind.
 constexpr const char* kAfterRewind = "8000 down left\n8600 up left\n9000 down up\n9400 up up\n";
 
-// A platform whose rewind key a test holds for a number of shown frames.
+// A platform whose rewind key a test holds for a number of shown frames;
+// the window may be closed on the last of them.
 class RewindingPlatform : public HeadlessPlatform {
  public:
   using HeadlessPlatform::HeadlessPlatform;
-  void holdRewind(int frames) { framesHeld_ = frames; }
+  void holdRewind(int frames, bool thenClosed) {
+    framesHeld_ = frames;
+    closes_ = thenClosed;
+  }
   bool rewindHeld() const override { return framesHeld_ > 0; }
 
  protected:
   void presentFrame() override {
-    if (framesHeld_ > 0) --framesHeld_;
+    if (framesHeld_ > 0 && --framesHeld_ == 0 && closes_) throw ProgramEnd{EndReason::Closed};
   }
 
  private:
   int framesHeld_ = 0;
+  bool closes_ = false;
 };
 
 std::string keysText(const KeyEvents& keys, size_t count) {
@@ -63,49 +68,65 @@ test::ProgramResult replay(const fs::path& keys, const fs::path& dump) {
                                 keys.string(), "--until-ms", "12000", "--dump-state", dump.string()});
 }
 
-TEST(Rewind, ARunGoneBackEndsAsOneThatNeverPlayedTheUndonePassesAndItsRecordingReplays) {
+// The demo played with the keys before and after, recorded, and rewound by
+// two kept states at the first pass boundary after 6 s.
+struct RewoundRun {
   test::TempGameDir work;
   const KeyEvents before = parseKeysText(kBeforeRewind, "before").keys;
-  RewindingPlatform platform(GameFiles(kDemo), kSeed);
-  platform.queueKeys(before);
-  platform.queueKeys(parseKeysText(kAfterRewind, "after").keys);
-  platform.setLimits({.frames = std::nullopt, .untilMs = kEndMs});
-  KeyRecorder recorder(work.real("rec.keys"), kSeed, std::chrono::steady_clock::now, true);
-  platform.setDeliveryObserver([&](double, uint8_t byte) { recorder.record(platform.clock().units(), byte); });
-  auto g = std::make_unique<GameState>();
-  g->platform = &platform;
-
-  Rewind rewind(&recorder);
-  const PassBoundary rewinding = rewind.boundary({});
+  RewindingPlatform platform{GameFiles(kDemo), kSeed};
+  KeyRecorder recorder{work.real("rec.keys"), kSeed, std::chrono::steady_clock::now, true};
+  std::unique_ptr<GameState> g = std::make_unique<GameState>();
   uint64_t passAtRewind = 0, passAfter = 0;
   int64_t unitsAfter = 0;
-  const PassBoundary boundary = [&](GameState& s) {
-    const bool now = passAtRewind == 0 && platform.clock().ms() >= 6000;
-    if (now) {
-      passAtRewind = s.passesCompleted;
-      platform.holdRewind(2);  // two kept states back: 64 to 128 passes
-    }
-    rewinding(s);
-    if (now) {
-      passAfter = s.passesCompleted;
-      unitsAfter = platform.clock().units();
-    }
-  };
-  int code = 0;
-  const RunEnd end = playToEnd(*g, DeveloperSettings{}, code, nullptr, RunStart{false, boundary});
+
+  RunEnd play(bool closedWhileRewinding) {
+    platform.queueKeys(before);
+    platform.queueKeys(parseKeysText(kAfterRewind, "after").keys);
+    platform.setLimits({.frames = std::nullopt, .untilMs = kEndMs});
+    platform.setDeliveryObserver([this](double, uint8_t byte) { recorder.record(platform.clock().units(), byte); });
+    g->platform = &platform;
+    Rewind rewind(&recorder);
+    const PassBoundary rewinding = rewind.boundary({});
+    const PassBoundary boundary = [&](GameState& s) {
+      const bool now = passAtRewind == 0 && platform.clock().ms() >= 6000;
+      if (now) {
+        passAtRewind = s.passesCompleted;
+        platform.holdRewind(2, closedWhileRewinding);  // two kept states back
+      }
+      rewinding(s);
+      if (now) {
+        passAfter = s.passesCompleted;
+        unitsAfter = platform.clock().units();
+      }
+    };
+    int code = 0;
+    RunEnd end = playToEnd(*g, DeveloperSettings{}, code, nullptr, RunStart{false, boundary});
+    recorder.finish("run ended");
+    return end;
+  }
+  // How many of the keys before the rewind the state gone back to had been given.
+  size_t keptBefore(int64_t units) const {
+    size_t kept = 0;
+    while (kept < before.size() && before.units(kept) <= units) ++kept;
+    return kept;
+  }
+};
+
+TEST(Rewind, ARunGoneBackEndsAsOneThatNeverPlayedTheUndonePassesAndItsRecordingReplays) {
+  RewoundRun run;
+  const RunEnd end = run.play(false);
   ASSERT_EQ(end.exit, "until") << end.error;
-  recorder.finish("run ended");
-  writeStateDump(work.real("rewound.json"), *g, end);
-  ASSERT_GT(passAtRewind, 0u);
-  EXPECT_GT(passAtRewind - passAfter, RewindRing::kDefaultEveryPasses);
-  EXPECT_LE(passAtRewind - passAfter, 2 * RewindRing::kDefaultEveryPasses);
+  writeStateDump(run.work.real("rewound.json"), *run.g, end);
+  ASSERT_GT(run.passAtRewind, 0u);
+  EXPECT_GT(run.passAtRewind - run.passAfter, RewindRing::kDefaultEveryPasses);
+  EXPECT_LE(run.passAtRewind - run.passAfter, 2 * RewindRing::kDefaultEveryPasses);
 
   // The same run without the undone passes: the keys delivered up to the
   // state gone back to, then those after the rewind.
-  size_t kept = 0;
-  while (kept < before.size() && before.units(kept) <= unitsAfter) ++kept;
-  ASSERT_LT(kept, before.size()) << "the rewind undid no key";
-  test::writeText(work.real("unbroken.keys"), "seed 7\n" + keysText(before, kept) + kAfterRewind);
+  const size_t kept = run.keptBefore(run.unitsAfter);
+  ASSERT_LT(kept, run.before.size()) << "the rewind undid no key";
+  const test::TempGameDir& work = run.work;
+  test::writeText(work.real("unbroken.keys"), "seed 7\n" + keysText(run.before, kept) + kAfterRewind);
   test::ProgramResult r = replay(work.real("unbroken.keys"), work.real("unbroken.json"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string rewound = readText(work.real("rewound.json"));
@@ -114,6 +135,15 @@ TEST(Rewind, ARunGoneBackEndsAsOneThatNeverPlayedTheUndonePassesAndItsRecordingR
   r = replay(work.real("rec.keys"), work.real("replayed.json"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(rewound == readText(work.real("replayed.json"))) << "its recording replays otherwise";
+}
+
+TEST(Rewind, ARunClosedWhileRewindingLeavesARecordingThatEndsAtTheStateShown) {
+  RewoundRun run;
+  EXPECT_EQ(run.play(true).exit, "closed");
+  const int64_t shownAt = run.platform.clock().units();
+  const KeyEvents recorded = readKeysFile(run.work.real("rec.keys")).keys;
+  EXPECT_EQ(recorded.size(), run.keptBefore(shownAt));
+  for (size_t i = 0; i < recorded.size(); ++i) EXPECT_LE(recorded.units(i), shownAt) << i;
 }
 
 TEST(Rewind, TheRingHoldsAMinuteOfPlayWithinItsBoundAndGivesTheNewestFirst) {
