@@ -73,8 +73,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     noDisplay = RunEnd{"error", e.what()};
     platform = std::make_unique<HeadlessPlatform>(GameFiles(options.gameDir), seed);
   }
-  // The rewind belongs to the window's game, as the automatic slot does.
-  const bool rewinds = !options.headless && traits.playsInstalledDemo;
+  // The rewind belongs to the window's game, not the editor's map.
+  const bool rewinds = platform->rewinds() && traits.playsInstalledDemo;
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {

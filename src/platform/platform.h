@@ -130,6 +130,7 @@ class Platform {
   // one frame of it shown and paced, with the events that came meanwhile;
   // no game time passes. A state put back keeps the real keys as they are
   // held now: carryRealKeys queues what brings the restored keys there.
+  virtual bool rewinds() const { return false; }  // whether it has a rewind key at all
   virtual bool rewindHeld() const { return false; }
   void showRewoundFrame();
   RealKeyQueue::State realKeyState() const { return realKeys_.state(); }

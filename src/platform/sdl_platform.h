@@ -37,6 +37,7 @@ class SdlPlatform : public Platform {
   void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
   void restore() override;
+  bool rewinds() const override { return true; }
   bool rewindHeld() const override;
 
   // False when no display can be opened (checked before a run starts): none
