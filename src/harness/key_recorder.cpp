@@ -43,7 +43,7 @@ void KeyRecorder::flushIfDue() {
 void KeyRecorder::takeBack(uint64_t mark) {
   if (!keepAll_) throw std::logic_error("this recording does not keep what it published");
   if (mark >= text_.size()) return;
-  text_.resize(mark);
+  text_.resize(static_cast<size_t>(mark));
   if (published_ <= mark) return;
   // The file holds lines past the mark: it starts anew, as the run did.
   file_.reset();
