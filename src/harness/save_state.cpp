@@ -252,6 +252,7 @@ void keepStateInto(const GameState& g, std::vector<uint8_t>& out) {
 void sealState(std::vector<uint8_t>& kept) {
   const size_t lengthAt = sizeof kMagic + 4 + 4 + programVersion().size();
   const size_t bodyAt = lengthAt + 16;
+  if (kept.size() < bodyAt) return;
   std::vector<uint8_t> header;
   SaveWriter h(header);
   h.number(static_cast<uint64_t>(kept.size() - bodyAt));
