@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/screen_types.h"
@@ -48,6 +49,13 @@ struct PlatformSnapshot {
   int64_t lastProgressUnits = 0;
   bool portReadSinceSync = false;
   RealKeyQueue::State realKeys;
+};
+
+// A saved state the player asked for with the window's keys: made or loaded
+// at the next pass boundary. Slot 0 is the quick slot, 1..4 the numbered ones.
+struct SaveRequest {
+  enum Kind { Save, Load } kind = Save;
+  int slot = 0;
 };
 
 struct RunLimits {
@@ -125,6 +133,13 @@ class Platform {
   // keys up to the restored time, as the run saved had delivered them.
   PlatformSnapshot snapshot() const;
   void restore(const PlatformSnapshot& saved);
+  // A state loaded to play on from (not to replay): the keys waiting from the
+  // saved run's keyboard are dropped and every key the game or the queue takes
+  // for held is let go, so that none stays down without a finger on it, and
+  // the Esc that ended the run saved does not end this one.
+  void letGoOfKeys(const std::array<int16_t, 128>& heldInGame) { realKeys_.letGo(heldInGame); }
+  // The request the window's keys made since the last call, if any.
+  std::optional<SaveRequest> takeSaveRequest() { return std::exchange(saveRequest_, std::nullopt); }
 
  protected:
   // Windowed hooks; the headless platform needs none of them.
@@ -137,6 +152,7 @@ class Platform {
   // window has the focus again (virtual time stands still meanwhile).
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
+  void requestSave(SaveRequest request) { saveRequest_ = request; }
   // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
@@ -184,6 +200,7 @@ class Platform {
   std::vector<uint8_t> realBytes_;
   bool portReadSinceSync_ = false;
   std::string title_;
+  std::optional<SaveRequest> saveRequest_;
 };
 
 class HeadlessPlatform : public Platform {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_table.h"
 #include "platform/platform.h"
 
 union SDL_Event;
@@ -54,6 +55,8 @@ class SdlPlatform : public Platform {
   void handleEvent(const SDL_Event& e);
   void handleKey(const SDL_Event& e);
   void updateTitle();
+  // F1-F4 (with Shift to save), F6 and F8: asked for now, done between passes.
+  void askForSave(WindowKey key, bool shift);
   void takeScreenshot();
   void keepWindowSizeInBounds();
   std::unique_ptr<Window> window_;
