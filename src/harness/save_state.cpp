@@ -22,6 +22,8 @@ constexpr size_t kMostQueuedRealKeys = 1024;
 constexpr uint64_t kLargestScriptPosition = uint64_t{4} << 20;
 // Clip times are script numbers: finite and 16-bit sized.
 constexpr double kLongestClipTime = 1e6;
+// The game's tables and the screen: a state is this large and a little more.
+constexpr size_t kTypicalSave = 384 << 10;
 
 template <typename T>
 constexpr bool isByteTable = false;
@@ -262,6 +264,7 @@ void sealState(std::vector<uint8_t>& kept) {
 
 std::vector<uint8_t> saveState(const GameState& g) {
   std::vector<uint8_t> out;
+  out.reserve(kTypicalSave);  // one allocation, not a dozen growing ones
   keepStateInto(g, out);
   sealState(out);
   return out;
