@@ -133,6 +133,9 @@ class Platform {
   // keys up to the restored time, as the run saved had delivered them.
   PlatformSnapshot snapshot() const;
   void restore(const PlatformSnapshot& saved);
+  // Why this build cannot restore `saved` (empty when it can): a standard
+  // library whose generator takes its words only at the end of a block.
+  static std::string unrestorable(const PlatformSnapshot& saved);
   // A state loaded to play on from (not to replay): the keys waiting from the
   // saved run's keyboard are dropped and every key the game or the queue takes
   // for held is let go, so that none stays down without a finger on it, and
