@@ -4,6 +4,7 @@
 // starts from; none of the keys reaches the game or a recording.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -70,6 +71,16 @@ TEST_F(SaveKeysWindow, SaveLoadWaitAndContinue) {
   EXPECT_EQ(continued.output().find("no run of this game to continue"), std::string::npos) << continued.output();
   const auto dump = nlohmann::json::parse(readText(out("continued.json")));
   EXPECT_GT(dump["passes"].get<uint64_t>(), passes);
+}
+
+TEST_F(SaveKeysWindow, AStopSignalLeavesTheAutomaticSlotToo) {
+  auto run = startGame({});
+  ASSERT_TRUE(focus(*run));
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(::kill(run->pid(), SIGTERM), 0);
+  ASSERT_EQ(run->wait(20s), 128 + SIGTERM) << run->output();
+  ASSERT_TRUE(fs::is_regular_file(saves() / "continue.qmstate")) << run->output();
+  EXPECT_GT(loadSaveFile(saves() / "continue.qmstate").state->passesCompleted, 10u);
 }
 
 TEST_F(SaveKeysWindow, TheKeysNeverReachTheGameOrARecording) {
