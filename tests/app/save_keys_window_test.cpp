@@ -73,6 +73,20 @@ TEST_F(SaveKeysWindow, SaveLoadWaitAndContinue) {
   EXPECT_GT(dump["passes"].get<uint64_t>(), passes);
 }
 
+// The walkthrough saved headless at pass 1,000 (14.6 s in) and played on in
+// the window from there for 2.4 s with the same keys: the unbroken run's end.
+TEST_F(SaveKeysWindow, AStateLoadedInTheWindowPlaysOnAsTheUnbrokenHeadlessRun) {
+  const std::string keys = (fs::path(QM_SOURCE_DIR) / "tests" / "demo" / "walkthrough.keys").string();
+  const test::ProgramResult unbroken =
+      test::runProgramToEnd({"--headless", "--game-dir", game.path().string(), "--keys", keys, "--until-ms", "17000",
+                             "--dump-state", out("unbroken.json"), "--save-state-at", "1000", out("at1000.qmstate")});
+  ASSERT_EQ(unbroken.exitCode, 0) << unbroken.output;
+  auto run = startGame({"--load-state", out("at1000.qmstate"), "--keys", keys, "--until-ms", "17000", "--dump-state",
+                        out("window.json")});
+  ASSERT_EQ(run->wait(30s), 0) << run->output();
+  EXPECT_TRUE(readText(out("window.json")) == readText(out("unbroken.json"))) << "the window's end differs";
+}
+
 TEST_F(SaveKeysWindow, AStopSignalLeavesTheAutomaticSlotToo) {
   auto run = startGame({});
   ASSERT_TRUE(focus(*run));
