@@ -15,8 +15,9 @@ namespace {
 constexpr uint8_t kMagic[8] = {'Q', 'M', 'S', 'T', 'A', 'T', 'E', 0x1A};
 constexpr size_t kLongestVersion = 64;
 constexpr size_t kLongestFileName = 1024;
-constexpr size_t kLongestText = 4096;  // a script name, a glyph's text, a menu entry
-constexpr size_t kMostReportedProblems = 1 << 16;
+// Far beyond any game; what a count or length asks for must be in the file too.
+constexpr size_t kLongestText = 1 << 16;  // a script name, a glyph's text, a menu entry
+constexpr size_t kMostReportedProblems = 1 << 24;
 constexpr size_t kMostQueuedRealKeys = 1024;
 // Read positions inside a script: no script is larger than 4 MiB.
 constexpr uint64_t kLargestScriptPosition = uint64_t{4} << 20;

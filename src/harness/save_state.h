@@ -20,8 +20,9 @@ namespace qm {
 
 // The format this program writes and the newest it reads.
 constexpr uint32_t kSaveFormat = 1;
-// No saved state is larger: the game's tables take under half a megabyte.
-constexpr size_t kLargestSave = size_t{64} << 20;
+// No saved state is larger: the game's tables take under half a megabyte,
+// and only a run told millions of script problems takes more.
+constexpr size_t kLargestSave = size_t{256} << 20;
 
 struct SavedRun {
   uint32_t format = kSaveFormat;

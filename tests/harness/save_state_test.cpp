@@ -114,7 +114,7 @@ TEST(SaveState, ADamagedOrHostileFileIsRefusedSayingWhy) {
       {"a day/night state", [](GameState& g) { g.dayNightState = 'x'; }, {}, "dayNightState holds 120"},
       {"an open script", [](GameState& g) { g.scriptFiles[0].open = true; }, {}, "scriptFiles[0] is open"},
       {"a clip time", [](GameState& g) { g.clipTable[4][2].time = std::numeric_limits<double>::infinity(); }, {}, "clipTable[4][2] holds a clip time"},
-      {"a long name", [](GameState& g) { g.scriptName.assign(5000, 'a'); }, {}, "scriptName is 5000 bytes long"},
+      {"a long name", [](GameState& g) { g.scriptName.assign(70000, 'a'); }, {}, "scriptName is 70000 bytes long"},
       {"more passes than frames", [](GameState& g) { g.passesCompleted = 4; }, {}, "the pass count 4"},
   };
   for (const Hostile& c : cases) {
