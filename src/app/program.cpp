@@ -109,12 +109,14 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
+  // The saved run goes in before anything looks at the state.
+  const bool resumed = saves.resumes() && !noDisplay;
+  if (resumed) saves.resume(*g);
   if (trace) trace->attach(*g);
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  const RunStart start{saves.resumes(), saves.boundary()};
-  if (saves.resumes() && !noDisplay) saves.resume(*g);
+  const RunStart start{resumed, saves.boundary()};
   RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
