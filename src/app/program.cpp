@@ -60,8 +60,14 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
   catchStopSignals();
   boundStandardError();
-  // A windowed game leaves its last state for --continue.
-  RunSaves saves(options, settings, !options.headless && traits.playsInstalledDemo, programName);
+  // A windowed game leaves its last state for --continue (the page keeps no
+  // files from one visit to the next yet).
+#ifdef __EMSCRIPTEN__
+  constexpr bool kLeavesContinueSlot = false;
+#else
+  constexpr bool kLeavesContinueSlot = true;
+#endif
+  RunSaves saves(options, settings, kLeavesContinueSlot && !options.headless && traits.playsInstalledDemo, programName);
   if (std::optional<int> code = saves.prepare()) return *code;
   const uint64_t seed = saves.resumes() ? saves.savedSeed() : runSeed(options);
   std::unique_ptr<Platform> platform;
@@ -106,14 +112,16 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     });
   auto g = std::make_unique<GameState>();  // large tables: keep them off the stack
   g->platform = platform.get();
+  // The saved run goes in before anything looks at the state.
+  const bool resumed = saves.resumes() && !noDisplay;
+  if (resumed) saves.resume(*g);
   if (trace) trace->attach(*g);
   platform->setDebugPanelSource([&g] { return debugPanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
   std::optional<Rewind> rewind;
   if (rewinds) rewind.emplace(recorder.get());
-  const RunStart start{saves.resumes(), rewind ? rewind->boundary(saves.boundary()) : saves.boundary()};
-  if (saves.resumes() && !noDisplay) saves.resume(*g);
+  const RunStart start{resumed, rewind ? rewind->boundary(saves.boundary()) : saves.boundary()};
   RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);

@@ -34,21 +34,21 @@ std::string namesText(const std::vector<std::string>& names) {
 RunSaves::RunSaves(const RunOptions& options, const DeveloperSettings& settings, bool keepsContinueSlot,
                    const char* programName)
     : options_(options), settings_(settings), programName_(programName), writtenAt_(options.saveStateAt.size()) {
-  const fs::path folder = gameSaveFolder(options.gameDir, std::getenv);
-  if (keepsContinueSlot && !folder.empty()) continueSlot_ = folder / kContinueSlot;
+  folder_ = gameSaveFolder(options.gameDir, std::getenv);
+  if (keepsContinueSlot && !folder_.empty()) continueSlot_ = folder_ / kContinueSlot;
   keepLast_ = !options.saveStateFile.empty() || !continueSlot_.empty();
+  answersKeys_ = !options.headless;
 }
 
 std::optional<int> RunSaves::prepare() {
   fs::path file = options_.loadStateFile;
   if (options_.continueRun) {
-    const fs::path folder = gameSaveFolder(options_.gameDir, std::getenv);
     std::error_code ec;
-    if (folder.empty() || !fs::exists(folder / kContinueSlot, ec)) {
+    if (folder_.empty() || !fs::exists(folder_ / kContinueSlot, ec)) {
       std::cerr << programName_ << ": no run of this game to continue; it starts anew\n";
       return std::nullopt;
     }
-    file = folder / kContinueSlot;
+    file = folder_ / kContinueSlot;
   }
   if (file.empty()) return std::nullopt;
   try {
@@ -83,10 +83,12 @@ void RunSaves::resume(GameState& g) {
   compareWithGame(*saved_, g.platform->files());
   restoreSavedRun(g, std::move(*saved_));
   saved_.reset();
+  // The automatic slot holds the keys that ended the run, Esc among them.
+  if (options_.continueRun) g.platform->letGoOfKeys(g.keyDown);
 }
 
 PassBoundary RunSaves::boundary() {
-  if (!keepLast_ && options_.saveStateAt.empty()) return {};
+  if (!keepLast_ && !answersKeys_ && options_.saveStateAt.empty()) return {};
   return [this](GameState& g) { atBoundary(g); };
 }
 
@@ -96,7 +98,42 @@ void RunSaves::atBoundary(GameState& g) {
     writtenAt_[i] = true;
     if (!write(options_.saveStateAt[i].file, saveState(g))) failed_ = true;
   }
+  if (std::optional<SaveRequest> request = g.platform->takeSaveRequest()) answer(g, *request);
   if (keepLast_) keepStateInto(g, last_);
+}
+
+void RunSaves::answer(GameState& g, const SaveRequest& request) {
+  const std::string slot = request.slot == 0 ? "the quick slot" : "slot " + std::to_string(request.slot);
+  std::string notice;
+  if (folder_.empty()) {
+    notice = "no folder for saved states (neither XDG_DATA_HOME nor HOME is set)";
+  } else {
+    const fs::path path = folder_ / (request.slot == 0 ? std::string(kQuickSlot) : numberedSlot(request.slot));
+    if (request.kind == SaveRequest::Save)
+      notice = write(path, saveState(g)) ? "saved into " + slot : slot + " not saved (see the terminal)";
+    else if (!options_.recordFile.empty())
+      notice = "no loading while --record writes the run: its replay would not play what was shown";
+    else
+      notice = loadInto(g, path) + " " + slot;
+  }
+  g.platform->showNotice(notice);
+}
+
+std::string RunSaves::loadInto(GameState& g, const fs::path& path) {
+  std::optional<SavedRun> run;
+  try {
+    run = loadSaveFile(path);
+  } catch (const SaveStateError& e) {
+    std::cerr << programName_ << ": " << e.what() << "\n";
+    std::error_code ec;
+    return fs::exists(path, ec) ? "could not load (see the terminal)" : "nothing saved in";
+  }
+  if (!sameSettings(*run->state, settings_)) return "a state of another program in";
+  const GameComparison game = compareWithGame(*run, g.platform->files());
+  if (game.kind == GameComparison::Another) return "a state of another game in";
+  restoreSavedRun(g, std::move(*run));
+  g.platform->letGoOfKeys(g.keyDown);
+  return game.kind == GameComparison::Changed ? "loaded (the game has changed since)" : "loaded";
 }
 
 bool RunSaves::write(const fs::path& path, const std::vector<uint8_t>& bytes) {

@@ -2,7 +2,9 @@
 // The saved states of one run: the one it starts from (--load-state, or
 // --continue's automatic slot), those written at given passes
 // (--save-state-at), and the state of its last pass boundary, written when
-// it ends (--save-state, and the automatic slot of a windowed game).
+// it ends (--save-state, and the automatic slot of a windowed game). In a
+// window, the keys' saves and loads (the platform's SaveRequest) are
+// carried out between passes, into the game's save folder.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,12 +37,17 @@ class RunSaves {
 
  private:
   void atBoundary(GameState& g);
+  void answer(GameState& g, const SaveRequest& request);
+  // Loads `path` into the running game; the notice says what came of it.
+  std::string loadInto(GameState& g, const std::filesystem::path& path);
   bool write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
   const RunOptions& options_;
   DeveloperSettings settings_;
   const char* programName_;
+  std::filesystem::path folder_;        // the game's saves; empty without a data folder
   std::filesystem::path continueSlot_;  // empty: none kept
+  bool answersKeys_ = false;
   std::optional<SavedRun> saved_;
   std::vector<bool> writtenAt_;  // for each --save-state-at
   std::vector<uint8_t> last_;    // the state at the last pass boundary

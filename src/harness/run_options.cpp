@@ -95,7 +95,10 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   const DefaultGameFolder fallback = defaultGameFolder(traits.playsInstalledDemo);
   std::error_code ec;
   const std::filesystem::path shown = fallback.path == "." ? std::filesystem::current_path(ec) : fallback.path;
-  app.footer("Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
+  app.footer("In a window, F6 saves into the quick slot and F8 loads it, Shift+F1..F4 save into slots 1 to 4 and "
+             "F1..F4 load them (in $XDG_DATA_HOME/quillmarsh/saves/), F9 shows the state panel, F10 fast-forwards, "
+             "F11 switches to full screen, F12 takes a screenshot.\n"
+             "Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
   std::string positionalDir;
   app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
       ->type_name("")
@@ -165,10 +168,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
       ->type_name("PASS FILE")
       ->type_size(2)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  CLI::Option* continueOption = app.add_flag("--continue", out.continueRun,
-               "start from the state the game's last run ended in (its automatic slot)");
-  continueOption->excludes(loadState);
+  app.add_flag("--continue", out.continueRun,
+               "start from the state the game's last run in a window ended in (its automatic slot)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  if (out.continueRun && loadState->count() > 0) {
+    std::cerr << programName << ": --continue starts from the game's automatic slot: give it or --load-state, not both\n";
+    return 2;
+  }
   if (std::optional<int> code = takeSaveStateAt(saveAt, out, programName)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";

@@ -1,13 +1,8 @@
 #include "harness/save_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 SaveStateError fileError(const fs::path& path, const std::string& problem) {
   return SaveStateError(path.string() + ": " + problem);
 }
@@ -34,24 +22,20 @@ SaveStateError fileError(const fs::path& path, const std::string& problem) {
 }  // namespace
 
 std::vector<uint8_t> readSaveFile(const fs::path& path) {
-  // Non-blocking: a FIFO named as the save does not hold the run up.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) throw fileError(path, std::string("cannot read the saved state (") + std::strerror(errno) + ")");
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw fileError(path, "not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > kLargestSave)
-    throw fileError(path, "larger than any saved state (" + std::to_string(st.st_size) + " bytes)");
-  std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw fileError(path, std::string("cannot read the saved state (") + std::strerror(errno) + ")");
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  // A file still growing is read no further than its size when it was opened.
-  bytes.resize(std::min(done, static_cast<size_t>(st.st_size)));
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) throw fileError(path, "cannot read the saved state (" + ec.message() + ")");
+  // Looked at before it is opened: a FIFO named as the save does not hold the run up.
+  if (!fs::is_regular_file(status)) throw fileError(path, "not a regular file");
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) throw fileError(path, "cannot read the saved state (" + ec.message() + ")");
+  if (size > kLargestSave) throw fileError(path, "larger than any saved state (" + std::to_string(size) + " bytes)");
+  std::ifstream in(path, std::ios::binary);
+  // A file that grows meanwhile is read no further than its size when looked at.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in && !in.eof()) throw fileError(path, "cannot read the saved state");
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return bytes;
 }
 

@@ -15,13 +15,16 @@ namespace {
 constexpr uint8_t kMagic[8] = {'Q', 'M', 'S', 'T', 'A', 'T', 'E', 0x1A};
 constexpr size_t kLongestVersion = 64;
 constexpr size_t kLongestFileName = 1024;
-constexpr size_t kLongestText = 4096;  // a script name, a glyph's text, a menu entry
-constexpr size_t kMostReportedProblems = 1 << 16;
+// Far beyond any game; what a count or length asks for must be in the file too.
+constexpr size_t kLongestText = 1 << 16;  // a script name, a glyph's text, a menu entry
+constexpr size_t kMostReportedProblems = 1 << 24;
 constexpr size_t kMostQueuedRealKeys = 1024;
 // Read positions inside a script: no script is larger than 4 MiB.
 constexpr uint64_t kLargestScriptPosition = uint64_t{4} << 20;
 // Clip times are script numbers: finite and 16-bit sized.
 constexpr double kLongestClipTime = 1e6;
+// The game's tables and the screen: a state is this large and a little more.
+constexpr size_t kTypicalSave = 384 << 10;
 
 template <typename T>
 constexpr bool isByteTable = false;
@@ -177,6 +180,7 @@ void takePlatform(SaveReader& r, PlatformSnapshot& p) {
   p.randomIndex = r.number<uint64_t>("the random generator");
   if (p.randomIndex > p.randomWords.size())
     throw outOfRange("the random generator's position", static_cast<int64_t>(p.randomIndex));
+  if (const std::string why = Platform::unrestorable(p); !why.empty()) throw SaveStateError(why);
   const std::span<const uint8_t> video = r.bytes(p.video.size(), "the screen");
   std::copy(video.begin(), video.end(), p.video.begin());
   for (Rgb6& c : p.registers) {
@@ -252,6 +256,7 @@ void keepStateInto(const GameState& g, std::vector<uint8_t>& out) {
 void sealState(std::vector<uint8_t>& kept) {
   const size_t lengthAt = sizeof kMagic + 4 + 4 + programVersion().size();
   const size_t bodyAt = lengthAt + 16;
+  if (kept.size() < bodyAt) return;
   std::vector<uint8_t> header;
   SaveWriter h(header);
   h.number(static_cast<uint64_t>(kept.size() - bodyAt));
@@ -261,6 +266,7 @@ void sealState(std::vector<uint8_t>& kept) {
 
 std::vector<uint8_t> saveState(const GameState& g) {
   std::vector<uint8_t> out;
+  out.reserve(kTypicalSave);  // one allocation, not a dozen growing ones
   keepStateInto(g, out);
   sealState(out);
   return out;

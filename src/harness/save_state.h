@@ -20,8 +20,9 @@ namespace qm {
 
 // The format this program writes and the newest it reads.
 constexpr uint32_t kSaveFormat = 1;
-// No saved state is larger: the game's tables take under half a megabyte.
-constexpr size_t kLargestSave = size_t{64} << 20;
+// No saved state is larger: the game's tables take under half a megabyte,
+// and only a run told millions of script problems takes more.
+constexpr size_t kLargestSave = size_t{256} << 20;
 
 struct SavedRun {
   uint32_t format = kSaveFormat;
@@ -36,7 +37,8 @@ std::vector<uint8_t> saveState(const GameState& g);
 // The same into `out`, whose room is reused, without its checksum: the run
 // keeps its last pass boundary so, and seals it when it writes it.
 void keepStateInto(const GameState& g, std::vector<uint8_t>& out);
-// Puts the checksum into a state kept by keepStateInto.
+// Puts the length and checksum into a state kept by keepStateInto (into
+// the place they take after this program's header).
 void sealState(std::vector<uint8_t>& kept);
 // Throws SaveStateError saying what is wrong: not a saved state, a newer
 // format, a damaged file, a value out of its range.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/screen_types.h"
@@ -48,6 +49,13 @@ struct PlatformSnapshot {
   int64_t lastProgressUnits = 0;
   bool portReadSinceSync = false;
   RealKeyQueue::State realKeys;
+};
+
+// A saved state the player asked for with the window's keys: made or loaded
+// at the next pass boundary. Slot 0 is the quick slot, 1..4 the numbered ones.
+struct SaveRequest {
+  enum Kind { Save, Load } kind = Save;
+  int slot = 0;
 };
 
 struct RunLimits {
@@ -125,6 +133,16 @@ class Platform {
   // keys up to the restored time, as the run saved had delivered them.
   PlatformSnapshot snapshot() const;
   void restore(const PlatformSnapshot& saved);
+  // Why this build cannot restore `saved` (empty when it can): a standard
+  // library whose generator takes its words only at the end of a block.
+  static std::string unrestorable(const PlatformSnapshot& saved);
+  // A state loaded to play on from (not to replay): the keys waiting from the
+  // saved run's keyboard are dropped and every key the game or the queue takes
+  // for held is let go, so that none stays down without a finger on it, and
+  // the Esc that ended the run saved does not end this one.
+  void letGoOfKeys(const std::array<int16_t, 128>& heldInGame) { realKeys_.letGo(heldInGame); }
+  // The request the window's keys made since the last call, if any.
+  std::optional<SaveRequest> takeSaveRequest() { return std::exchange(saveRequest_, std::nullopt); }
 
   // The rewind (platform_rewind.cpp): whether the player holds its key, and
   // one frame of it shown and paced, with the events that came meanwhile;
@@ -147,6 +165,7 @@ class Platform {
   // window has the focus again (virtual time stands still meanwhile).
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
+  void requestSave(SaveRequest request) { saveRequest_ = request; }
   // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
@@ -194,6 +213,7 @@ class Platform {
   std::vector<uint8_t> realBytes_;
   bool portReadSinceSync_ = false;
   std::string title_;
+  std::optional<SaveRequest> saveRequest_;
 };
 
 class HeadlessPlatform : public Platform {

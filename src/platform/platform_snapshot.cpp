@@ -48,10 +48,6 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
 #endif
 
 void writeWords(const PlatformSnapshot& s, Generator& random) {
-#ifdef _LIBCPP_VERSION
-  if (s.randomIndex != kWords)
-    throw std::runtime_error("this build can take the random generator's state only at the end of a block");
-#endif
   std::ostringstream text;
   for (uint64_t word : s.randomWords) text << word << ' ';
 #ifndef _LIBCPP_VERSION
@@ -63,6 +59,13 @@ void writeWords(const PlatformSnapshot& s, Generator& random) {
 }
 
 }  // namespace
+
+std::string Platform::unrestorable([[maybe_unused]] const PlatformSnapshot& saved) {
+#ifdef _LIBCPP_VERSION
+  if (saved.randomIndex != kWords) return "its random generator stands inside a block, which this build cannot take";
+#endif
+  return "";
+}
 
 PlatformSnapshot Platform::snapshot() const {
   PlatformSnapshot s;

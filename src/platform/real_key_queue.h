@@ -27,6 +27,10 @@ class RealKeyQueue {
   bool empty() const { return queue_.empty(); }
   size_t size() const { return queue_.size(); }
 
+  // A state was loaded to play on from: what waits is dropped, and every key
+  // held here or in `heldInGame` (the game's key table) is released.
+  void letGo(const std::array<int16_t, 128>& heldInGame);
+
   // Everything the queue holds, as a saved state keeps it.
   struct State {
     std::vector<uint8_t> queue;

@@ -245,6 +245,20 @@ void SdlPlatform::takeScreenshot() {
   }
 }
 
+void SdlPlatform::askForSave(WindowKey key, bool shift) {
+  SaveRequest request;
+  if (key == WindowKey::QuickSave || key == WindowKey::QuickLoad) {
+    request.kind = key == WindowKey::QuickSave ? SaveRequest::Save : SaveRequest::Load;
+  } else {
+    request.kind = shift ? SaveRequest::Save : SaveRequest::Load;
+    request.slot = static_cast<int>(key) - static_cast<int>(WindowKey::Slot1) + 1;
+  }
+  requestSave(request);
+  // Told now: inside a clip, a picture or the status screen it waits for the pass to end.
+  const std::string slot = request.slot == 0 ? "the quick slot" : "slot " + std::to_string(request.slot);
+  showNotice((request.kind == SaveRequest::Save ? "saving into " : "loading ") + slot + " at the end of the pass");
+}
+
 void SdlPlatform::showNotice(const std::string& notice) {
   if (!window_ || !window_->window) return;
   window_->notice = notice;
@@ -296,8 +310,10 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
     } else if (key == WindowKey::FullScreen) {
       bool full = SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
+    } else if (key == WindowKey::Screenshot) {
       takeScreenshot();
+    } else {
+      askForSave(key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
     }
     return;
   }

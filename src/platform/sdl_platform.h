@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_table.h"
 #include "platform/platform.h"
 
 union SDL_Event;
@@ -58,6 +59,8 @@ class SdlPlatform : public Platform {
   void handleKey(const SDL_Event& e);
   void setRewindHeld(bool held);
   void updateTitle();
+  // F1-F4 (with Shift to save), F6 and F8: asked for now, done between passes.
+  void askForSave(WindowKey key, bool shift);
   void takeScreenshot();
   void keepWindowSizeInBounds();
   std::unique_ptr<Window> window_;

@@ -2,6 +2,7 @@
 // what a changed game, another game, a newer or damaged file and a run that
 // ends too soon make of them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -67,6 +68,12 @@ TEST_F(SaveStateOption, AnotherGameANewerFormatAndADamagedFileAreRefusedSayingWh
   r = run(game, {"--frames", "40", "--load-state", newer});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find(newer + ": saved in format 9 by version"), std::string::npos) << r.output;
+
+  const std::string fifo = work.real("fifo.qmstate").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  r = run(game, {"--frames", "40", "--load-state", fifo});
+  EXPECT_EQ(r.exitCode, 2) << "a FIFO nobody writes is refused, not waited on";
+  EXPECT_NE(r.output.find(fifo + ": not a regular file"), std::string::npos) << r.output;
 
   bytes = readText(saved);
   bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);

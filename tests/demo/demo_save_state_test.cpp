@@ -39,7 +39,8 @@ class DemoSaveStates : public ::testing::Test {
 };
 
 TEST_F(DemoSaveStates, ContinuedFromAnySaveTheWalkthroughEndsAsTheUnbrokenRun) {
-  std::vector<std::string> args = {"--until-ms", "60000", "--dump-state", out("unbroken.json")};
+  std::vector<std::string> args = {"--until-ms", "60000", "--dump-state", out("unbroken.json"), "--trace",
+                                   out("unbroken.trace")};
   for (uint64_t k = 1; k <= kSaves; ++k) {
     args.insert(args.end(), {"--save-state-at", std::to_string(k * kEvery), saveAt(k * kEvery)});
   }
@@ -64,10 +65,15 @@ TEST_F(DemoSaveStates, ContinuedFromAnySaveTheWalkthroughEndsAsTheUnbrokenRun) {
   for (uint64_t pass : chosen) {
     const std::string dump = out("from" + std::to_string(pass) + ".json");
     const std::string again = out("again" + std::to_string(pass) + ".qmstate");
+    const std::string trace = out("from" + std::to_string(pass) + ".trace");
     const ProgramResult resumed = play({"--until-ms", "60000", "--load-state", saveAt(pass), "--dump-state", dump,
-                                        "--save-state-at", std::to_string(pass), again});
+                                        "--save-state-at", std::to_string(pass), again, "--trace", trace});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
     EXPECT_TRUE(readText(dump) == expected) << "continued from pass " << pass << ", the end differs";
+    const std::string unbrokenTrace = readText(out("unbroken.trace")), tail = readText(trace);
+    EXPECT_TRUE(unbrokenTrace.size() >= tail.size() &&
+                unbrokenTrace.compare(unbrokenTrace.size() - tail.size(), tail.size(), tail) == 0)
+        << "continued from pass " << pass << ", the scripts did not change what they changed after it";
     EXPECT_TRUE(readText(again) == readText(saveAt(pass))) << "saved again at pass " << pass << ", the file differs";
   }
 }

@@ -167,7 +167,7 @@ TEST_F(InstallTree, TheGamesManPageNamesEveryKeyOfTheWindow) {
   const std::regex key("F[0-9]+|Backspace");
   for (std::sregex_iterator k(keys.begin(), keys.end(), key), end; k != end; ++k, ++count)
     EXPECT_NE(page.find(".TP\n.B " + k->str() + "\n"), std::string::npos) << k->str();
-  EXPECT_EQ(count, 5u) << keys;
+  EXPECT_EQ(count, 11u) << keys;
 }
 
 TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {
