@@ -164,9 +164,10 @@ void LiveReload::tell(Game& g, const std::string& message) const {
   g.run.platform->showNotice(message);
 }
 
-void mainLoopWatchingFiles(Game& g, const char* programName) {
+void mainLoopWatchingFiles(Game& g, const char* programName, const PassBoundary& boundary) {
   LiveReload reload(g, programName);
   for (;;) {
+    if (boundary) boundary(g);
     mainLoopPass(g);
     reload.betweenPasses(g);
   }

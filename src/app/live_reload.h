@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "core/game_state.h"
 #include "core/run_context.h"
 #include "files/checked_files.h"
 
@@ -52,6 +54,6 @@ class LiveReload {
 };
 
 // The main loop with LiveReload between its passes; never returns normally.
-[[noreturn]] void mainLoopWatchingFiles(Game& g, const char* programName);
+[[noreturn]] void mainLoopWatchingFiles(Game& g, const char* programName, const PassBoundary& boundary = {});
 
 }  // namespace qm

@@ -45,6 +45,12 @@ StartResult startUp(Game& g, const DeveloperSettings& settings) {
   return StartResult::Running;
 }
 
+void resumeStartUp(Game& g) {
+  initFrameLibrary();
+  g.run.platform->setDisplayMode();
+  reinstallKeyboardHandler(g);
+}
+
 void scriptPass(Game& g) {
   if (g.textBoxOpen != 0 || g.editorMode != 0) return;
   g.scriptPassToggle = wrap16(-int32_t{g.scriptPassToggle});
@@ -70,8 +76,11 @@ void mainLoopPass(Game& g) {
   waitForVerticalRetrace(g);
 }
 
-void mainLoop(Game& g) {
-  for (;;) mainLoopPass(g);
+void mainLoop(Game& g, const PassBoundary& boundary) {
+  for (;;) {
+    if (boundary) boundary(g);
+    mainLoopPass(g);
+  }
 }
 
 }  // namespace qm

@@ -44,11 +44,15 @@ int endExitCode(const ProgramEnd& end) {
 
 namespace {
 
-RunEnd play(Game& g, const DeveloperSettings& settings, const char* watchingAs, int& code) {
+RunEnd play(Game& g, const DeveloperSettings& settings, const char* watchingAs, const RunStart& start,
+           int& code) {
   try {
-    if (startUp(g, settings) == StartResult::Converted) return {"converted", ""};
-    if (watchingAs) mainLoopWatchingFiles(g, watchingAs);
-    mainLoop(g);
+    if (start.resumed)
+      resumeStartUp(g);
+    else if (startUp(g, settings) == StartResult::Converted)
+      return {"converted", ""};
+    if (watchingAs) mainLoopWatchingFiles(g, watchingAs, start.boundary);
+    mainLoop(g, start.boundary);
   } catch (const ProgramEnd& end) {
     code = endExitCode(end);
     return {endName(end), ""};
@@ -60,8 +64,9 @@ RunEnd play(Game& g, const DeveloperSettings& settings, const char* watchingAs, 
 
 }  // namespace
 
-RunEnd playToEnd(Game& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs) {
-  RunEnd end = play(g, settings, watchingAs, exitCode);
+RunEnd playToEnd(Game& g, const DeveloperSettings& settings, int& exitCode, const char* watchingAs,
+                 const RunStart& start) {
+  RunEnd end = play(g, settings, watchingAs, start, exitCode);
   // Every way out removes the keyboard hook before anything else.
   removeKeyboardHandler(g);
   return end;

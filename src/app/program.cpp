@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/play_to_end.h"
+#include "app/rewind.h"
+#include "app/run_saves.h"
 #include "app/run_trace.h"
 #include "app/state_panel_text.h"
 #include "files/png/png_writer.h"
@@ -58,7 +60,16 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
   catchStopSignals();
   boundStandardError();
-  const uint64_t seed = runSeed(options);
+  // A windowed game leaves its last state for --continue (the page keeps no
+  // files from one visit to the next yet).
+#ifdef __EMSCRIPTEN__
+  constexpr bool kLeavesContinueSlot = false;
+#else
+  constexpr bool kLeavesContinueSlot = true;
+#endif
+  RunSaves saves(options, settings, kLeavesContinueSlot && !options.headless && traits.playsInstalledDemo, programName);
+  if (std::optional<int> code = saves.prepare()) return *code;
+  const uint64_t seed = saves.resumes() ? saves.savedSeed() : runSeed(options);
   std::unique_ptr<Platform> platform;
   std::optional<RunEnd> noDisplay;
   try {
@@ -68,10 +79,12 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     noDisplay = RunEnd{"error", e.what()};
     platform = std::make_unique<HeadlessPlatform>(GameFiles(options.gameDir), seed);
   }
+  // The rewind belongs to the window's game, not the editor's map.
+  const bool rewinds = platform->rewinds() && traits.playsInstalledDemo;
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {
-      recorder = std::make_unique<KeyRecorder>(options.recordFile, seed);
+      recorder = std::make_unique<KeyRecorder>(options.recordFile, seed, std::chrono::steady_clock::now, rewinds);
     } catch (const std::exception& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;
@@ -99,17 +112,24 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
     });
   auto g = std::make_unique<Game>();  // large tables: keep them off the stack
   g->run.platform = platform.get();
+  // The saved run goes in before anything looks at the state.
+  const bool resumed = saves.resumes() && !noDisplay;
+  if (resumed) saves.resume(*g);
   if (trace) trace->attach(*g);
   platform->setStatePanelSource([&g] { return statePanelLines(*g); });
 
   int exitCode = noDisplay ? 1 : 0;
-  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr);
+  std::optional<Rewind> rewind;
+  if (rewinds) rewind.emplace(recorder.get());
+  const RunStart start{resumed, rewind ? rewind->boundary(saves.boundary()) : saves.boundary()};
+  RunEnd end = noDisplay ? *noDisplay : playToEnd(*g, settings, exitCode, options.watch ? programName : nullptr, start);
   platform->setDeliveryObserver(nullptr);
   platform->setFrameObserver(nullptr);
   platform->setStatePanelSource(nullptr);
   if (options.stats) std::cerr << statsLine(stats.figures()) << "\n";
 
-  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName);
+  const bool savesWritten = saves.finish();
+  const bool outputsWritten = writeOutputs(options, recorder.get(), trace.get(), *g, end, programName) && savesWritten;
 
   if (end.exit == "error") {
     std::string message = std::string(programName) + ": " + end.error;

@@ -25,6 +25,11 @@ class VirtualClock {
     ++frames_;
   }
   void advanceOneMs() { units_ += kUnitsPerMs; }
+  // Where a saved state left the clock.
+  void restore(int64_t units, uint64_t frames) {
+    units_ = units;
+    frames_ = frames;
+  }
 
   // The first unit count at which an event stamped `ms` has been reached.
   static int64_t unitsForMs(double ms) { return static_cast<int64_t>(std::ceil(ms * kUnitsPerMs - 1e-9)); }

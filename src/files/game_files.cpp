@@ -231,6 +231,7 @@ std::vector<uint8_t> GameFiles::readAll(std::string_view name, size_t limit) con
   if (done > limit)
     throw FatalError(ErrorKind::FileAccess, std::string(name), "more than the " + std::to_string(limit) + " bytes this file may hold");
   bytes.resize(done);
+  readLog_->note(name, bytes);
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "files/atomic_writer.h"
+#include "files/file_read_log.h"
 
 namespace qm {
 
@@ -46,6 +48,9 @@ class GameFiles {
   // Several files, all replaced or none: the first failure keeps every old file.
   void writeTogether(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) const;
 
+  // Every file readAll gave, shared by the copies of this object.
+  const FileReadLog& readLog() const { return *readLog_; }
+
   // Throws FatalError(FileAccess) unless the name is a plain relative name.
   static std::vector<std::string> splitName(std::string_view name);
 
@@ -60,6 +65,7 @@ class GameFiles {
 
   std::filesystem::path root_;
   std::filesystem::path canonicalRoot_;
+  std::shared_ptr<FileReadLog> readLog_ = std::make_shared<FileReadLog>();
 };
 
 }  // namespace qm

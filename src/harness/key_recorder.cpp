@@ -11,7 +11,7 @@
 
 namespace qm {
 
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now)
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now, bool takesBack)
     : path_(path), now_(std::move(now)) {
   if (const std::string problem = outputProblem(path_, SpecialTargets::WriteInto); !problem.empty())
     throw std::runtime_error(path_.string() + ": cannot write the recording (" + problem + ")");
@@ -21,6 +21,7 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock
       throw std::runtime_error(path_.string() + ": cannot write the recording (" +
                                (errno == ENXIO ? "nobody reads it" : std::strerror(errno)) + ")");
   }
+  keepAll_ = takesBack && streamFd_ < 0;
   text_ = std::string(kRecordingHeader) + "\n";
   text_ += "seed " + std::to_string(seed) + "\n";
   if (streamFd_ >= 0) publish();
@@ -36,7 +37,17 @@ void KeyRecorder::record(int64_t units, uint8_t byte) {
 }
 
 void KeyRecorder::flushIfDue() {
-  if (!text_.empty() && now_() - lastPublished_ >= kPublishEvery) publish();
+  if (published_ < text_.size() && now_() - lastPublished_ >= kPublishEvery) publish();
+}
+
+void KeyRecorder::takeBack(uint64_t mark) {
+  if (!keepAll_) throw std::logic_error("this recording does not keep what it published");
+  if (mark >= text_.size()) return;
+  text_.resize(static_cast<size_t>(mark));
+  if (published_ <= mark) return;
+  // The file holds lines past the mark: it starts anew, as the run did.
+  file_.reset();
+  startFile();
 }
 
 // A failure mid-run is kept for finish() to report: the run itself goes on.
@@ -45,13 +56,13 @@ void KeyRecorder::publish() {
   try {
     if (streamLoss_ != StreamLoss::None) return;
     if (streamFd_ >= 0) {
-      const StreamWrite result =
-          writeToStream(streamFd_, {reinterpret_cast<const uint8_t*>(text_.data()), text_.size()}, false);
+      const StreamWrite result = writeToStream(
+          streamFd_, {reinterpret_cast<const uint8_t*>(text_.data()) + published_, text_.size() - published_}, false);
       // A reader that left or stalls ends the run; the recording stops there.
       streamLoss_ = result.loss;
       noteLostStream(result.loss);
       if (!result.ok()) throw WriteError(streamWriteText(result));
-      text_.clear();
+      published_ = text_.size();
     } else {
       appendToFile();
     }
@@ -59,27 +70,40 @@ void KeyRecorder::publish() {
   } catch (const WriteError& e) {
     failure_ = e.what();
   }
+  forgetPublished();
+}
+
+void KeyRecorder::forgetPublished() {
+  if (keepAll_) return;
+  text_.erase(0, published_);
+  published_ = 0;
 }
 
 void KeyRecorder::startFile() {
   lastPublished_ = now_();
   try {
     file_ = std::make_unique<AppendedFile>(path_, std::span(reinterpret_cast<const uint8_t*>(text_.data()), text_.size()));
-    text_.clear();
+    published_ = text_.size();
+    failure_.clear();
   } catch (const WriteError& e) {
     failure_ = e.what();
   }
+  forgetPublished();
 }
 
-// Only what is not yet in the file is kept; what reached it before a
-// failure is not sent again.
+// What reached the file before a failure is not sent again.
 void KeyRecorder::appendToFile() {
+  if (!file_) {
+    startFile();  // the file could not be started anew after a take-back
+    if (!failure_.empty()) throw WriteError(failure_);
+    return;
+  }
   const uint64_t before = file_->size();
   try {
-    file_->append({reinterpret_cast<const uint8_t*>(text_.data()), text_.size()});
-    text_.clear();
+    file_->append({reinterpret_cast<const uint8_t*>(text_.data()) + published_, text_.size() - published_});
+    published_ = text_.size();
   } catch (const WriteError&) {
-    text_.erase(0, static_cast<size_t>(file_->size() - before));
+    published_ += static_cast<size_t>(file_->size() - before);
     throw;
   }
 }

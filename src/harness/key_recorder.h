@@ -9,6 +9,10 @@
 // which the keys-file reader leaves out. A FIFO or device (/dev/stdout) gets
 // each new line instead; a reader that leaves or stalls there ends the run
 // (stream_output.h).
+//
+// A rewound run takes back what it recorded after the point it went back
+// to: the file is written anew through the atomic writer without those
+// lines. A stream cannot take anything back.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +32,10 @@ class KeyRecorder {
 
   // Publishes the header at once; throws std::runtime_error when the file
   // cannot be written.
-  KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now);
+  // `takesBack`: the whole recording stays in memory, so that takeBack can
+  // write the file anew (a stream cannot take anything back).
+  KeyRecorder(const std::filesystem::path& path, uint64_t seed, Clock now = std::chrono::steady_clock::now,
+              bool takesBack = false);
   ~KeyRecorder();
   KeyRecorder(const KeyRecorder&) = delete;
   KeyRecorder& operator=(const KeyRecorder&) = delete;
@@ -40,15 +47,24 @@ class KeyRecorder {
   // when its reader left or stalled).
   void finish(const std::string& howItEnded);
 
+  bool canTakeBack() const { return keepAll_; }
+  // Where the recording stands now, for takeBack.
+  uint64_t mark() const { return text_.size(); }
+  // Drops every event recorded after `mark`.
+  void takeBack(uint64_t mark);
+
  private:
   void publish();
   void startFile();
   void appendToFile();
   void closeStream();
+  void forgetPublished();
 
   std::filesystem::path path_;
   Clock now_;
-  std::string text_;  // what is not yet published
+  std::string text_;      // the whole recording
+  size_t published_ = 0;  // how much of text_ is in the file or stream
+  bool keepAll_ = false;  // text_ keeps what is published too
   std::chrono::steady_clock::time_point lastPublished_;
   int streamFd_ = -1;  // open for a FIFO or device only
   StreamLoss streamLoss_ = StreamLoss::None;

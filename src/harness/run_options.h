@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "harness/keys_file.h"
 
@@ -16,6 +17,12 @@ constexpr double kStallMs = 60000;
 constexpr uint64_t kTraceLimit = uint64_t{64} << 20;
 // The smallest --trace-limit: room for the line saying the trace stopped.
 constexpr uint64_t kLeastTraceLimit = 1024;
+
+// --save-state-at PASS FILE: written at the end of the main loop's pass PASS.
+struct SaveAtPass {
+  uint64_t pass = 0;
+  std::string file;
+};
 
 struct RunOptions {
   std::string gameDir = ".";
@@ -37,6 +44,10 @@ struct RunOptions {
   uint64_t traceLimit = kTraceLimit;
   bool statePanel = false;  // the window starts with its panel shown
   bool watch = false;         // files start-up loads are loaded again when they change
+  std::string loadStateFile;            // the run starts from this saved state
+  std::string saveStateFile;            // the state at the run's last pass boundary, written when it ends
+  std::vector<SaveAtPass> saveStateAt;  // in the order given
+  bool continueRun = false;             // start from the game's automatic slot
   KeysScript keys;  // read from keysFile by parseRunOptions
 };
 

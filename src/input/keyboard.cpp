@@ -16,6 +16,10 @@ void installKeyboardHandler(Game& g) {
   g.keyboardHandlerInstalled = -1;
 }
 
+void reinstallKeyboardHandler(Game& g) {
+  if (g.keyboardHandlerInstalled == -1) g.run.platform->setKeyboardHook([&g] { keyboardInterrupt(g); });
+}
+
 void removeKeyboardHandler(Game& g) {
   if (g.keyboardHandlerInstalled == -1 && g.run.platform) g.run.platform->setKeyboardHook(nullptr);
 }

@@ -7,6 +7,9 @@ namespace qm {
 void buildKeyboardHandler(GameState& g);
 // Does nothing once installed (keyboardHandlerInstalled is then -1).
 void installKeyboardHandler(Game& g);
+// A run resumed from a saved state taken while the hook was installed: the
+// hook goes onto this run's platform (the flag already says installed).
+void reinstallKeyboardHandler(Game& g);
 // Does nothing unless installed; the flag keeps its value.
 void removeKeyboardHandler(Game& g);
 // Runs for every byte the keyboard delivers while the hook is installed.

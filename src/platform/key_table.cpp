@@ -28,7 +28,6 @@ constexpr KeyCode kKeys[] = {
     {39, "Digit0", 11},
     {45, "Minus", 12},
     {46, "Equal", 13},
-    {42, "Backspace", 14},
     {43, "Tab", 15},
     {20, "KeyQ", 16},
     {26, "KeyW", 17},
@@ -77,14 +76,8 @@ constexpr KeyCode kKeys[] = {
     {230, "AltRight", 56},
     {44, "Space", 57},
     {57, "CapsLock", 58},
-    {58, "F1", 59},
-    {59, "F2", 60},
-    {60, "F3", 61},
-    {61, "F4", 62},
     {62, "F5", 63},
-    {63, "F6", 64},
     {64, "F7", 65},
-    {65, "F8", 66},
     {83, "NumLock", 69},
     {71, "ScrollLock", 70},
     {95, "Numpad7", 71},
@@ -119,10 +112,18 @@ struct WindowKeyCode {
   WindowKey key;
 };
 constexpr WindowKeyCode kWindowKeys[] = {
+    {58, "F1", WindowKey::Slot1},  // load; with Shift, save
+    {59, "F2", WindowKey::Slot2},
+    {60, "F3", WindowKey::Slot3},
+    {61, "F4", WindowKey::Slot4},
+    {63, "F6", WindowKey::QuickSave},  // F5 is the editor's: it saves the map
+    {65, "F8", WindowKey::QuickLoad},
     {66, "F9", WindowKey::StatePanel},
     {67, "F10", WindowKey::FastForward},
     {68, "F11", WindowKey::FullScreen},
     {69, "F12", WindowKey::Screenshot},
+    // Neither the game nor the editor gives Backspace a meaning.
+    {42, "Backspace", WindowKey::Rewind},
 };
 
 constexpr int kUsages = 256;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/screen_types.h"
@@ -28,6 +29,30 @@ struct MemoryFigures {
 
 // Whether a palette entry's three components all lie in 0..63, as the colour registers take them.
 constexpr bool showableColour(int32_t v) { return v >= 0 && (v & 0xC0C0C0) == 0 && v <= 0x3F3F3F; }
+
+// Everything of the platform that a later pass reads, as a saved state
+// holds it: the time base, the generator, the screen and its colours, the
+// keyboard port and the real keys on their way to it.
+struct PlatformSnapshot {
+  int64_t clockUnits = 0;
+  uint64_t frames = 0;
+  uint64_t seed = 0;
+  std::array<uint64_t, 312> randomWords{};  // the generator's block of words,
+  uint64_t randomIndex = 312;               // and how many of them it has used
+  Screen video{};
+  std::array<Rgb6, 256> registers{};
+  uint8_t port = 0;
+  int64_t lastProgressUnits = 0;
+  bool portReadSinceSync = false;
+  RealKeyQueue::State realKeys;
+};
+
+// A saved state the player asked for with the window's keys: made or loaded
+// at the next pass boundary. Slot 0 is the quick slot, 1..4 the numbered ones.
+struct SaveRequest {
+  enum Kind { Save, Load } kind = Save;
+  int slot = 0;
+};
 
 struct RunLimits {
   std::optional<uint64_t> frames;  // end after this many retrace waits
@@ -100,6 +125,31 @@ class Platform {
 
   static uint64_t seedFromTimeOfDay();
 
+  // Saved states (platform_snapshot.cpp). Restoring passes over the queued
+  // keys up to the restored time, as the run saved had delivered them.
+  PlatformSnapshot snapshot() const;
+  void restore(const PlatformSnapshot& saved);
+  // Why this build cannot restore `saved` (empty when it can): a standard
+  // library whose generator takes its words only at the end of a block.
+  static std::string unrestorable(const PlatformSnapshot& saved);
+  // A state loaded to play on from (not to replay): the keys waiting from the
+  // saved run's keyboard are dropped and every key the game or the queue takes
+  // for held is let go, so that none stays down without a finger on it, and
+  // the Esc that ended the run saved does not end this one.
+  void letGoOfKeys(const std::array<int16_t, 128>& heldInGame) { realKeys_.letGo(heldInGame); }
+  // The request the window's keys made since the last call, if any.
+  std::optional<SaveRequest> takeSaveRequest() { return std::exchange(saveRequest_, std::nullopt); }
+
+  // The rewind (platform_rewind.cpp): whether the player holds its key, and
+  // one frame of it shown and paced, with the events that came meanwhile;
+  // no game time passes. A state put back keeps the real keys as they are
+  // held now: carryRealKeys queues what brings the restored keys there.
+  virtual bool rewinds() const { return false; }  // whether it has a rewind key at all
+  virtual bool rewindHeld() const { return false; }
+  void showRewoundFrame();
+  RealKeyQueue::State realKeyState() const { return realKeys_.state(); }
+  void carryRealKeys(const RealKeyQueue::State& held) { realKeys_.carry(held); }
+
  protected:
   // Windowed hooks; the headless platform needs none of them.
   virtual void presentFrame() {}
@@ -111,6 +161,7 @@ class Platform {
   // window has the focus again (virtual time stands still meanwhile).
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
+  void requestSave(SaveRequest request) { saveRequest_ = request; }
   // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.
@@ -174,6 +225,7 @@ class Platform {
   bool portReadSinceSync_ = false;
   std::string title_;
   bool paused_ = false;
+  std::optional<SaveRequest> saveRequest_;
 };
 
 // What a window's or a page's title adds to the game's own: the run's state.

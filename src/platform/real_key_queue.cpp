@@ -28,6 +28,17 @@ void RealKeyQueue::release(uint8_t make) {
   queue_.push_back(static_cast<uint8_t>(make | kBreak));
 }
 
+void RealKeyQueue::letGo(const std::array<int16_t, 128>& heldInGame) {
+  // What waits here came from the keyboard of the run that was saved; the
+  // releases go at once.
+  queue_.clear();
+  changedSinceRead_.fill(false);
+  for (uint8_t make = 1; make < 128; ++make) {
+    if (heldInGame[make] == 1) down_[make] = true;
+    release(make);
+  }
+}
+
 void RealKeyQueue::focusLost() {
   // An Alt press still queued is where the window system took the keys
   // away (Alt+Tab): it never reaches the game, nor does its release.
@@ -38,6 +49,13 @@ void RealKeyQueue::focusLost() {
   }
   for (uint8_t code = 1; code < 128; ++code)
     if (down_[code]) release(code);
+}
+
+void RealKeyQueue::carry(const State& held) {
+  for (uint8_t code = 1; code < 128; ++code) {
+    if (held.down[code] && !down_[code]) press(code);
+    else if (!held.down[code] && down_[code]) release(code);
+  }
 }
 
 void RealKeyQueue::take(bool readSinceLast, std::vector<uint8_t>& out) {

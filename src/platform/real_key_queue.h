@@ -27,6 +27,25 @@ class RealKeyQueue {
   bool empty() const { return queue_.empty(); }
   size_t size() const { return queue_.size(); }
 
+  // A state was loaded to play on from: what waits is dropped, and every key
+  // held here or in `heldInGame` (the game's key table) is released.
+  void letGo(const std::array<int16_t, 128>& heldInGame);
+
+  // Everything the queue holds, as a saved state keeps it.
+  struct State {
+    std::vector<uint8_t> queue;
+    std::array<bool, 128> down{};
+    std::array<bool, 128> changedSinceRead{};
+  };
+  State state() const { return {{queue_.begin(), queue_.end()}, down_, changedSinceRead_}; }
+  void restore(const State& state) {
+    queue_.assign(state.queue.begin(), state.queue.end());
+    down_ = state.down;
+    changedSinceRead_ = state.changedSinceRead;
+  }
+  // Presses and releases what differs from the keys `held` has down.
+  void carry(const State& held);
+
  private:
   std::deque<uint8_t> queue_;
   std::array<bool, 128> down_{};        // pressed and not yet released, as queued

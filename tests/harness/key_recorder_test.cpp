@@ -106,6 +106,32 @@ TEST(KeyRecorder, AppendsToTheFileItStartedAndGoesOnAfterACut) {
   EXPECT_EQ(inodeOf(dir.real("r.keys")), started) << "the file was replaced, not appended to";
 }
 
+// A rewind takes back what the passes it undid delivered: published or
+// not, those lines leave the file, which goes on from there.
+TEST(KeyRecorder, TakesBackWhatARewindUndidAndGoesOn) {
+  test::TempGameDir dir;
+  FakeClock time;
+  KeyRecorder recorder(dir.real("r.keys"), 7, time.clock(), true);
+  ASSERT_TRUE(recorder.canTakeBack());
+  const std::string header = textOf(dir, "r.keys");
+  recorder.record(700, 30);
+  const uint64_t afterPress = recorder.mark();
+  recorder.record(1400, 30 | 0x80);
+  time.now += 1s;
+  recorder.flushIfDue();
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n200 up a\n");
+  recorder.takeBack(afterPress);
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n");
+  recorder.record(2100, 31);
+  const uint64_t afterS = recorder.mark();
+  recorder.record(2800, 31 | 0x80);
+  recorder.takeBack(afterS);  // not yet published
+  recorder.finish("run ended");
+  EXPECT_EQ(textOf(dir, "r.keys"), header + "100 down a\n300 down s\n# run ended\n");
+  // A stream cannot take back what it sent.
+  EXPECT_FALSE(KeyRecorder("/dev/null", 7, std::chrono::steady_clock::now, true).canTakeBack());
+}
+
 size_t openDescriptors() {
   return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }

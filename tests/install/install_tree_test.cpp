@@ -160,14 +160,14 @@ TEST_F(InstallTree, EveryManPageListsEveryOptionOfItsProgramAndFormatsCleanly) {
 TEST_F(InstallTree, TheGamesManPageNamesEveryKeyOfTheWindow) {
   const std::string readme = readText(fs::path(QM_SOURCE_DIR) / "README.md");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(((F[0-9]+, )*F[0-9]+ and F[0-9]+) belong to the window)")));
+  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(((\w+, )*\w+ and \w+) belong to the window)")));
   const std::string page = runTool("/bin/sh", {"-c", "zcat '" + (usr() / manPage("quillmarsh")).string() + "'"}).out;
   const std::string keys = m[1].str();
   size_t count = 0;
-  const std::regex key("F[0-9]+");
+  const std::regex key("F[0-9]+|Backspace");
   for (std::sregex_iterator k(keys.begin(), keys.end(), key), end; k != end; ++k, ++count)
     EXPECT_NE(page.find(".TP\n.B " + k->str() + "\n"), std::string::npos) << k->str();
-  EXPECT_EQ(count, 4u) << keys;
+  EXPECT_EQ(count, 11u) << keys;
 }
 
 TEST_F(InstallTree, TheDesktopEntryAndTheMetadataPassTheirValidators) {

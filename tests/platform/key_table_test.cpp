@@ -58,7 +58,10 @@ TEST(KeyTable, TheWindowKeysAreOneTableForTheWindowAndThePage) {
   constexpr WindowCase kWindowCases[] = {
       {SDL_SCANCODE_F9, "F9", WindowKey::StatePanel},   {SDL_SCANCODE_F10, "F10", WindowKey::FastForward},
       {SDL_SCANCODE_F11, "F11", WindowKey::FullScreen}, {SDL_SCANCODE_F12, "F12", WindowKey::Screenshot},
-      {SDL_SCANCODE_F8, "F8", WindowKey::None},         {SDL_SCANCODE_ESCAPE, "Escape", WindowKey::None},
+      {SDL_SCANCODE_F1, "F1", WindowKey::Slot1},        {SDL_SCANCODE_F4, "F4", WindowKey::Slot4},
+      {SDL_SCANCODE_F6, "F6", WindowKey::QuickSave},    {SDL_SCANCODE_F8, "F8", WindowKey::QuickLoad},
+      {SDL_SCANCODE_F5, "F5", WindowKey::None},         {SDL_SCANCODE_F7, "F7", WindowKey::None},
+      {SDL_SCANCODE_BACKSPACE, "Backspace", WindowKey::Rewind}, {SDL_SCANCODE_ESCAPE, "Escape", WindowKey::None},
   };
   for (const WindowCase& k : kWindowCases) {
     EXPECT_EQ(windowKey(k.sdl), k.key) << k.name;
@@ -70,7 +73,8 @@ TEST(KeyTable, TheWindowKeysAreOneTableForTheWindowAndThePage) {
     EXPECT_EQ(windowKeyForName(name), key) << name;
     EXPECT_EQ(setOneMakeCodeForKeyName(name), 0) << name;
   });
-  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(listed, 11);
+  EXPECT_EQ(setOneMakeCode(SDL_SCANCODE_F5), 63) << "F5 stays the editor's";
 }
 
 }  // namespace

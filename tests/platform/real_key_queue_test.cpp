@@ -89,5 +89,20 @@ TEST(RealKeyQueue, LosingTheFocusReleasesHeldKeysAndDropsAnAltNoReadSaw) {
   EXPECT_TRUE(q.empty()) << "an Alt tap the game has not read yet goes too";
 }
 
+// A state put back by the rewind had other keys down than the player holds
+// now: the queue releases and presses what differs, and nothing else.
+TEST(RealKeyQueue, CarryingHeldKeysOverARestoredStateQueuesWhatDiffers) {
+  RealKeyQueue now;
+  now.press(72);  // Up held while rewinding
+  now.press(29);
+  RealKeyQueue restored;
+  restored.press(77);  // Right was down then
+  restored.press(29);
+  EXPECT_EQ(take(restored, true), (Bytes{77, 29}));
+  restored.carry(now.state());
+  EXPECT_EQ(take(restored, true), (Bytes{72, 0xCD}));
+  EXPECT_TRUE(restored.empty());
+}
+
 }  // namespace
 }  // namespace qm

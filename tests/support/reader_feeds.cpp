@@ -22,6 +22,7 @@
 #include "gfx/font.h"
 #include "gfx/palette.h"
 #include "harness/keys_file.h"
+#include "harness/save_state.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/scaled_view.h"
@@ -322,6 +323,43 @@ void feedKeysFile(const fs::path& game, std::span<const uint8_t> bytes) {
   }
 }
 
+// A saved state as given, and sealed again (its length and checksum made to
+// fit) so that the reader's checks of every value are reached. One that
+// reads is played on for a few passes, and saved and read again.
+void feedSavedState(const fs::path& game, std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> sealed(bytes.begin(), bytes.end());
+  sealState(sealed);
+  for (std::span<const uint8_t> input : {bytes, std::span<const uint8_t>(sealed)}) {
+    SavedRun run;
+    try {
+      run = readSaveState(input);
+    } catch (const SaveStateError&) {
+      continue;
+    }
+    HeadlessPlatform platform(GameFiles(game), 1);
+    (void)compareWithGame(run, platform.files());
+    auto g = std::make_unique<Game>();
+    g->run.platform = &platform;
+    restoreSavedRun(*g, std::move(run));
+    RunLimits limits;
+    limits.frames = platform.clock().frames() + 8;
+    limits.untilMs = platform.clock().ms() + 500;
+    platform.setLimits(limits);
+    bool played = false;
+    handled([&] {
+      resumeStartUp(*g);
+      for (int pass = 0; pass < 4; ++pass) mainLoopPass(*g);
+      played = true;
+    });
+    if (!played) continue;
+    try {
+      (void)readSaveState(saveState(*g));
+    } catch (const SaveStateError& e) {
+      fault(std::string("a state played on from a saved one does not read back: ") + e.what());
+    }
+  }
+}
+
 // The developer conversion from a fuzzed tiles\tiles.bmp; what it writes
 // must load as the game loads it.
 void feedConverter(const fs::path& game, std::span<const uint8_t> bytes) {
@@ -457,6 +495,7 @@ const std::vector<ReaderFeed>& readerFeeds() {
       {"font_list", prepareMinimalGame, feedFontList},
       {"clock_file", prepareMinimalGame, feedClockFile},
       {"keys_file", noPreparation, feedKeysFile},
+      {"saved_state", prepareMinimalGame, feedSavedState},
       {"converter", prepareMinimalGame, feedConverter},
       {"scaled_view", noPreparation, feedScaledView},
       {"output_paths", prepareOutputs, feedOutputPaths},

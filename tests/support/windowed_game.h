@@ -21,7 +21,12 @@ class WindowedGame : public ::testing::Test {
   // Skips without Xvfb or xdotool; the game folder is left to the test.
   void SetUp() override;
 
-  std::map<std::string, std::string> env() const { return display->env(); }
+  // The display's, and a data folder of the test's own for the automatic save a windowed game leaves.
+  std::map<std::string, std::string> env() const {
+    std::map<std::string, std::string> e = display->env();
+    e["XDG_DATA_HOME"] = dataHome.path().string();
+    return e;
+  }
   // The game (or `program`) in a window of scale 1, with `args` after the
   // fixed ones (a --screenshot-dir among them replaces the fixture's).
   std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& args,
@@ -41,6 +46,7 @@ class WindowedGame : public ::testing::Test {
   TempGameDir game;
   TempGameDir work;
   TempGameDir shots;  // --screenshot-dir
+  TempGameDir dataHome;  // XDG_DATA_HOME
   std::unique_ptr<VirtualDisplay> display;
 };
 

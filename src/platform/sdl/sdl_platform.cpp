@@ -59,6 +59,7 @@ struct SdlPlatform::Window {
   // A window that never had the focus (no window manager) is not paused.
   bool focused = false;
   bool hadFocus = false;
+  bool rewindHeld = false;
   std::string notice;  // shown in the title until noticeUntil
   Clock::time_point noticeUntil{};
   SdlGamepads gamepads;
@@ -224,6 +225,9 @@ void SdlPlatform::updateTitle() {
   // The game's own title line, if it set one, then the platform's state.
   std::string title = this->title().empty() ? options_.title : this->title();
   title += titleState(window_->pacer.fastForward(), paused());
+  // Held while a clip, a picture or the status screen is shown, the rewind
+  // waits for the main loop: the title says so all the while.
+  if (window_->rewindHeld) title += " (rewinding)";
   if (!window_->notice.empty()) title += " - " + window_->notice;
   SDL_SetWindowTitle(window_->window, title.c_str());
 }
@@ -238,6 +242,20 @@ void SdlPlatform::takeScreenshot() {
     std::cerr << "screenshot failed: " << e.what() << "\n";
     showNotice("screenshot failed");
   }
+}
+
+void SdlPlatform::askForSave(WindowKey key, bool shift) {
+  SaveRequest request;
+  if (key == WindowKey::QuickSave || key == WindowKey::QuickLoad) {
+    request.kind = key == WindowKey::QuickSave ? SaveRequest::Save : SaveRequest::Load;
+  } else {
+    request.kind = shift ? SaveRequest::Save : SaveRequest::Load;
+    request.slot = static_cast<int>(key) - static_cast<int>(WindowKey::Slot1) + 1;
+  }
+  requestSave(request);
+  // Told now: inside a clip, a picture or the status screen it waits for the pass to end.
+  const std::string slot = request.slot == 0 ? "the quick slot" : "slot " + std::to_string(request.slot);
+  showNotice((request.kind == SaveRequest::Save ? "saving into " : "loading ") + slot + " at the end of the pass");
 }
 
 void SdlPlatform::showNotice(const std::string& notice) {
@@ -269,6 +287,7 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
       // Nothing may stay pressed while the game waits for the focus.
       window_->focused = false;
       realKeys().focusLost();
+      setRewindHeld(false);
     }
     return;
   }
@@ -280,6 +299,7 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
   // SDL's scancodes are the keys' USB HID usages.
   static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RALT == 230 && SDL_SCANCODE_F12 == 69);
   if (const WindowKey key = windowKey(sc); key != WindowKey::None) {
+    if (key == WindowKey::Rewind) return setRewindHeld(e.type == SDL_KEYDOWN);
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     if (key == WindowKey::StatePanel) {
       window_->panel.toggle();
@@ -289,8 +309,10 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
     } else if (key == WindowKey::FullScreen) {
       bool full = SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
+    } else if (key == WindowKey::Screenshot) {
       takeScreenshot();
+    } else {
+      askForSave(key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
     }
     return;
   }
@@ -305,6 +327,14 @@ void SdlPlatform::handleKey(const SDL_Event& e) {
   // A press SDL calls a repeat may follow a release it dropped.
   if (e.key.repeat && window_->x11 && window_->x11->takeDroppedRelease() && make != 0) realKeys().release(make);
   if (make != 0) realKeys().press(make);
+}
+
+bool SdlPlatform::rewindHeld() const { return window_ && window_->rewindHeld; }
+
+void SdlPlatform::setRewindHeld(bool held) {
+  if (window_->rewindHeld == held) return;
+  window_->rewindHeld = held;
+  updateTitle();
 }
 
 void SdlPlatform::pumpEvents() {

@@ -2,13 +2,15 @@
 // The real window: VideoMemory shown through the colour registers, 4:3,
 // paced at 70 Hz, with keys and game controllers from SDL as set-1 bytes.
 // F9 (the state panel), F10 (fast-forward), F11 (fullscreen) and F12
-// (screenshot) never reach the game; while the window has lost the focus,
+// (screenshot) never reach the game, nor does Backspace, held for the
+// rewind; while the window has lost the focus,
 // the game waits at its next sync point.
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/key_table.h"
 #include "platform/platform.h"
 #include "platform/window_options.h"
 
@@ -27,6 +29,8 @@ class SdlPlatform : public Platform {
   void showNotice(const std::string& notice) override;
   void showFatalError(const std::string& message) override;
   void restore() override;
+  bool rewinds() const override { return true; }
+  bool rewindHeld() const override;
 
   // False when no display can be opened (checked before a run starts): none
   // found, or one that does not answer within `answerTime`.
@@ -44,7 +48,10 @@ class SdlPlatform : public Platform {
   struct Window;
   void handleEvent(const SDL_Event& e);
   void handleKey(const SDL_Event& e);
+  void setRewindHeld(bool held);
   void updateTitle();
+  // F1-F4 (with Shift to save), F6 and F8: asked for now, done between passes.
+  void askForSave(WindowKey key, bool shift);
   void takeScreenshot();
   void keepWindowSizeInBounds();
   std::unique_ptr<Window> window_;

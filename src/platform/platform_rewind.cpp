@@ -1,0 +1,11 @@
+#include "platform/platform.h"
+
+namespace qm {
+
+void Platform::showRewoundFrame() {
+  presentAndPacePass();
+  pumpEvents();
+  endOnStopSignal();
+}
+
+}  // namespace qm
