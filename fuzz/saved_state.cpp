@@ -17,8 +17,8 @@ std::vector<std::vector<uint8_t>> seeds() {
   std::vector<std::vector<uint8_t>> out;
   for (int passes : {0, 30}) {
     qm::HeadlessPlatform platform(qm::GameFiles(game.path()), 3);
-    auto g = std::make_unique<qm::GameState>();
-    g->platform = &platform;
+    auto g = std::make_unique<qm::Game>();
+    g->run.platform = &platform;
     qm::startUp(*g, {});
     try {
       for (int pass = 0; pass < passes; ++pass) qm::mainLoopPass(*g);
