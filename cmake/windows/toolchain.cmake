@@ -30,6 +30,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # nothing beside it but the system's DLLs.
 set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# mingw's time.h offers localtime_r when asked for POSIX's thread-safe calls.
+set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS")
 
 # Test programs run under wine, headless, in a prefix of the build's own.
 find_program(QM_WINE wine)
