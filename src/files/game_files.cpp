@@ -105,7 +105,7 @@ fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part,
   const fs::file_type type = fs::symlink_status(exact, ec).type();
   if (type != fs::file_type::not_found && !ec) {
     if (isLink) *isLink = mayLeadElsewhere(type);
-    return exact;
+    return sys::asNamedInFolder(exact);
   }
   const std::string wanted = lowerCased(part);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

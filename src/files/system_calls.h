@@ -77,6 +77,10 @@ bool runnable(const std::filesystem::path& path);
 // What separates the folders in PATH.
 char pathListSeparator();
 
+// An existing entry under the name its folder holds (another letter case
+// where the system matches names ignoring it).
+std::filesystem::path asNamedInFolder(const std::filesystem::path& entry);
+
 // Why a game folder may not hold a file of that name on this system (a
 // device name, a name the system would change), or nothing.
 const char* refusedName(std::string_view part);

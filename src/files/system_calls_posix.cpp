@@ -98,6 +98,8 @@ bool runnable(const std::filesystem::path& path) { return ::access(path.c_str(),
 
 char pathListSeparator() { return ':'; }
 
+std::filesystem::path asNamedInFolder(const std::filesystem::path& entry) { return entry; }
+
 const char* refusedName(std::string_view) { return nullptr; }
 
 WriteCalls realWriteCalls() {

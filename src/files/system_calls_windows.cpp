@@ -53,6 +53,14 @@ int errnoOf(DWORD error) {
 
 int lastErrno() { return errnoOf(::GetLastError()); }
 
+// Standard input, output and error in binary mode from the start, in every
+// program: a dump, a --version line or a file written into a pipe carries its
+// bytes as they are, never a CR added before each LF.
+const bool binaryStandardStreams = [] {
+  for (int fd : {0, 1, 2}) ::_setmode(fd, _O_BINARY);
+  return true;
+}();
+
 // The attributes of the entry itself, a reparse point (link, junction)
 // never followed; INVALID_FILE_ATTRIBUTES on failure.
 DWORD attributesOf(const fs::path& path) { return ::GetFileAttributesW(path.c_str()); }
@@ -108,6 +116,28 @@ int moveOver(const char* from, const char* to) {
     }
     std::this_thread::sleep_for(kHeldOpenRetry);
   }
+}
+
+// open() through CreateFileW, every sharing allowed: a temporary file is
+// renamed over its target while open (a recording grows on through it), and
+// the game never holds up the author's own programs.
+int openShared(const fs::path& path, int flags) {
+  const int access = flags & (O_RDONLY | O_WRONLY | O_RDWR);
+  const DWORD wanted = access == O_WRONLY ? GENERIC_WRITE : access == O_RDWR ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  DWORD creation = OPEN_EXISTING;
+  if ((flags & O_CREAT) && (flags & O_EXCL)) creation = CREATE_NEW;
+  else if ((flags & O_CREAT) && (flags & O_TRUNC)) creation = CREATE_ALWAYS;
+  else if (flags & O_CREAT) creation = OPEN_ALWAYS;
+  else if (flags & O_TRUNC) creation = TRUNCATE_EXISTING;
+  const HANDLE handle = ::CreateFileW(path.c_str(), wanted, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, creation, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = lastErrno();
+    return -1;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), access | (flags & O_APPEND) | O_BINARY);
+  if (fd < 0) ::CloseHandle(handle);
+  return fd;
 }
 
 }  // namespace
@@ -278,6 +308,14 @@ bool runnable(const fs::path& path) {
 
 char pathListSeparator() { return ';'; }
 
+fs::path asNamedInFolder(const fs::path& entry) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileExW(entry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return entry;
+  ::FindClose(search);
+  return entry.parent_path() / found.cFileName;
+}
+
 const char* refusedName(std::string_view part) {
   if (isDeviceName(part)) return "device name refused";
   if (part.back() == '.' || part.back() == ' ') return "name ending in a dot or a space refused";
@@ -285,9 +323,7 @@ const char* refusedName(std::string_view part) {
 }
 
 WriteCalls realWriteCalls() {
-  return {[](const char* path, int flags, mode_t mode) {
-            return ::_wopen(wideText(path).c_str(), flags | O_BINARY, static_cast<int>(mode & (_S_IREAD | _S_IWRITE)));
-          },
+  return {[](const char* path, int flags, mode_t) { return openShared(wideText(path), flags); },
           [](int fd, const void* data, size_t size) -> ssize_t {
             return ::_write(fd, data, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
           },
