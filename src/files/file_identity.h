@@ -1,6 +1,6 @@
 #pragma once
 // What tells one state of a file from another without reading it: device,
-// inode (on Windows the file index), size, and the modification and change
+// inode (on Windows the creation time), size, and the modification and change
 // times in nanoseconds, taken with one system call (file_identity_posix.cpp,
 // file_identity_windows.cpp).
 #include <cstdint>

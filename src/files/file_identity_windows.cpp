@@ -1,46 +1,32 @@
 #include "files/file_identity.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 namespace qm {
 
 namespace {
 
-// The file index through ntdll: GetFileInformationByHandle would ask for the
-// volume's serial number too, which costs a thousand times more under wine.
-using QueryInformationFile = LONG(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
-constexpr ULONG kFileInternalInformation = 6;
-
-QueryInformationFile queryInformationFile() {
-  static const auto query = reinterpret_cast<QueryInformationFile>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
-  return query;
-}
-
 // 100 ns steps since 1601 into nanoseconds since 1970.
-int64_t nanoseconds(LARGE_INTEGER time) { return (time.QuadPart - 116444736000000000LL) * 100; }
+int64_t nanoseconds(const FILETIME& time) {
+  const int64_t steps = static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return (steps - 116444736000000000LL) * 100;
+}
 
 }  // namespace
 
+// One call that opens no handle (under wine it never reaches the server,
+// where opening a file and asking for its index costs a thousand times
+// more): a file renamed over the old one has a creation time of its own,
+// which stands where Linux has the inode.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
-  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  FILE_BASIC_INFO basic{};
-  FILE_STANDARD_INFO standard{};
-  IO_STATUS_BLOCK status{};
-  LARGE_INTEGER index{};
-  const QueryInformationFile query = queryInformationFile();
-  const bool known = ::GetFileType(handle) == FILE_TYPE_DISK &&
-                     ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
-                     ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) && query &&
-                     query(handle, &status, &index, sizeof index, kFileInternalInformation) >= 0;
-  ::CloseHandle(handle);
-  if (!known || (basic.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) return std::nullopt;
-  return FileIdentity{0, static_cast<uint64_t>(index.QuadPart), standard.EndOfFile.QuadPart,
-                      nanoseconds(basic.LastWriteTime), nanoseconds(basic.ChangeTime)};
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+    return std::nullopt;
+  const int64_t created = nanoseconds(data.ftCreationTime);
+  return FileIdentity{0, static_cast<uint64_t>(created),
+                      static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
+                      nanoseconds(data.ftLastWriteTime), created};
 }
 
 }  // namespace qm

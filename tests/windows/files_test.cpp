@@ -1,6 +1,6 @@
 // What the files layer does on Windows where the Linux build's tests use
 // what only Linux has: device names, files another program holds open,
-// wide-character names, binary mode, the file index.
+// wide-character names, binary mode, file identities.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST(WindowsFiles, BytesGoOutAndComeBackAsTheyAreAndARecordingGrowsAfterItsRenam
   EXPECT_EQ(fileText(file), "a\nb\r\nc\n");
 }
 
-TEST(WindowsFiles, TheFileIndexTellsAReplacedFileFromTheOldOne) {
+TEST(WindowsFiles, TheIdentityTellsAReplacedFileFromTheOldOne) {
   test::TempGameDir dir;
   const fs::path file = dir.path() / "a.txt";
   dir.write("a.txt", "one");
