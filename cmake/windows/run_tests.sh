@@ -3,7 +3,9 @@
 # engine's test program once, then the demo walkthrough, whose dump,
 # screenshot and recording must be the native build's byte for byte, then
 # the installer: installed silently, the installed game plays the demo and
-# writes nothing into its folder, and the uninstaller leaves nothing.
+# writes nothing into its folder, and the uninstaller leaves nothing; last,
+# a windowed run on a virtual X display, walked to Wren with xdotool, whose
+# recording the native build replays to the same dump and screenshot.
 #
 #   cmake/windows/run_tests.sh WINDOWS_DIR NATIVE_BUILD_DIR
 set -eu
@@ -17,7 +19,8 @@ export WINEPREFIX="$windows_dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubu
 unset DISPLAY WAYLAND_DISPLAY
 
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+trap 'wineserver -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$work"' EXIT
 
 say() { echo "windows-test: $*"; }
 
@@ -63,3 +66,35 @@ wine "$installed/uninstall.exe" /S
 for i in $(seq 100); do [ -e "$installed" ] || [ -e "$menu" ] || break; sleep 0.2; done
 [ ! -e "$installed" ] && [ ! -e "$menu" ] || { say "the uninstaller left files behind"; exit 1; }
 say "installed silently, played the demo as the native build, wrote nothing there, uninstalled without a trace"
+
+say "a windowed run on a virtual X display, replayed natively"
+# The prefix's desktop started headless would keep every window off the display.
+wineserver -k || true
+wineserver -w
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.txt" &
+xvfb=$!
+for i in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+mkdir "$work/windowed" && cp -r "$source_dir/game" "$work/windowed/game"
+cd "$work/windowed"
+wine "$engine/quillmarsh.exe" --game-dir game --scale 1 --no-error-box --seed 7 --screenshot-dir shots \
+  --record rec.txt --dump-state win.json --screenshot win.png > out.txt 2>&1 &
+game=$!
+window=$(timeout 60 xdotool search --sync --name '^Quillmarsh')
+xdotool windowfocus --sync "$window"
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+xdotool key F10                 # fast-forward
+hold Down 0.4                   # the opening scrolled to its end
+xdotool key ctrl                # and closed
+xdotool key alt; sleep 0.15     # the status screen
+xdotool key Escape              # and back
+hold Right 1.5                  # along the road to Wren
+xdotool key ctrl; sleep 0.3     # talk to her
+hold Escape 0.2                 # the end
+wait "$game" || { say "the windowed run failed: $(cat out.txt)"; exit 1; }
+unset DISPLAY
+grep -q ' down right$' rec.txt && grep -q ' down ctrl$' rec.txt || { say "the typed keys are missing from the recording"; exit 1; }
+"$native_dir/quillmarsh" --game-dir game --headless --keys rec.txt --dump-state replay.json --screenshot replay.png
+cmp win.json replay.json && cmp win.png replay.png || { say "the recording replays otherwise natively"; exit 1; }
+grep -q '"textBoxOpen":1' win.json || { say "Ash did not reach Wren"; exit 1; }
+say "the windowed run under wine replays natively to the same dump and screenshot"
