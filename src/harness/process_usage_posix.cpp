@@ -21,6 +21,9 @@ double cpuSecondsUsed() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// getrusage adds up the exact times.
+double cpuSecondsStep() { return 0; }
+
 int64_t peakResidentKb() { return usageSoFar().ru_maxrss; }
 
 }  // namespace qm

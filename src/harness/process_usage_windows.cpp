@@ -19,6 +19,9 @@ double cpuSecondsUsed() {
   return seconds(user) + seconds(system);
 }
 
+// The system's clock tick (15.625 ms at most; wine counts Linux's 10 ms).
+double cpuSecondsStep() { return 0.015625; }
+
 int64_t peakResidentKb() {
   PROCESS_MEMORY_COUNTERS counters{};
   if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
