@@ -37,16 +37,16 @@ WEB_BUILD_PACKAGES := emscripten nodejs
 WEB_PACKAGES := $(WEB_BUILD_PACKAGES) chromium python3
 DEB_PACKAGES := dpkg-dev file
 # The Windows build: the cross compiler, wine to run what it builds, zlib,
-# and dpkg-dev for the source packages of SDL2 and libpng.
+# dpkg-dev for the source packages of SDL2 and libpng, nsis and zip for the package.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 libz-mingw-w64-dev dpkg-dev cmake \
-                    googletest debian-archive-keyring
+                    googletest debian-archive-keyring nsis zip
 # The install tests build the package, check it with lintian and run the
 # desktop-entry and metadata validators.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEB_PACKAGES) xvfb xauth xdotool imagemagick python3-pil netpbm tiled clang libclang-rt-dev \
-                 lintian appstream desktop-file-utils groff-base neovim $(WEB_PACKAGES)
+                 lintian appstream desktop-file-utils groff-base neovim $(WEB_PACKAGES) $(WINDOWS_PACKAGES)
 
 .PHONY: all run test bench clean deps-run deps-test deps-web deps-web-test deps-deb build install deb fuzz fuzz-build art \
-        screenshots web web-serve web-test windows-deps
+        screenshots web web-serve web-test windows-deps windows windows-package windows-test
 
 all: build
 
@@ -115,6 +115,7 @@ test: deps-test
 	$(MAKE) --no-print-directory web WERROR=$(WERROR)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --output-log ctest.log
 	$(MAKE) --no-print-directory web-test WERROR=$(WERROR)
+	$(MAKE) --no-print-directory windows-test WERROR=$(WERROR)
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WEB_ENGINE_DIR=$(WEB_ENGINE) -DQM_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -129,6 +130,7 @@ test: deps-test
 	@echo "normal build:  $$(grep -h 'tests passed' $(BUILD_DIR)/ctest.log)"
 	@echo "ASan + UBSan:  $$(grep -h 'tests passed' $(ASAN_DIR)/ctest.log) (windowed: $$(grep -h 'tests passed' $(ASAN_DIR)/ctest-windowed.log))"
 	@echo "browser:       $$(grep -h '^# pass' $(WEB_DIR)/browser-test.log | cut -c3-), $$(grep -h '^# fail' $(WEB_DIR)/browser-test.log | cut -c3-)"
+	@echo "Windows/wine:  $$(grep -h 'PASSED' $(WINDOWS_DIR)/tests.log | cut -c14-), $$(grep -h 'SKIPPED' $(WINDOWS_DIR)/tests.log | cut -c14-) skipped (Linux only)"
 	@echo "fuzz targets:  $$(grep -c ' ok$$' $(FUZZ_DIR)/fuzz-summary.txt) ran $(CI_FUZZ_SECONDS)s each without a failure"
 
 fuzz-build: deps-test
@@ -178,6 +180,25 @@ web-test: web deps-web-test
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 	cmake/windows/build_deps.sh $(WINDOWS_DIR) $(JOBS)
+
+# Every program and tool, and the test program, as 64-bit Windows programs in
+# WINDOWS_DIR/engine (quillmarsh.exe, tools/map/quillmarsh-map.exe, ...).
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_DIR)/engine -DCMAKE_TOOLCHAIN_FILE=cmake/windows/toolchain.cmake \
+	  -DQM_WINDOWS_DIR=$(abspath $(WINDOWS_DIR)) -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=$(WERROR)
+	cmake --build $(WINDOWS_DIR)/engine -j $(JOBS)
+
+# WINDOWS_DIR/package/quillmarsh-VERSION-windows-x64.zip and its NSIS
+# installer (-setup.exe): the programs, the tools, the demo game, the manual
+# and the browser engine.
+windows-package: windows web
+	cmake/windows/package.sh $(WINDOWS_DIR) $(WEB_DIR)/engine
+
+# The Windows build's tests under wine, headless, once and without sanitizers;
+# the walkthrough is compared with the native build's, the installer
+# installs, plays and uninstalls.
+windows-test: windows-package build
+	cmake/windows/run_tests.sh $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-*

@@ -30,6 +30,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # nothing beside it but the system's DLLs.
 set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# mingw's time.h offers localtime_r when asked for POSIX's thread-safe calls.
+# GCC 12 takes "-" + std::to_string(n) for an overlapping copy inside
+# libstdc++ there (a known false -Wrestrict), which is left out.
+set(CMAKE_CXX_FLAGS_INIT "-D_POSIX_THREAD_SAFE_FUNCTIONS -Wno-restrict")
 
 # Test programs run under wine, headless, in a prefix of the build's own.
 find_program(QM_WINE wine)

@@ -1,10 +1,5 @@
 #include "files/atomic_writer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +11,7 @@
 
 #include "core/lower_case.h"
 #include "files/stream_output.h"
+#include "files/system_calls.h"
 
 namespace qm {
 
@@ -27,11 +23,11 @@ constexpr std::string_view kMarker = ".qmtmp-";
 // Room for the marker, a process id and the random part within a name of 255 bytes.
 constexpr size_t kLongestKeptName = 200;
 
-std::string errorText(int err) { return std::strerror(err); }
+std::string errorText(int err) { return sys::errorText(err); }
 
 // ".NAME.qmtmp-": the start of every temporary file of NAME.
 std::string temporaryPrefix(const fs::path& target) {
-  std::string name = target.filename().string();
+  std::string name = sys::callName(target.filename());
   if (name.size() > kLongestKeptName) name.resize(kLongestKeptName);
   return "." + name + std::string(kMarker);
 }
@@ -47,15 +43,15 @@ std::string randomHex() {
 
 // A fresh temporary name beside `target`.
 fs::path temporaryBeside(const fs::path& target) {
-  return target.parent_path() / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomHex());
+  return target.parent_path() /
+         sys::pathOf(temporaryPrefix(target) + std::to_string(sys::processId()) + "-" + randomHex());
 }
 
 // A number no process id can be (too large) names no process that runs.
 bool processGone(const std::string& pidText) {
   int64_t pid = 0;
   const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-  if (ec != std::errc() || pid > std::numeric_limits<pid_t>::max()) return true;
-  return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return ec != std::errc() || !sys::processRuns(pid);
 }
 
 // A target's folder is looked through once a run: in a folder of many files
@@ -78,10 +74,10 @@ void removeStaleTemporaries(const fs::path& target) {
   const std::string prefix = temporaryPrefix(target);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = sys::callName(it->path().filename());
     if (!name.starts_with(prefix) || !isWriterTemporary(name)) continue;
     const std::string rest = name.substr(prefix.size());
-    if (processGone(rest.substr(0, rest.find('-')))) ::unlink(it->path().c_str());
+    if (processGone(rest.substr(0, rest.find('-')))) sys::removeEntry(it->path());
   }
 }
 
@@ -90,7 +86,7 @@ enum class Way { Create, Replace, Stream };
 struct Plan {
   Way way = Way::Create;
   fs::path path;  // the file to replace or create, links resolved for WriteInto
-  struct stat old {};
+  sys::Entry old;
 };
 
 }  // namespace
@@ -108,48 +104,50 @@ namespace {
 
 // Permissions do not stop root: a file without any write bit is taken as
 // protected all the same.
-void checkReplaceable(const fs::path& path, const struct stat& st) {
-  if (::access(path.c_str(), W_OK) != 0) throw WriteError(errorText(errno));
-  if ((st.st_mode & 0222) == 0) throw WriteError("write-protected file refused");
+void checkReplaceable(const fs::path& path, const sys::Entry& st) {
+  if (const int err = sys::writeAccess(path); err != 0) throw WriteError(errorText(err));
+  if ((st.mode & 0222) == 0) throw WriteError("write-protected file refused");
 }
 
 void checkFolder(const fs::path& path) {
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) throw WriteError("folder " + folder.string() + ": " + errorText(errno));
-  if (!S_ISDIR(st.st_mode)) throw WriteError(folder.string() + " is not a folder");
+  sys::Entry st;
+  if (const int err = sys::entryAt(folder, true, st); err != 0)
+    throw WriteError("folder " + folder.string() + ": " + errorText(err));
+  if (!S_ISDIR(st.mode)) throw WriteError(folder.string() + " is not a folder");
 }
 
 Plan planFor(const fs::path& path, SpecialTargets special) {
   if (path.empty()) throw WriteError("empty file name");
   Plan plan;
   plan.path = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT) throw WriteError(errorText(errno));
+  sys::Entry st;
+  if (const int err = sys::entryAt(path, false, st); err != 0) {
+    if (err != ENOENT) throw WriteError(errorText(err));
     checkFolder(path);
     return plan;
   }
-  if (S_ISLNK(st.st_mode)) {
+  if (S_ISLNK(st.mode)) {
     if (special == SpecialTargets::Refuse) return plan;  // the link itself is replaced
-    if (::stat(path.c_str(), &st) != 0) throw WriteError("link to a missing file (" + errorText(errno) + ")");
-    if (S_ISREG(st.st_mode)) {
+    if (const int err = sys::entryAt(path, true, st); err != 0)
+      throw WriteError("link to a missing file (" + errorText(err) + ")");
+    if (S_ISREG(st.mode)) {
       std::error_code ec;
       plan.path = fs::canonical(path, ec);
       if (ec) throw WriteError(ec.message());
     }
   }
-  if (S_ISREG(st.st_mode)) {
+  if (S_ISREG(st.mode)) {
     checkReplaceable(plan.path, st);
     plan.way = Way::Replace;
     plan.old = st;
     return plan;
   }
-  if (special == SpecialTargets::WriteInto && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+  if (special == SpecialTargets::WriteInto && (S_ISFIFO(st.mode) || S_ISCHR(st.mode))) {
     plan.way = Way::Stream;
     return plan;
   }
-  throw WriteError(notRegular(st.st_mode));
+  throw WriteError(notRegular(st.mode));
 }
 
 // Writes all of `bytes` through the swappable calls, counting in `done` what
@@ -172,12 +170,6 @@ int writeAll(int fd, std::span<const uint8_t> bytes) {
 // The error number of a failed sync, else 0 (a file system that cannot sync says EINVAL).
 int syncFile(int fd) { return writeCalls().fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
 
-// The new file gets the old one's permissions and, where allowed, its owner.
-void keepOldMode(int fd, const struct stat& old) {
-  ::fchmod(fd, old.st_mode & 07777);
-  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
-}
-
 struct Temporary {
   fs::path path;
   int fd = -1;
@@ -189,21 +181,21 @@ struct Temporary {
 Temporary writeOpenTemporary(const Plan& plan, const std::function<int(int fd)>& fill) {
   removeStaleTemporaries(plan.path);
   const fs::path temp = temporaryBeside(plan.path);
-  const int fd = writeCalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = writeCalls().open(sys::callName(temp).c_str(), sys::newFileFlags(), 0666);
   if (fd < 0) throw WriteError(errorText(errno));
   int err = 0;
   try {
     err = fill(fd);
   } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+    sys::closeFile(fd);
+    sys::removeEntry(temp);
     throw;
   }
-  if (err == 0 && plan.way == Way::Replace) keepOldMode(fd, plan.old);
+  if (err == 0 && plan.way == Way::Replace) sys::keepMode(fd, plan.old);
   if (err == 0) err = syncFile(fd);
   if (err != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+    sys::closeFile(fd);
+    sys::removeEntry(temp);
     throw WriteError(errorText(err));
   }
   return {temp, fd};
@@ -214,9 +206,9 @@ Temporary writeOpenTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
 }
 
 fs::path closedTemporary(const Temporary& temp) {
-  if (::close(temp.fd) != 0) {
+  if (sys::closeFile(temp.fd) != 0) {
     const int err = errno;
-    ::unlink(temp.path.c_str());
+    sys::removeEntry(temp.path);
     throw WriteError(errorText(err));
   }
   return temp.path;
@@ -228,7 +220,7 @@ fs::path writeTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
 
 // A reader that left or stalls is a lost stream (stream_output.h), never a freeze.
 void writeStream(const fs::path& path, std::span<const uint8_t> bytes) {
-  const int fd = openStream(path);
+  const int fd = openStream(sys::callName(path));
   if (fd < 0 && errno == ENXIO) {
     noteLostStream(StreamLoss::Closed);
     throw LostStream("nobody reads it");
@@ -236,20 +228,14 @@ void writeStream(const fs::path& path, std::span<const uint8_t> bytes) {
   if (fd < 0) throw WriteError(errorText(errno));
   const StreamWrite result = writeToStream(fd, bytes, false);
   noteLostStream(result.loss);
-  if (::close(fd) != 0 && result.ok()) throw WriteError(errorText(errno));
+  if (sys::closeFile(fd) != 0 && result.ok()) throw WriteError(errorText(errno));
   if (result.loss != StreamLoss::None) throw LostStream(streamWriteText(result));
   if (!result.ok()) throw WriteError(streamWriteText(result));
 }
 
 }  // namespace
 
-WriteCalls realWriteCalls() {
-  return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-          [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
-          [](int fd) { return ::fsync(fd); },
-          [](const char* from, const char* to) { return ::rename(from, to); },
-          [](const char* existing, const char* name) { return ::linkat(AT_FDCWD, existing, AT_FDCWD, name, 0); }};
-}
+WriteCalls realWriteCalls() { return sys::realWriteCalls(); }
 
 WriteCalls& writeCalls() {
   static WriteCalls calls = realWriteCalls();
@@ -266,8 +252,8 @@ std::string outputProblem(const fs::path& path, SpecialTargets special) {
 }
 
 bool isStreamTarget(const fs::path& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+  sys::Entry st;
+  return !path.empty() && sys::entryAt(path, true, st) == 0 && (S_ISFIFO(st.mode) || S_ISCHR(st.mode));
 }
 
 bool isWriterTemporary(std::string_view fileName) {
@@ -289,7 +275,7 @@ StagedWrites::~StagedWrites() { discard(); }
 
 void StagedWrites::discard() {
   for (const Staged& s : staged_)
-    if (!s.temp.empty()) ::unlink(s.temp.c_str());
+    if (!s.temp.empty()) sys::removeEntry(s.temp);
   staged_.clear();
 }
 
@@ -323,12 +309,12 @@ void StagedWrites::add(const fs::path& target, const std::function<void(const By
 // moved aside. Returns the error number, 0 also when nothing was there.
 int StagedWrites::keepAside(Staged& s) {
   s.aside = temporaryBeside(s.target);
-  if (writeCalls().link(s.target.c_str(), s.aside.c_str()) == 0) {
+  if (writeCalls().link(sys::callName(s.target).c_str(), sys::callName(s.aside).c_str()) == 0) {
     s.kept = Aside::Linked;
     return 0;
   }
   if (errno == ENOENT) return 0;
-  if (writeCalls().rename(s.target.c_str(), s.aside.c_str()) == 0) {
+  if (writeCalls().rename(sys::callName(s.target).c_str(), sys::callName(s.aside).c_str()) == 0) {
     s.kept = Aside::Moved;
     return 0;
   }
@@ -339,11 +325,11 @@ int StagedWrites::keepAside(Staged& s) {
 void StagedWrites::putBack(Staged& s) {
   const bool renamedIn = s.temp.empty();
   if (s.kept == Aside::None) {
-    if (renamedIn) ::unlink(s.target.c_str());  // it was not there before
+    if (renamedIn) sys::removeEntry(s.target);  // it was not there before
     return;
   }
-  if (!renamedIn && s.kept == Aside::Linked) ::unlink(s.aside.c_str());
-  else if (writeCalls().rename(s.aside.c_str(), s.target.c_str()) != 0) return;
+  if (!renamedIn && s.kept == Aside::Linked) sys::removeEntry(s.aside);
+  else if (writeCalls().rename(sys::callName(s.aside).c_str(), sys::callName(s.target).c_str()) != 0) return;
   s.kept = Aside::None;
 }
 
@@ -367,11 +353,11 @@ void StagedWrites::commit() {
     for (Staged& s : staged_)
       if (const int err = keepAside(s); err != 0) fail(err, s.target);
   for (Staged& s : staged_) {
-    if (writeCalls().rename(s.temp.c_str(), s.target.c_str()) != 0) fail(errno, s.target);
+    if (writeCalls().rename(sys::callName(s.temp).c_str(), sys::callName(s.target).c_str()) != 0) fail(errno, s.target);
     s.temp.clear();
   }
   for (const Staged& s : staged_)
-    if (s.kept != Aside::None) ::unlink(s.aside.c_str());
+    if (s.kept != Aside::None) sys::removeEntry(s.aside);
   staged_.clear();
 }
 
@@ -385,18 +371,18 @@ AppendedFile::AppendedFile(const fs::path& path, std::span<const uint8_t> first)
   const Plan plan = planFor(path, SpecialTargets::WriteInto);
   if (plan.way == Way::Stream) throw WriteError("not a regular file");
   const Temporary temp = writeOpenTemporary(plan, first);
-  if (writeCalls().rename(temp.path.c_str(), plan.path.c_str()) != 0) {
+  if (writeCalls().rename(sys::callName(temp.path).c_str(), sys::callName(plan.path).c_str()) != 0) {
     const int err = errno;
-    ::close(temp.fd);
-    ::unlink(temp.path.c_str());
+    sys::closeFile(temp.fd);
+    sys::removeEntry(temp.path);
     throw WriteError(errorText(err));
   }
-  ::fcntl(temp.fd, F_SETFL, O_APPEND);  // later bytes go to the end, whatever the offset
+  sys::appendOnly(temp.fd);
   fd_ = temp.fd;
   size_ = first.size();
 }
 
-AppendedFile::~AppendedFile() { ::close(fd_); }
+AppendedFile::~AppendedFile() { sys::closeFile(fd_); }
 
 void AppendedFile::append(std::span<const uint8_t> bytes) {
   size_t done = 0;

@@ -1,5 +1,7 @@
 #include "files/checked_files.h"
 
+#include "files/system_calls.h"
+
 namespace qm {
 
 namespace {
@@ -44,7 +46,7 @@ SharedBytes CheckedFiles::readAndKeep(std::string_view name, size_t limit, const
   // prefers every part named exactly. Found only by another letter case, a
   // file is not kept.
   std::filesystem::path path = files_->root();
-  for (const std::string& part : GameFiles::splitName(name)) path /= part;
+  for (const std::string& part : GameFiles::splitName(name)) path /= sys::pathOf(part);
   const int64_t takenNs = now_();
   const std::optional<uint64_t> changes = changeCount_();
   const std::optional<FileIdentity> before = fileIdentity(path);

@@ -1,9 +1,8 @@
 #pragma once
 // What tells one state of a file from another without reading it: device,
-// inode, size, and the modification and change times in nanoseconds, taken
-// with one system call.
-#include <sys/types.h>
-
+// inode (on Windows the creation time), size, and the modification and change
+// times in nanoseconds, taken with one system call (file_identity_posix.cpp,
+// file_identity_windows.cpp).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,9 +10,9 @@
 namespace qm {
 
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
   int64_t modifiedNs = 0;
   int64_t changedNs = 0;
   bool operator==(const FileIdentity&) const = default;

@@ -1,20 +1,12 @@
 #include "files/game_files.h"
 
-#include <fcntl.h>
-#if __has_include(<linux/openat2.h>)
-#include <linux/openat2.h>
-#endif
-#include <sys/syscall.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "core/fatal_error.h"
 #include "core/lower_case.h"
+#include "files/system_calls.h"
 
 namespace qm {
 
@@ -33,24 +25,6 @@ bool mayLeadElsewhere(fs::file_type type) {
   return type != fs::file_type::regular && type != fs::file_type::directory;
 }
 
-// Opens the path for reading only if none of its parts is a link; -1 when
-// that fails or the system cannot tell.
-int openWithoutLinks(const fs::path& path) {
-#if defined(SYS_openat2) && defined(RESOLVE_NO_SYMLINKS)
-  static std::atomic<bool> unsupported{false};
-  if (unsupported.load(std::memory_order_relaxed)) return -1;
-  open_how how{};
-  how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-  if (fd >= 0) return static_cast<int>(fd);
-  if (errno == ENOSYS || errno == E2BIG || errno == EPERM) unsupported.store(true, std::memory_order_relaxed);
-#else
-  (void)path;
-#endif
-  return -1;
-}
-
 // Why a path could not be followed, in the words a game author needs.
 std::string pathProblem(const std::error_code& ec) {
   if (ec == std::errc::too_many_symbolic_link_levels) return "link loop";
@@ -61,17 +35,17 @@ std::string pathProblem(const std::error_code& ec) {
 // Open descriptors must name regular files: a FIFO would block every read,
 // a device would never end.
 void checkRegular(int fd, std::string_view name, size_t limit, size_t* size) {
-  struct stat st {};
+  sys::Entry st;
   std::string problem;
-  if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode)) problem = notRegular(st.st_mode);
-  else if (static_cast<uint64_t>(st.st_size) > limit)
-    problem = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " this file may hold";
+  if (const int err = sys::entryOf(fd, st); err != 0) problem = sys::errorText(err);
+  else if (!S_ISREG(st.mode)) problem = notRegular(st.mode);
+  else if (st.size > limit)
+    problem = std::to_string(st.size) + " bytes, more than the " + std::to_string(limit) + " this file may hold";
   if (!problem.empty()) {
-    ::close(fd);
+    sys::closeFile(fd);
     throw FatalError(ErrorKind::FileAccess, std::string(name), problem);
   }
-  *size = static_cast<size_t>(st.st_size);
+  *size = static_cast<size_t>(st.size);
 }
 
 // Fills `bytes` from the descriptor until it is full or the file ends;
@@ -79,17 +53,17 @@ void checkRegular(int fd, std::string_view name, size_t limit, size_t* size) {
 size_t readInto(int fd, std::string_view name, std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const int64_t got = sys::readSome(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int err = errno;
-      ::close(fd);
-      throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(err));
+      sys::closeFile(fd);
+      throw FatalError(ErrorKind::FileAccess, std::string(name), sys::errorText(err));
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
-  ::close(fd);
+  sys::closeFile(fd);
   return done;
 }
 
@@ -113,6 +87,7 @@ std::vector<std::string> GameFiles::splitName(std::string_view name) {
       if (part.empty()) refuse(i == 0 ? "absolute name refused" : "empty name part refused");
       if (part == "." || part == "..") refuse("name leaving the game folder refused");
       if (isWriterTemporary(part)) refuse("name of a temporary file refused");
+      if (const char* why = sys::refusedName(part)) refuse(why);
       parts.push_back(part);
       part.clear();
     } else if (name[i] == ':' || name[i] == '\0') {
@@ -126,15 +101,15 @@ std::vector<std::string> GameFiles::splitName(std::string_view name) {
 
 fs::path GameFiles::matchComponent(const fs::path& dir, const std::string& part, bool* isLink) const {
   std::error_code ec;
-  fs::path exact = dir / part;
+  fs::path exact = dir / sys::pathOf(part);
   const fs::file_type type = fs::symlink_status(exact, ec).type();
   if (type != fs::file_type::not_found && !ec) {
     if (isLink) *isLink = mayLeadElsewhere(type);
-    return exact;
+    return sys::asNamedInFolder(exact);
   }
   const std::string wanted = lowerCased(part);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
+    std::string entry = sys::callName(it->path().filename());
     if (lowerCased(entry) == wanted && !isWriterTemporary(entry)) {
       std::error_code typeError;
       const fs::file_type found = it->symlink_status(typeError).type();
@@ -180,7 +155,7 @@ fs::path GameFiles::resolveForWrite(std::string_view name) const {
   }
   checkInside(at, name);
   fs::path existing = matchComponent(at, parts.back());
-  fs::path target = existing.empty() ? at / parts.back() : existing;
+  fs::path target = existing.empty() ? at / sys::pathOf(parts.back()) : existing;
   return target;
 }
 
@@ -201,8 +176,8 @@ int GameFiles::openForReading(std::string_view name) const {
   // full way, with its own errors.
   const std::vector<std::string> parts = splitName(name);
   fs::path exact = canonicalRoot_;
-  for (const std::string& part : parts) exact /= part;
-  if (const int fd = openWithoutLinks(exact); fd >= 0) return fd;
+  for (const std::string& part : parts) exact /= sys::pathOf(part);
+  if (const int fd = sys::openWithoutLinks(exact); fd >= 0) return fd;
   fs::path at = root_;
   bool plain = true;
   for (size_t i = 0; plain && i + 1 < parts.size(); ++i) {
@@ -211,13 +186,13 @@ int GameFiles::openForReading(std::string_view name) const {
     plain = !at.empty() && !isLink;
   }
   if (plain) {
-    const int fd = ::open((at / parts.back()).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = sys::openForReading(at / sys::pathOf(parts.back()), false);
     if (fd >= 0) return fd;
   }
   // Links below the root were checked to stay inside: they may be followed.
   const fs::path path = resolveExisting(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), std::strerror(errno));
+  const int fd = sys::openForReading(path, true);
+  if (fd < 0) throw FatalError(ErrorKind::FileAccess, std::string(name), sys::errorText(errno));
   return fd;
 }
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <initializer_list>
 
 namespace qm {
 
@@ -15,26 +14,11 @@ std::atomic<int> signalsSeen{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 std::optional<EndReason> firstLostOutput;
 
-extern "C" void noteStopSignal(int signal) {
-  if (stopSignal == 0) stopSignal = signal;
-  signalsSeen.fetch_add(1);
-}
-
 }  // namespace
 
-void catchStopSignals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  struct sigaction action {};
-  action.sa_handler = noteStopSignal;
-  sigemptyset(&action.sa_mask);
-  // A blocking call the signal interrupts is simply restarted: the run ends
-  // at its next sync point, which always comes within a frame.
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  // A write to a reader that left fails with EPIPE instead.
-  std::signal(SIGPIPE, SIG_IGN);
+void noteStopSignal(int signal) {
+  if (stopSignal == 0) stopSignal = signal;
+  signalsSeen.fetch_add(1);
 }
 
 int pendingStopSignal() { return stopSignal; }

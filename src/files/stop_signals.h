@@ -10,8 +10,12 @@
 
 namespace qm {
 
-// Installs the handlers (once; later calls do nothing).
+// Installs the handlers (once; later calls do nothing): stop_signals_posix.cpp,
+// and on Windows Ctrl+C, Ctrl+Break and the console closing
+// (stop_signals_windows.cpp).
 void catchStopSignals();
+// What a handler calls; safe inside a signal handler.
+void noteStopSignal(int signal);
 // The signal that asked the run to stop, or 0.
 int pendingStopSignal();
 // How many stop signals came so far: a wait can tell that one came since it began.

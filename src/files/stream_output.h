@@ -29,6 +29,10 @@ struct StreamWrite {
 // non-blocking; -1 with errno (ENXIO: nobody came) otherwise.
 int openStream(const std::string& path);
 
+// Creates or empties a file to write into, without blocking on a FIFO that
+// nobody reads (ENXIO at once); -1 with errno.
+int createForWriting(const std::string& path);
+
 // Whether a write on `fd` could block: not a regular file, and not
 // non-blocking (standard error as the program inherited it).
 bool mayBlock(int fd);

@@ -1,13 +1,11 @@
 #include "files/trace_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 #include "files/standard_error.h"
+#include "files/system_calls.h"
 
 namespace qm {
 
@@ -25,7 +23,7 @@ TraceOutput::TraceOutput(const std::string& path, uint64_t limit, Report report)
   if (path == "-") return;
   // Non-blocking: a FIFO nobody reads fails here, and a reader that falls
   // behind is waited for only as long as stream_output.h allows.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  fd_ = createForWriting(path);
   if (fd_ < 0) {
     const int error = errno;
     const std::string why = error == ENXIO ? "it is a FIFO that nobody reads" : std::strerror(error);
@@ -35,7 +33,7 @@ TraceOutput::TraceOutput(const std::string& path, uint64_t limit, Report report)
 
 TraceOutput::~TraceOutput() {
   flush();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) sys::closeFile(fd_);
 }
 
 void TraceOutput::line(const std::string& text) {

@@ -18,6 +18,8 @@ inline CLI::Validator pathName() {
 
 // The exit code when the program must end here, nothing when it may run.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
+  // "/work/game" is a path on every system, never a Windows-style option.
+  app.allow_windows_style_options(false);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

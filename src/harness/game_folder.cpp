@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "files/game_files.h"
+#include "files/program_path.h"
 
 // Where the demo game lies relative to the folder of the installed program.
 #ifndef QM_DEMO_FROM_BINDIR
@@ -24,10 +25,9 @@ bool holdsGame(const fs::path& dir) {
 }
 
 std::optional<fs::path> installedDemoFolder() {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  const fs::path demo = (program.parent_path() / QM_DEMO_FROM_BINDIR).lexically_normal();
+  const std::optional<fs::path> program = programPath();
+  if (!program) return std::nullopt;
+  const fs::path demo = (program->parent_path() / QM_DEMO_FROM_BINDIR).lexically_normal();
   if (!holdsGame(demo)) return std::nullopt;
   return demo;
 }

@@ -1,23 +1,11 @@
 #include "harness/pass_stats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "harness/process_usage.h"
+
 namespace qm {
-
-namespace {
-
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-double cpuSecondsSoFar() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 std::string statsLine(const PassFigures& f) {
   const double perSecond = f.seconds > 0 ? static_cast<double>(f.frames - 1) / f.seconds : 0;
@@ -33,7 +21,7 @@ std::string statsLine(const PassFigures& f) {
 
 void PassStats::frame() {
   const Clock::time_point now = Clock::now();
-  const double cpu = cpuSecondsSoFar();
+  const double cpu = cpuSecondsUsed();
   if (frames_ == 0) {
     first_ = now;
     firstCpuSeconds_ = cpu;
@@ -46,14 +34,12 @@ void PassStats::frame() {
 }
 
 PassFigures PassStats::figures() const {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   PassFigures f;
   f.frames = frames_;
   f.seconds = std::chrono::duration<double>(last_ - first_).count();
   f.longestIntervalMs = longestMs_;
   f.cpuSeconds = lastCpuSeconds_ - firstCpuSeconds_;
-  f.peakResidentKb = usage.ru_maxrss;
+  f.peakResidentKb = peakResidentKb();
   return f;
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/bmp.h"
 #include "gfx/palette.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/picture_writers.h"
 #include "support/run_tool.h"
@@ -191,6 +192,7 @@ TEST(Docs, EveryProgramAndOptionShownInACodeBlockExists) {
 // draws the right colours but merges the two blacks, and writes 4 bits a
 // pixel for 16 colours.
 TEST(Docs, ThePictureCommandsShownDoWhatTheManualSays) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   TempGameDir work;
   HeadlessGame game;
   std::string pal;

@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "gfx/palette.h"
 #include "support/image_magick.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 
@@ -82,6 +83,7 @@ std::vector<test::Rgb8> fortyColours() {
 }
 
 TEST_F(BmpTest, PicturesWrittenByImageMagickShowTheirColoursInBothHeaderVariants) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   const auto source = fortyColours();
   for (const char* format : {"BMP3", "BMP2"}) {
     SCOPED_TRACE(format);
@@ -104,6 +106,7 @@ TEST_F(BmpTest, PicturesWrittenByImageMagickShowTheirColoursInBothHeaderVariants
 }
 
 TEST_F(BmpTest, ImageMagickRowPaddingForOddWidthsIsSkipped) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   std::vector<test::Rgb8> source;
   for (const test::Rgb8& p : fortyColours()) source.push_back(p);
   std::vector<test::Rgb8> narrow;  // 38 wide: each stored row carries 2 padding bytes
@@ -119,6 +122,7 @@ TEST_F(BmpTest, ImageMagickRowPaddingForOddWidthsIsSkipped) {
 }
 
 TEST_F(BmpTest, ImageMagickCompressedPictureIsRefusedByName) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   std::vector<uint8_t> bytes = test::convertPicture(game.dir.path(), 40, 10, fortyColours(), "-type Palette -colors 256", "BMP3");
   ASSERT_GT(bytes.size(), 34u);
   ASSERT_EQ(bytes[30], 1);  // RLE8
@@ -128,6 +132,7 @@ TEST_F(BmpTest, ImageMagickCompressedPictureIsRefusedByName) {
 }
 
 TEST_F(BmpTest, ImageMagickDefaultFormatWithItsLongerHeaderIsRefused) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   std::vector<uint8_t> bytes = test::convertPicture(game.dir.path(), 40, 10, fortyColours(), test::kPaletteBmpOptions, "BMP");
   ASSERT_GT(bytes.size(), 18u);
   ASSERT_EQ(bytes[14], 124);
@@ -135,6 +140,7 @@ TEST_F(BmpTest, ImageMagickDefaultFormatWithItsLongerHeaderIsRefused) {
 }
 
 TEST_F(BmpTest, ImageMagickFourBitPictureOpensAndIsNotDrawn) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   std::vector<test::Rgb8> sixColours(40 * 10);
   for (size_t i = 0; i < sixColours.size(); ++i) sixColours[i] = {static_cast<uint8_t>(40 * (i % 6)), 0, 0};
   std::vector<uint8_t> bytes = test::convertPicture(game.dir.path(), 40, 10, sixColours, test::kPaletteBmpOptions, "BMP3");

@@ -19,6 +19,7 @@
 #include "screens/picture_screen.h"
 #include "support/child_process.h"
 #include "support/image_magick.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/rgba_png_reader.h"
 #include "support/temp_game.h"
@@ -101,6 +102,7 @@ std::vector<Case> cases() {
 }
 
 TEST(LargePictures, AreDrawnClippedAtTheScreensEdgesByEveryCaller) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     test::HeadlessGame game;
@@ -152,6 +154,7 @@ TEST(LargePictures, AtAnyOffsetMatchTheDocumentedDrawing) {
 // The issue's own case, through the built program: the game starts, and the
 // title shows the picture's first 320 columns in its colours.
 TEST(LargePictures, TheProgramShowsATitleWiderThanTheScreen) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   test::TempGameDir game, work;
   test::writeMinimalGame(game);
   const std::vector<uint8_t> picture = patternedByImageMagick(game, 336, 200);

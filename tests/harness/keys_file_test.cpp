@@ -4,6 +4,7 @@
 
 #include "support/case_names.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -133,6 +134,7 @@ TEST(KeysFile, WrittenTimesReachTheSameSyncPoint) {
 }
 
 TEST(KeysFile, ReadsFromDiskAndNamesAnUnreadableFile) {
+  QM_LINUX_ONLY("file names with control characters, which Windows refuses");
   test::TempGameDir dir;
   dir.write("k.txt", "seed 3\n5 down esc\n");
   KeysScript s = readKeysFile(dir.real("k.txt"));

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "harness/pass_stats.h"
+#include "harness/process_usage.h"
 
 namespace qm {
 namespace {
@@ -55,7 +56,8 @@ TEST(PassStats, CountsEveryFrameAndKeepsTheLongestGap) {
   EXPECT_GE(f.longestIntervalMs, 4);
   EXPECT_LE(f.longestIntervalMs, f.seconds * 1000 - 3 + 1e-9);  // the other three gaps lie outside it
   EXPECT_GE(f.cpuSeconds, 0);
-  EXPECT_LE(f.cpuSeconds, outerSeconds + 0.01);  // one thread, waiting on the clock
+  // One thread, waiting on the clock; user and system time each counted in steps.
+  EXPECT_LE(f.cpuSeconds, outerSeconds + 0.01 + 2 * cpuSecondsStep());
   EXPECT_GT(f.peakResidentKb, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "core/fatal_error.h"
 #include "script/commands.h"
 #include "script/script_runner.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -68,6 +69,7 @@ TEST(ScriptNames, DisplayimageNamesLeavingTheFolderAreRefused) {
 }
 
 TEST(ScriptNames, SwitchscriptThroughALinkLeadingOutIsRefused) {
+  QM_LINUX_ONLY("links made by the test");
   test::TempGameDir outside;
   outside.write("evil.txt", "lokal (1)=1\r\n");
   test::HeadlessGame game;

@@ -29,6 +29,7 @@ class ChildProcess {
 
  private:
   pid_t pid_ = -1;
+  void* handle_ = nullptr;  // Windows's process handle
   std::optional<int> status_;
   std::filesystem::path outputFile_;
 };

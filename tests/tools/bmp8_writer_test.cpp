@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "gfx/bmp.h"
+#include "support/linux_only.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
 
@@ -36,6 +37,7 @@ TEST(Bmp8Writer, OddWidthsArePaddedAndReadBackByTheEngine) {
 }
 
 TEST(Bmp8Writer, ImageMagickReadsWhatItWrites) {
+  QM_LINUX_ONLY("ImageMagick, run through the shell");
   ColourTable colours{};
   colours[3] = Rgb{255, 0, 0};
   test::TempGameDir dir;

@@ -7,6 +7,7 @@
 #include "gfx/bmp.h"
 #include "gfx/palette.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/picture_writers.h"
 #include "support/run_tool.h"
@@ -124,6 +125,7 @@ struct IndexedCase {
 };
 
 TEST_F(BmpTool, IndexedPngsKeepTheirPaletteAndIndicesExactly) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   const std::vector<IndexedCase> cases = {
       {"Pillow 8 bits, black twice", pillow("Image.open(sys.argv[1]).save(sys.argv[2], \"PNG\")"), 40, 8},
       {"Pillow 4 bits", pillow("im = Image.open(sys.argv[1]); im.putpalette(im.getpalette()[:48]); im.save(sys.argv[2], \"PNG\")"), 16, 4},
@@ -178,6 +180,7 @@ std::vector<Rgba8> mappedSource() {
 }
 
 TEST_F(BmpTool, OtherPicturesMapOntoTheGivenPaletteUsingTheKeyOnlyForSeeThroughPixels) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   const std::vector<Rgba8> source = mappedSource();
   {
     std::string rgba;
@@ -251,6 +254,7 @@ std::vector<uint8_t> runLengthBmp(int width, int height, int bits, const std::ve
 // Runs, stretches of single pixels with their padding, row ends and the end
 // of the picture, in both kinds, against ImageMagick's reading of them.
 TEST_F(BmpTool, RunLengthBmpsReadAsImageMagickReadsThem) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
       {"RLE8", runLengthBmp(8, 3, 8, {8, 5, 0, 0, 0, 3, 1, 2, 3, 0, 5, 7, 0, 0, 0, 4, 9, 8, 7, 6, 4, 1, 0, 1})},
       {"RLE4", runLengthBmp(8, 4, 4, {8, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 3, 0x99, 0, 0, 8, 0xcd, 0, 0, 2, 0xab,
@@ -269,6 +273,7 @@ TEST_F(BmpTool, RunLengthBmpsReadAsImageMagickReadsThem) {
 }
 
 TEST_F(BmpTool, RefusesWhatItCannotReadAndLeavesTheOutputAsItWas) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   work.write("source.bmp", indexedSource(40));
   writtenBy(pillow("Image.open(sys.argv[1]).save(sys.argv[2], \"PNG\")"), work.real("source.bmp"), work.real("indexed.png"));
   writtenBy("convert {in} PNG24:{out}", work.real("source.bmp"), work.real("rgb.png"));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
@@ -36,6 +37,7 @@ std::string deeplyNestedScript() {
 const std::string kOverwrite = "this textbox can open in the same run as the one on line " + std::to_string(kDepth + 1);
 
 TEST(CheckDeepNesting, TheCommandLineGivesItsFindingsWithinTheMemoryLimit) {
+  QM_LINUX_ONLY("the program run through sh with a memory limit");
   TempGameDir dir;
   writeMinimalGame(dir, deeplyNestedScript());
   const std::string tool = (fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check").string();
@@ -51,6 +53,7 @@ TEST(CheckDeepNesting, TheCommandLineGivesItsFindingsWithinTheMemoryLimit) {
 }
 
 TEST(CheckDeepNesting, TheLanguageServerGivesItsDiagnosticsWithinTheMemoryLimit) {
+  QM_LINUX_ONLY("the program run through sh with a memory limit");
   TempGameDir dir;
   writeMinimalGame(dir);
   const std::string uri = fileUri(dir.path() / "script" / "mainscr.txt");

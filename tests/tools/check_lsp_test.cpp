@@ -8,6 +8,7 @@
 
 #include "script/commands.h"
 #include "script/conditions.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "tools/lsp_session.h"
@@ -52,6 +53,7 @@ struct Game {
 };
 
 TEST(CheckLsp, InitializeAnnouncesItsServicesAndShutdownThenExitEndsWithZero) {
+  QM_LINUX_ONLY("the language server fed through sh");
   // Header names in any case and a Content-Type beside the length, as clients send them.
   const std::string body = request(1, "initialize", {{"rootUri", nullptr}, {"capabilities", json::object()}}).dump();
   const std::string input = "content-length: " + std::to_string(body.size()) +
@@ -99,6 +101,7 @@ std::vector<HostileCase> hostileCases() {
 }
 
 TEST(CheckLsp, HostileInputIsAnsweredWithTheJsonRpcErrorNeverACrashOrHang) {
+  QM_LINUX_ONLY("the language server fed through sh");
   for (const HostileCase& c : hostileCases()) {
     const LspReplies replies = converse(c.input + opening() + closing());
     ASSERT_FALSE(replies.messages.empty()) << c.name;
@@ -113,6 +116,7 @@ TEST(CheckLsp, HostileInputIsAnsweredWithTheJsonRpcErrorNeverACrashOrHang) {
 }
 
 TEST(CheckLsp, UnknownMethodsAndBadParamsAreRefusedAndTheServerGoesOn) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   const std::string uri = game.mainUri();
   json badPosition = at(uri, 0, 0);
@@ -131,6 +135,7 @@ TEST(CheckLsp, UnknownMethodsAndBadParamsAreRefusedAndTheServerGoesOn) {
 }
 
 TEST(CheckLsp, DiagnosticsFollowTheEditorsTextNotTheFileOnDisk) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;  // its main script on disk is clean
   const std::string uri = game.mainUri();
   const LspReplies opened = converse(opening() + framed(openDocument(uri, "rem fine\r\nsetxpos 5\r\n")) + closing());
@@ -161,6 +166,7 @@ TEST(CheckLsp, DiagnosticsFollowTheEditorsTextNotTheFileOnDisk) {
 }
 
 TEST(CheckLsp, AnEditorIsNotFloodedAndASaveChecksEveryOpenScriptAgain) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   std::string many;
   for (int i = 0; i < 1200; ++i) many += "setxpos 5\r\n";
@@ -187,6 +193,7 @@ TEST(CheckLsp, AnEditorIsNotFloodedAndASaveChecksEveryOpenScriptAgain) {
 }
 
 TEST(CheckLsp, TheOtherScriptsAndPicturesOfTheGameAreReadFromDisk) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   const std::string uri = game.mainUri();
   const std::string text = "switchscript (inn.txt)\r\nswitchscript (gone.txt)\r\ndisplayimage title\r\n";
@@ -197,6 +204,7 @@ TEST(CheckLsp, TheOtherScriptsAndPicturesOfTheGameAreReadFromDisk) {
 }
 
 TEST(CheckLsp, TheGameFolderIsTheScriptFoldersParentOrElseTheWorkspace) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   // Outside any script folder and with no workspace: told, not checked.
   TempGameDir elsewhere;
@@ -232,6 +240,7 @@ TEST(CheckLsp, TheGameFolderIsTheScriptFoldersParentOrElseTheWorkspace) {
 }
 
 TEST(CheckLsp, TextIsCheckedAsSingleBytesAndNamesReachTheEditorPrintable) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   const std::string uri = game.mainUri();
   std::string accents32, accents33;
@@ -262,6 +271,7 @@ std::string effectInManual(std::string_view keyword) {
 }
 
 TEST(CheckLsp, HoverShowsTheManualsLineOfEveryCommandAndCondition) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   const std::string uri = game.mainUri();
   std::vector<std::string_view> keywords = commandKeywords();
@@ -293,6 +303,7 @@ TEST(CheckLsp, HoverShowsTheManualsLineOfEveryCommandAndCondition) {
 }
 
 TEST(CheckLsp, CompletionOffersKeywordsBehavioursCharactersAndTheGamesFileNames) {
+  QM_LINUX_ONLY("the language server fed through sh");
   Game game;
   game.dir.write("script\\Upper.TXT", "rem\r\n");
   game.dir.write("script\\bad\x01name.txt", "rem\r\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
@@ -33,6 +34,7 @@ std::string tmxWithLayerNamed(const fs::path& folder, const std::string& name) {
 }
 
 TEST(PrintedNames, EveryToolEscapesC1ControlsAndCutsLongNames) {
+  QM_LINUX_ONLY("file names with control characters, which Windows refuses");
   const fs::path bin = QM_BINARY_DIR;
   for (const std::string& name : {std::string("a\x9b" "31mb"), std::string("a\xc2\x9b" "31mb"), kLong}) {
     TempGameDir game, elsewhere;

@@ -10,6 +10,7 @@
 
 #include "files/png/png_writer.h"
 #include "platform/panel_font.h"
+#include "support/linux_only.h"
 #include "support/rgba_png_reader.h"
 #include "tools/map_tool_fixture.h"
 #include "world/sheets.h"
@@ -174,6 +175,7 @@ TEST_F(MapTool, ExternalTilesetsAreReadBelowTheMapsFolder) {
 }
 
 TEST_F(MapTool, TilesetPathsOutOfTheMapsFolderOrThroughLinksAreRefused) {
+  QM_LINUX_ONLY("links made by the test");
   ASSERT_EQ(exportMap().exitCode, 0);
   const std::vector<uint8_t> before = game.dir.read("maps\\rpgmap.dat");
   const fs::path maps = out.path() / "maps";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
 
@@ -13,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ToolPipes, AFileWrittenIntoAPipeIsTheFileAlone) {
+  QM_LINUX_ONLY("/dev/stdout");
   TempGameDir work;
   const fs::path bin = QM_BINARY_DIR;
   const std::string game = std::string(QM_SOURCE_DIR) + "/game";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/palette.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
@@ -51,6 +52,7 @@ class ConvertTest : public ::testing::Test {
 };
 
 TEST_F(ConvertTest, ConverterProgramWritesByteExactFilesThatLoadBack) {
+  QM_LINUX_ONLY("the converter run through sh");
   ASSERT_EQ(runConverter(), 0);
 
   const std::vector<uint8_t> screenHeader = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0xFF, 0xF9};

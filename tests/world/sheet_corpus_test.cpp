@@ -8,6 +8,7 @@
 
 #include "gfx/palette.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/picture_writers.h"
 #include "support/run_tool.h"
@@ -136,6 +137,7 @@ class SheetCorpus : public ::testing::Test {
 };
 
 TEST_F(SheetCorpus, OtherProgramsSheetsConvertAsTheyShowOrAreRefusedWithACommandThatMendsThem) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   for (const SheetCase& c : kCases) {
     SCOPED_TRACE(c.label);
     writePpm(work.real("source.ppm"), c.width, c.height, bands(c.width, c.height, c.colours));
@@ -190,6 +192,7 @@ namespace {
 // at entries 0 and 1), made a BMP by the documented ImageMagick command and
 // by quillmarsh-bmp.
 TEST(SheetColours, MergedKeyColourIsWarnedOfAndTheProjectsToolKeepsTheSheets) {
+  QM_LINUX_ONLY("ImageMagick, Pillow and netpbm, run through the shell");
   TempGameDir game, work;
   fs::copy(fs::path(QM_SOURCE_DIR) / "game", game.path(), fs::copy_options::recursive);
   const std::vector<uint8_t> shipped = game.read("tiles\\tiles1.bsp");

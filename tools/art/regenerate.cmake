@@ -2,7 +2,8 @@
 # the map from maps-src/, then the sheets and palettes with the engine's
 # own converter.
 #   cmake -DSOURCE_DIR=.. -DOUT_DIR=.. -DART=.. -DMAPGEN=.. -DCONVERT=..
-#         [-DIN_PLACE=1] -P regenerate.cmake
+#         [-DIN_PLACE=1] [-DRUNNER=WORD|WORD...] -P regenerate.cmake
+# RUNNER is what runs the tools of a cross build, its words split by "|".
 # Without IN_PLACE, OUT_DIR is first made a copy of game/ without any of
 # the generated files, so that each of them has to come from its source.
 if(NOT IN_PLACE)
@@ -14,8 +15,10 @@ if(NOT IN_PLACE)
   endif()
 endif()
 
+string(REPLACE "|" ";" runner "${RUNNER}")
+
 function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${runner} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}${err}")
   endif()

@@ -1,7 +1,5 @@
 #include "palette_source.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "core/fatal_error.h"
 #include "core/number_file.h"
 #include "files/atomic_writer.h"
+#include "files/system_calls.h"
 #include "gfx/palette.h"
 #include "png_picture.h"
 
@@ -42,9 +41,9 @@ std::vector<Rgba> readPalFile(const std::vector<uint8_t>& bytes, const std::stri
 }  // namespace
 
 std::vector<uint8_t> readInputFile(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw PictureError(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) throw PictureError(notRegular(st.st_mode));
+  sys::Entry st;
+  if (const int err = sys::entryAt(path, true, st); err != 0) throw PictureError(sys::errorText(err));
+  if (!S_ISREG(st.mode)) throw PictureError(notRegular(st.mode));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PictureError("cannot be opened");
   std::vector<uint8_t> bytes;

@@ -18,7 +18,7 @@ void parse(pugi::xml_document& doc, const std::string& text) {
   const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   if (parsed) return;
   const size_t offset = std::min(static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)), text.size());
-  const long line = 1 + std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(offset), '\n');
+  const ptrdiff_t line = 1 + std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(offset), '\n');
   refuse("line " + std::to_string(line) + ": not well-formed XML (" + parsed.description() + ")");
 }
 

@@ -37,7 +37,7 @@ uint8_t pick(const Choices& c, int x, int y) {
 }  // namespace
 
 TileMap buildMap(const std::filesystem::path& source) {
-  std::ifstream in(source);
+  std::ifstream in(source, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + printableName(source.string()));
   std::map<std::string, uint8_t> tiles{{"-", 255}};
   std::map<char, Kind> kinds;

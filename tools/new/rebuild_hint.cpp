@@ -1,12 +1,12 @@
 #include "rebuild_hint.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "core/printable_text.h"
 #include "core/shell_word.h"
+#include "files/program_path.h"
+#include "files/system_calls.h"
 
 namespace qm::newgame {
 
@@ -19,7 +19,7 @@ const char* const kBuildTools[] = {"quillmarsh-art", "quillmarsh-mapgen", "quill
 
 bool holdsAllTools(const fs::path& folder) {
   for (const char* tool : kBuildTools)
-    if (::access((folder / tool).c_str(), X_OK) != 0) return false;
+    if (!sys::runnable(folder / tool)) return false;
   return true;
 }
 
@@ -27,10 +27,10 @@ bool onPath(const char* tool) {
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (true) {
-    const size_t colon = rest.find(':');
+    const size_t colon = rest.find(sys::pathListSeparator());
     const std::string_view entry = rest.substr(0, colon);
     // An empty entry is the working directory, as for the shell.
-    if (::access((fs::path(entry.empty() ? "." : entry) / tool).c_str(), X_OK) == 0) return true;
+    if (sys::runnable(fs::path(entry.empty() ? "." : entry) / tool)) return true;
     if (colon == std::string_view::npos) return false;
     rest.remove_prefix(colon + 1);
   }
@@ -54,9 +54,9 @@ std::string shellPath(const fs::path& path) {
 std::string rebuildHint(const fs::path& dir) {
   const std::string command = "sh " + shellPath(dir / "build.sh");
   if (allOnPath()) return printableText(command);
-  std::error_code ec;
-  const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (!ec && holdsAllTools(beside)) return printableText("QUILLMARSH_BIN=" + shellPath(beside) + " " + command);
+  const std::optional<fs::path> program = programPath();
+  const fs::path beside = program ? program->parent_path() : fs::path();
+  if (program && holdsAllTools(beside)) return printableText("QUILLMARSH_BIN=" + shellPath(beside) + " " + command);
   return printableText(command) + " (with quillmarsh-art, quillmarsh-mapgen, quillmarsh-convert, quillmarsh-check, " +
          "quillmarsh-map, quillmarsh-bmp and quillmarsh-test on PATH or in the folder QUILLMARSH_BIN names)";
 }

@@ -1,9 +1,5 @@
 #include "game_package.h"
 
-#include <fcntl.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,6 +12,7 @@
 #include "core/lower_case.h"
 #include "core/printable_text.h"
 #include "files/atomic_writer.h"
+#include "files/system_calls.h"
 
 namespace qm {
 
@@ -59,14 +56,14 @@ class Collector {
         skip(name, why);
         continue;
       }
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) != 0)
-        throw std::runtime_error(shown(path) + ": " + std::strerror(errno));
-      if (S_ISDIR(st.st_mode)) walk(path, name + "/", depth + 1);
-      else if (!S_ISREG(st.st_mode)) skip(name, S_ISLNK(st.st_mode) ? "a link" : "not a plain file");
-      else if (st.st_nlink > 1) skip(name, "a file with " + std::to_string(st.st_nlink) +
-                                               " names (hard links), which may be one from outside the folder");
-      else add(path, name, static_cast<uint64_t>(st.st_size));
+      sys::Entry st;
+      if (const int err = sys::entryAt(path, false, st); err != 0)
+        throw std::runtime_error(shown(path) + ": " + sys::errorText(err));
+      if (S_ISDIR(st.mode)) walk(path, name + "/", depth + 1);
+      else if (!S_ISREG(st.mode)) skip(name, S_ISLNK(st.mode) ? "a link" : "not a plain file");
+      else if (st.links > 1) skip(name, "a file with " + std::to_string(st.links) +
+                                            " names (hard links), which may be one from outside the folder");
+      else add(path, name, st.size);
     }
     if (ec) throw std::runtime_error(shown(dir) + ": cannot read the folder: " + ec.message());
   }
@@ -91,8 +88,7 @@ class Collector {
     if (lowerCased(name).starts_with("pictures/") && name.find('/') == name.rfind('/') && lower.ends_with(".png"))
       return "the author's, not read by the engine";
     for (const std::string& pattern : rules_.exclude)
-      if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0 ||
-          ::fnmatch(pattern.c_str(), base.c_str(), FNM_CASEFOLD) == 0)
+      if (sys::matchesPattern(pattern, name) || sys::matchesPattern(pattern, base))
         return "excluded by " + pattern;
     return {};
   }
@@ -158,21 +154,20 @@ class Deflater {
 // One listed file into the package, read through one descriptor.
 void packFile(const PackedFile& file, Deflater& out, std::vector<uint8_t>& piece) {
   // No link, no waiting on a special file swapped in since the listing.
-  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) throw std::runtime_error(shown(file.path) + ": cannot open: " + std::strerror(errno));
-  struct stat st {};
-  const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                    static_cast<uint64_t>(st.st_size) == file.size;
+  const int fd = sys::openForReading(file.path, false);
+  if (fd < 0) throw std::runtime_error(shown(file.path) + ": cannot open: " + sys::errorText(errno));
+  sys::Entry st;
+  const bool same = sys::entryOf(fd, st) == 0 && S_ISREG(st.mode) && st.links == 1 && st.size == file.size;
   uint64_t got = 0;
   while (same) {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    const int64_t n = sys::readSome(fd, piece.data(), piece.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<uint64_t>(n);
     if (got > file.size) break;
     out.put(std::span<const uint8_t>(piece.data(), static_cast<size_t>(n)));
   }
-  ::close(fd);
+  sys::closeFile(fd);
   if (!same || got != file.size) throw std::runtime_error(shown(file.path) + ": changed while it was packed");
 }
 

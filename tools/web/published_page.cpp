@@ -1,7 +1,5 @@
 #include "published_page.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,8 @@
 #include "core/lower_case.h"
 #include "core/printable_text.h"
 #include "files/atomic_writer.h"
+#include "files/program_path.h"
+#include "files/system_calls.h"
 #include "zip_archive.h"
 
 // Where the browser engine lies relative to the folder of the installed program.
@@ -60,8 +60,8 @@ std::string pageIcon(const fs::path& game, const fs::path& engine) {
   std::error_code ec;
   for (fs::directory_iterator it(game, ec), end; !ec && it != end; it.increment(ec)) {
     if (lowerCased(it->path().filename().string()) != kGameIcon) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    sys::Entry st;
+    if (sys::entryAt(it->path(), false, st) != 0 || !S_ISREG(st.mode) || st.links != 1)
       throw std::runtime_error(shown(it->path()) + ": the page's icon must be a plain file of one name");
     const std::string icon = readSmallFile(it->path(), kLargestIcon, "not a plain file");
     if (icon.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature),
@@ -202,8 +202,7 @@ std::string filledIn(std::string_view text, const std::vector<std::pair<std::str
 }  // namespace
 
 fs::path installedEngineDir() {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path program = programPath().value_or(fs::path());
   return (program.parent_path() / QM_WEB_FROM_BINDIR).lexically_normal();
 }
 

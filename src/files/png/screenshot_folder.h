@@ -13,7 +13,9 @@ namespace qm {
 using Environment = std::function<const char*(const char* name)>;
 
 // $XDG_PICTURES_DIR/quillmarsh, else the pictures folder named in
-// ~/.config/user-dirs.dirs, else ~/Pictures/quillmarsh; empty without a home.
+// ~/.config/user-dirs.dirs, else ~/Pictures/quillmarsh; empty without a home
+// (screenshot_folder_posix.cpp). On Windows the user's Pictures folder's
+// quillmarsh (screenshot_folder_windows.cpp).
 std::filesystem::path defaultScreenshotDir(const Environment& env);
 
 // Writes the screen as quillmarsh-DATE-TIME-N.png into `dir`, made when

@@ -1,27 +1,19 @@
 #include "platform/sdl/sdl_bell.h"
 
 #include <SDL2/SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/sdl/quiet_standard_error.h"
 
 namespace qm {
 
 namespace {
-// Runs `open` with standard error pointed at /dev/null: the sound libraries
-// SDL tries in turn report every missing device there, and a missing device
-// only means a silent bell.
+// Runs `open` with standard error pointed at the null device: the sound
+// libraries SDL tries in turn report every missing device there, and a
+// missing device only means a silent bell.
 template <typename Open>
 auto quietly(Open open) {
-  const int saved = ::dup(STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-  if (null >= 0) ::close(null);
-  auto result = open();
-  if (saved >= 0) {
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-  }
-  return result;
+  const QuietStandardError quiet;
+  return open();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -22,6 +23,7 @@ Environment from(const std::map<std::string, std::string>& vars) {
 }
 
 TEST(ScreenshotFolder, TheUsersPicturesFolderFromTheEnvironmentOrTheirSettings) {
+  QM_LINUX_ONLY("the XDG folders and HOME");
   test::TempGameDir home;
   const std::string h = home.path().string();
   EXPECT_EQ(defaultScreenshotDir(from({{"HOME", h}})), home.path() / "Pictures" / "quillmarsh");

@@ -69,7 +69,7 @@ TEST(Screenshot, IsTheScreenThroughTheColourRegisters) {
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, dir.real("s.png").c_str())) << image.message;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, dir.real("s.png").string().c_str())) << image.message;
   EXPECT_EQ(image.width, 320u);
   EXPECT_EQ(image.height, 200u);
   image.format = PNG_FORMAT_RGB;
