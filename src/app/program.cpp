@@ -60,14 +60,8 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   if (std::optional<int> code = parseRunOptions(argc, argv, programName, options, traits)) return *code;
   catchStopSignals();
   boundStandardError();
-  // A windowed game leaves its last state for --continue (the page keeps no
-  // files from one visit to the next yet).
-#ifdef __EMSCRIPTEN__
-  constexpr bool kLeavesContinueSlot = false;
-#else
-  constexpr bool kLeavesContinueSlot = true;
-#endif
-  RunSaves saves(options, settings, kLeavesContinueSlot && !options.headless && traits.playsInstalledDemo, programName);
+  // A windowed game leaves its last state for --continue.
+  RunSaves saves(options, settings, !options.headless && traits.playsInstalledDemo, programName);
   if (std::optional<int> code = saves.prepare()) return *code;
   const uint64_t seed = saves.resumes() ? saves.savedSeed() : runSeed(options);
   std::unique_ptr<Platform> platform;

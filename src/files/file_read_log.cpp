@@ -5,12 +5,17 @@
 
 namespace qm {
 
+namespace {
+
+// The key a name is logged under: lower-cased, "/" turned into "\".
 std::string loggedFileName(std::string_view name) {
   std::string key = lowerCased(name);
   for (char& c : key)
     if (c == '/') c = '\\';
   return key;
 }
+
+}  // namespace
 
 void FileReadLog::note(std::string_view name, std::span<const uint8_t> bytes) {
   std::string key = loggedFileName(name);

@@ -27,7 +27,4 @@ class FileReadLog {
   std::map<std::string, FileReadRecord> files_;
 };
 
-// The key a name is logged under: lower-cased, "/" turned into "\".
-std::string loggedFileName(std::string_view name);
-
 }  // namespace qm

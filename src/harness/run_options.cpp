@@ -12,6 +12,7 @@
 #include "harness/command_line.h"
 #include "harness/game_folder.h"
 #include "harness/run_keys.h"
+#include "harness/save_options.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -52,23 +53,6 @@ CLI::Validator decimalMsValidator() {
       "");
 }
 
-// The pairs of --save-state-at: a pass of 1 or more, and a file name.
-std::optional<int> takeSaveStateAt(const std::vector<std::string>& words, RunOptions& out, const char* programName) {
-  for (size_t i = 0; i + 1 < words.size(); i += 2) {
-    std::string pass = words[i];
-    if (const std::string problem = wholeNumber(1)(pass); !problem.empty()) {
-      std::cerr << programName << ": --save-state-at PASS: " << problem << "\n";
-      return 2;
-    }
-    if (words[i + 1].empty()) {
-      std::cerr << programName << ": --save-state-at: the file name is empty\n";
-      return 2;
-    }
-    out.saveStateAt.push_back({std::stoull(pass), words[i + 1]});
-  }
-  return std::nullopt;
-}
-
 struct OutputOption {
   const CLI::Option* option;
   const std::string& path;
@@ -95,10 +79,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   const DefaultGameFolder fallback = defaultGameFolder(traits.playsInstalledDemo);
   std::error_code ec;
   const std::filesystem::path shown = fallback.path == "." ? std::filesystem::current_path(ec) : fallback.path;
-  app.footer("In a window, F6 saves into the quick slot and F8 loads it, Shift+F1..F4 save into slots 1 to 4 and "
-             "F1..F4 load them (in $XDG_DATA_HOME/quillmarsh/saves/), F9 shows the state panel, F10 fast-forwards, "
-             "F11 switches to full screen, F12 takes a screenshot.\n"
-             "Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
+  app.footer("Without GAME_DIR or --game-dir the game folder is " + shown.string() + ": " + fallback.reason + ".");
   std::string positionalDir;
   app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
       ->type_name("")
@@ -156,28 +137,10 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_flag("--watch", out.watch,
                "load the map, sheets, palette, portraits, font and clock file again when they change on disk, "
                "keeping the game's state");
-  CLI::Option* loadState = app.add_option("--load-state", out.loadStateFile, "start the run from a saved state")
-      ->type_name("FILE")
-      ->check(pathName())
-      ->check(CLI::ExistingFile.description(""));
-  CLI::Option* saveState = app.add_option("--save-state", out.saveStateFile,
-                 "when the run ends, write the state of its last pass boundary")
-      ->type_name("FILE")
-      ->check(pathName());
-  std::vector<std::string> saveAt;
-  CLI::Option* saveAtOption = app.add_option("--save-state-at", saveAt,
-                 "write the state at the end of main-loop pass PASS (counted from the start of the game; repeatable)")
-      ->type_name("PASS FILE")
-      ->type_size(2)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_flag("--continue", out.continueRun,
-               "start from the state the game's last run in a window ended in (its automatic slot)");
+  SaveStateOptions saveStates;
+  addSaveStateOptions(app, out, saveStates);
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
-  if (out.continueRun && loadState->count() > 0) {
-    std::cerr << programName << ": --continue starts from the game's automatic slot: give it or --load-state, not both\n";
-    return 2;
-  }
-  if (std::optional<int> code = takeSaveStateAt(saveAt, out, programName)) return *code;
+  if (std::optional<int> code = takeSaveStateOptions(saveStates, out, programName)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";
     return 2;
@@ -189,9 +152,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   out.errorBox = !noErrorBox;
   std::vector<OutputOption> outputs = {{record, out.recordFile, "the recording"},
                                        {dump, out.dumpStateFile, "the state dump"},
-                                       {screenshot, out.screenshotFile, "the screenshot"},
-                                       {saveState, out.saveStateFile, "the saved state"}};
-  for (const SaveAtPass& at : out.saveStateAt) outputs.push_back({saveAtOption, at.file, "the saved state"});
+                                       {screenshot, out.screenshotFile, "the screenshot"}};
   // "-" is standard error, not a file.
   if (out.traceFile != "-") outputs.push_back({trace, out.traceFile, "the trace"});
   for (const OutputOption& o : outputs)
