@@ -5,7 +5,7 @@ set(QM_LINUX_ONLY_TESTS
   # FIFOs, sockets and device nodes as outputs and game files (mkfifo, mknod, AF_UNIX)
   app/lost_output app/output_paths app/run_ending app/trace_option files/trace_output files/checked_files
   files/game_files files/game_file_reads tools/check_pictures tools/check_tool tools/map_export_outputs
-  tools/test_tool
+  tools/test_tool app/save_state_option
   # signals sent to a running program (kill, SIGSTOP, SIGHUP)
   app/watch_run app/window_events
   # private mounts and swapped system calls that fail like a full or read-only disk
@@ -16,9 +16,9 @@ set(QM_LINUX_ONLY_TESTS
   # writes through a shared memory map that leave the file times alone (mmap)
   script/script_cache script/long_script
   # the fuzzers' found inputs fed through FIFOs and devices
-  reliability/fuzz_found
+  reliability/fuzz_found harness/save_state_damage
   # the window on a virtual X display, and the editors' client (Xvfb, xdotool, neovim)
-  platform/sdl/window_gamepad app/editor_window app/debug_panel_window app/watch_window app/windowed_replay
+  platform/sdl/window_gamepad app/editor_window app/state_panel_window app/save_keys_window app/rewind_window app/watch_window app/windowed_replay
   demo/demo_windowed tools/check_lsp_neovim)
 set(QM_LINUX_ONLY_SUPPORT disk_faults file_edits other_user reader_feeds virtual_display windowed_game neovim_client)
 list(JOIN QM_LINUX_ONLY_TESTS "|" QM_LINUX_ONLY_NAMES)
