@@ -89,6 +89,40 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
   EXPECT_TRUE(has(readText(tests / "walkthrough.expect"), "\nstate.lokal = [0,7,"));
 }
 
+// A test may start from a saved state (tests/NAME.state): the walkthrough
+// saved halfway and given its whole keys ends as the unbroken run does; a
+// state that is not a plain file, or is damaged, fails that test alone.
+TEST(GameTests, ATestStartsFromItsSavedState) {
+  TempGameDir dir;
+  const fs::path game = dir.path() / "game", tests = game / "tests";
+  fs::copy(fs::path(QM_SOURCE_DIR) / "game", game, fs::copy_options::recursive);
+  fs::create_directory(tests);
+  const fs::path keys = fs::path(QM_SOURCE_DIR) / "tests/demo/walkthrough.keys";
+  fs::copy_file(keys, tests / "late.keys");
+  const fs::path whole = dir.path() / "whole.json";
+  const ProgramResult saved =
+      runProgramToEnd({"--headless", "--game-dir", game.string(), "--keys", keys.string(), "--until-ms", "60000",
+                       "--save-state-at", "2000", (tests / "late.state").string(), "--dump-state", whole.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.output;
+  writeText(tests / "late.expect", "--until-ms = 60000\ndump = end.json\n");
+  const ToolRun written = testGame(game, true);
+  ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+  EXPECT_TRUE(readText(tests / "end.json") == readText(whole)) << "the continued run ends as the unbroken one";
+  EXPECT_EQ(testGame(game).out, "pass late\nquillmarsh-test: 1 test, all passed\n");
+
+  fs::rename(tests / "late.state", dir.path() / "late.state");
+  fs::create_symlink(dir.path() / "late.state", tests / "late.state");
+  ToolRun failed = testGame(game);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_TRUE(has(failed.out, "FAIL late\n  late.state is not a regular file\n")) << failed.out;
+  fs::remove(tests / "late.state");
+  writeText(tests / "late.state", "not a saved state");
+  failed = testGame(game);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_TRUE(has(failed.out, "FAIL late\n  quillmarsh refuses to play late.keys")) << failed.out;
+  EXPECT_TRUE(has(failed.err, "late.state")) << failed.err;
+}
+
 struct Case {
   std::string what;
   std::string keys;

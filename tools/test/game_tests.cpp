@@ -126,8 +126,8 @@ class TestRunner {
       if (!text && !update)
         return fail(name, {"no " + printableName(name) + ".expect: quillmarsh-test --update writes one"});
       const ExpectFile expect = text ? parseExpectFile(*text, name + ".expect") : ExpectFile{};
-      const std::optional<TestRun> run =
-          runTest(gameDir_, tests_.root() / (name + std::string(kKeys)), expect.runArguments);
+      const std::optional<TestRun> run = runTest(gameDir_, tests_.root() / (name + std::string(kKeys)),
+                                                 startingState(name), expect.runArguments);
       if (!run) return fail(name, {"quillmarsh refuses to play " + printableName(name) + ".keys (see above)"});
       if (update)
         return write(name, text ? updatedExpectText(expect, run->dump) : defaultExpectText(run->dump), expect, *run);
@@ -138,6 +138,18 @@ class TestRunner {
   }
 
  private:
+  // tests/NAME.state, when there is one: the run starts from that saved state.
+  // Only a regular file is taken, as for the keys; anything else is refused.
+  fs::path startingState(const std::string& name) const {
+    const fs::path state = tests_.root() / (name + ".state");
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(state, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (status.type() != fs::file_type::regular)
+      throw FolderProblem(printableName(name + ".state") + " is not a regular file");
+    return state;
+  }
+
   std::vector<std::string> differences(const std::string& name, const ExpectFile& expect, const TestRun& run) {
     std::vector<std::string> found;
     if (const std::optional<std::string> trace = readIfThere(tests_, name + ".trace", kLongestTestFile)) {
