@@ -19,7 +19,7 @@ std::optional<int> RunSaves::prepare() {
   return 2;
 }
 
-void RunSaves::resume(GameState& /*g*/) {}
+void RunSaves::resume(Game& /*g*/) {}
 
 PassBoundary RunSaves::boundary() { return {}; }
 
