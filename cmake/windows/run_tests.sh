@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build's tests under wine, headless (make windows-test): the
 # engine's test program once, then the demo walkthrough, whose dump,
-# screenshot and recording must be the native build's byte for byte, then
+# screenshot and recording must be the native build's byte for byte, and so
+# must the dump of a run in a game folder named beyond ASCII; then
 # the installer: installed silently, the installed game plays the demo and
 # writes nothing into its folder, and the uninstaller leaves nothing; last,
 # a windowed run on a virtual X display, walked to Wren with xdotool, whose
@@ -44,6 +45,14 @@ for file in end.json end.png keys.txt out.txt; do
   cmp "$work/native/$file" "$work/wine/$file" || { say "$file differs from the native build's"; exit 1; }
 done
 say "the walkthrough's dump, screenshot, recording and output are the native build's byte for byte"
+
+# Names beyond ASCII reach the system as they were typed: wine reads the
+# command line as UTF-8 under C.UTF-8, and its ANSI code page (1252) has no Ω.
+say "a game folder and a dump named beyond the ANSI code page"
+mkdir "$work/unicode" && cp -r "$source_dir/game" "$work/unicode/Spiel-Ä-Ω"
+LC_ALL=C.UTF-8 wine "$engine/quillmarsh.exe" --headless --game-dir "$work/unicode/Spiel-Ä-Ω" \
+  --keys "$source_dir/tests/demo/walkthrough.keys" --seed 1 --until-ms 60000 --dump-state "$work/unicode/Zustand-Ö-Ω.json"
+cmp "$work/native/end.json" "$work/unicode/Zustand-Ö-Ω.json" || { say "the run in Spiel-Ä-Ω played otherwise"; exit 1; }
 
 say "the installer, silently into the wine prefix"
 installer=$(ls "$windows_dir"/package/quillmarsh-*-setup.exe)

@@ -1,10 +1,17 @@
 #pragma once
 // Command-line parsing shared by every program: help and the version end the
 // program with 0, an unknown option or a bad value with 2. Every option and
-// argument naming a file or folder checks with `pathName`.
+// argument naming a file or folder checks with `pathName`, and with
+// `existingFile` or `existingFolder` where it must exist; its text is UTF-8,
+// a path through `pathFromUtf8`.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include "files/unicode_paths.h"
 
 namespace qm {
 
@@ -16,12 +23,33 @@ inline CLI::Validator pathName() {
       "pathName");
 }
 
+// The library's own ExistingFile and ExistingDirectory, with their messages,
+// reading the name as UTF-8 (theirs reads the ANSI code page on Windows).
+inline CLI::Validator existingEntry(bool folder) {
+  return CLI::Validator(
+      [folder](const std::string& name) {
+        std::error_code ec;
+        const std::filesystem::file_type type = std::filesystem::status(pathFromUtf8(name), ec).type();
+        const bool missing = ec || type == std::filesystem::file_type::none ||
+                             type == std::filesystem::file_type::not_found;
+        const bool isFolder = type == std::filesystem::file_type::directory;
+        if (missing) return std::string(folder ? "Directory" : "File") + " does not exist: " + name;
+        if (folder && !isFolder) return "Directory is actually a file: " + name;
+        if (!folder && isFolder) return "File is actually a directory: " + name;
+        return std::string();
+      },
+      "", folder ? "existingFolder" : "existingFile");
+}
+inline CLI::Validator existingFile() { return existingEntry(false); }
+inline CLI::Validator existingFolder() { return existingEntry(true); }
+
 // The exit code when the program must end here, nothing when it may run.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
   // "/work/game" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
+  Utf8Arguments arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.count(), arguments.values());
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }

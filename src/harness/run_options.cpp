@@ -63,7 +63,7 @@ struct OutputOption {
 // would otherwise surface only after the whole run.
 std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
   if (o.option->count() == 0) return std::nullopt;
-  if (const std::string problem = outputProblem(o.path, SpecialTargets::WriteInto); !problem.empty()) {
+  if (const std::string problem = outputProblem(pathFromUtf8(o.path), SpecialTargets::WriteInto); !problem.empty()) {
     std::cerr << programName << ": " << o.path << ": cannot write " << o.what << " (" << problem << ")\n";
     return 2;
   }
@@ -84,16 +84,16 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
       ->type_name("")
       ->check(pathName())
-      ->check(CLI::ExistingDirectory.description(""));
+      ->check(existingFolder());
   CLI::Option* gameDirOption = app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
       ->type_name("DIR")
       ->check(pathName())
-      ->check(CLI::ExistingDirectory.description(""));
+      ->check(existingFolder());
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
   app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
       ->check(pathName())
-      ->check(CLI::ExistingFile.description(""));
+      ->check(existingFile());
   CLI::Option* record = app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
       ->type_name("FILE")
       ->check(pathName());
