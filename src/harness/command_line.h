@@ -1,9 +1,10 @@
 #pragma once
 // Command-line parsing shared by every program: help and the version end the
 // program with 0, an unknown option or a bad value with 2. Every option and
-// argument naming a file or folder checks with `pathName`, and with
-// `existingFile` or `existingFolder` where it must exist; its text is UTF-8,
-// a path through `pathFromUtf8`.
+// argument naming a file or folder checks with `pathName`; the game's
+// programs, whose arguments are UTF-8 (`Utf8Arguments`), check names that
+// must exist with `existingFile` or `existingFolder` and make them paths
+// through `pathFromUtf8`.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -47,9 +48,8 @@ inline CLI::Validator existingFolder() { return existingEntry(true); }
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
   // "/work/game" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
-  Utf8Arguments arguments(argc, argv);
   try {
-    app.parse(arguments.count(), arguments.values());
+    app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   app.add_option("--game-dir", gameDir, "the game folder (default: the demo game of the source tree)")
       ->type_name("DIR")
       ->check(qm::pathName())
-      ->check(qm::existingFolder());
+      ->check(CLI::ExistingDirectory.description(""));
   bool quick = false;
   app.add_flag("--quick", quick, "time far fewer runs (checks that every figure can be taken; too rough to compare)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
