@@ -1,7 +1,9 @@
 #!/bin/sh
 # The Windows build's tests under wine, headless (make windows-test): the
 # engine's test program once, then the demo walkthrough, whose dump,
-# screenshot and recording must be the native build's byte for byte, then
+# screenshot and recording must be the native build's byte for byte, and so
+# must the dump of a run in a game folder named beyond ASCII; Ctrl+C ends a
+# run with its dump and recording written; then
 # the installer: installed silently, the installed game plays the demo and
 # writes nothing into its folder, and the uninstaller leaves nothing; last,
 # a windowed run on a virtual X display, walked to Wren with xdotool, whose
@@ -44,6 +46,27 @@ for file in end.json end.png keys.txt out.txt; do
   cmp "$work/native/$file" "$work/wine/$file" || { say "$file differs from the native build's"; exit 1; }
 done
 say "the walkthrough's dump, screenshot, recording and output are the native build's byte for byte"
+
+# Names beyond ASCII reach the system as they were typed: wine reads the
+# command line as UTF-8 under C.UTF-8, and its ANSI code page (1252) has no Ω.
+say "a game folder and a dump named beyond the ANSI code page"
+mkdir "$work/unicode" && cp -r "$source_dir/game" "$work/unicode/Spiel-Ä-Ω"
+LC_ALL=C.UTF-8 wine "$engine/quillmarsh.exe" --headless --game-dir "$work/unicode/Spiel-Ä-Ω" \
+  --keys "$source_dir/tests/demo/walkthrough.keys" --seed 1 --until-ms 60000 --dump-state "$work/unicode/Zustand-Ö-Ω.json"
+cmp "$work/native/end.json" "$work/unicode/Zustand-Ö-Ω.json" || { say "the run in Spiel-Ä-Ω played otherwise"; exit 1; }
+
+# Wine hands a SIGINT to the console's Ctrl+C handler; the recording's file
+# is made after the handler is in place, so its being there says it is ready.
+say "Ctrl+C ends a headless run, its dump and recording written"
+wine "$engine/quillmarsh.exe" --headless --game-dir "$work/wine/game" --seed 1 --until-ms 1000000000 \
+  --dump-state "$work/ctrl-c.json" --record "$work/ctrl-c-keys.txt" > "$work/ctrl-c.txt" 2>&1 &
+run=$!
+for i in $(seq 100); do [ -e "$work/ctrl-c-keys.txt" ] && break; sleep 0.1; done
+kill -INT "$run"
+code=0
+wait "$run" || code=$?
+[ "$code" = 130 ] && grep -q '^{"exit":"signal 2",' "$work/ctrl-c.json" && grep -q 'signal 2' "$work/ctrl-c-keys.txt" ||
+  { say "Ctrl+C left no dump or recording of its end (exit code $code)"; cat "$work/ctrl-c.txt"; exit 1; }
 
 say "the installer, silently into the wine prefix"
 installer=$(ls "$windows_dir"/package/quillmarsh-*-setup.exe)

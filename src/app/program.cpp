@@ -12,6 +12,7 @@
 #include "files/standard_error.h"
 #include "files/stop_signals.h"
 #include "files/stream_output.h"
+#include "files/unicode_paths.h"
 #include "harness/key_recorder.h"
 #include "harness/keys_file.h"
 #include "harness/pass_stats.h"
@@ -44,9 +45,9 @@ bool writeOutputs(const RunOptions& options, KeyRecorder* recorder, RunTrace* tr
   };
   if (recorder) attempt([&] { recorder->finish(endComment(end, p)); });
   if (trace && !trace->finish()) written = false;
-  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(options.dumpStateFile, g, end); });
+  if (!options.dumpStateFile.empty()) attempt([&] { writeStateDump(pathFromUtf8(options.dumpStateFile), g, end); });
   if (!options.screenshotFile.empty())
-    attempt([&] { writeScreenPng(options.screenshotFile, p.videoMemory(), p.colourRegisters()); });
+    attempt([&] { writeScreenPng(pathFromUtf8(options.screenshotFile), p.videoMemory(), p.colourRegisters()); });
   return written;
 }
 
@@ -71,14 +72,14 @@ int runProgram(int argc, char** argv, const DeveloperSettings& settings, const c
   } catch (const NoDisplay& e) {
     // The run ends before it starts; its outputs are still written.
     noDisplay = RunEnd{"error", e.what()};
-    platform = std::make_unique<HeadlessPlatform>(GameFiles(options.gameDir), seed);
+    platform = std::make_unique<HeadlessPlatform>(GameFiles(pathFromUtf8(options.gameDir)), seed);
   }
   // The rewind belongs to the window's game, not the editor's map.
   const bool rewinds = platform->rewinds() && traits.playsInstalledDemo;
   std::unique_ptr<KeyRecorder> recorder;
   if (!options.recordFile.empty()) {
     try {
-      recorder = std::make_unique<KeyRecorder>(options.recordFile, seed, std::chrono::steady_clock::now, rewinds);
+      recorder = std::make_unique<KeyRecorder>(pathFromUtf8(options.recordFile), seed, std::chrono::steady_clock::now, rewinds);
     } catch (const std::exception& e) {
       std::cerr << programName << ": " << e.what() << "\n";
       return 2;

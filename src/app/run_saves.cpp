@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/printable_text.h"
+#include "files/unicode_paths.h"
 #include "harness/save_files.h"
 #include "platform/platform.h"
 
@@ -34,14 +35,14 @@ std::string namesText(const std::vector<std::string>& names) {
 RunSaves::RunSaves(const RunOptions& options, const DeveloperSettings& settings, bool keepsContinueSlot,
                    const char* programName)
     : options_(options), settings_(settings), programName_(programName), writtenAt_(options.saveStateAt.size()) {
-  folder_ = gameSaveFolder(options.gameDir, std::getenv);
+  folder_ = gameSaveFolder(pathFromUtf8(options.gameDir), std::getenv);
   if (keepsContinueSlot && !folder_.empty()) continueSlot_ = folder_ / kContinueSlot;
   keepLast_ = !options.saveStateFile.empty() || !continueSlot_.empty();
   answersKeys_ = !options.headless;
 }
 
 std::optional<int> RunSaves::prepare() {
-  fs::path file = options_.loadStateFile;
+  fs::path file = pathFromUtf8(options_.loadStateFile);
   if (options_.continueRun) {
     std::error_code ec;
     if (folder_.empty() || !fs::exists(folder_ / kContinueSlot, ec)) {
@@ -63,7 +64,7 @@ std::optional<int> RunSaves::prepare() {
     saved_.reset();
     return 2;
   }
-  const GameComparison game = compareWithGame(*saved_, GameFiles(options_.gameDir));
+  const GameComparison game = compareWithGame(*saved_, GameFiles(pathFromUtf8(options_.gameDir)));
   if (game.kind == GameComparison::Another) {
     std::cerr << programName_ << ": " << file.string() << ": a saved state of another game: none of the "
               << saved_->gameFiles.size() << " files it was made with (" << namesText(game.changed)
@@ -96,7 +97,7 @@ void RunSaves::atBoundary(Game& g) {
   for (size_t i = 0; i < options_.saveStateAt.size(); ++i) {
     if (writtenAt_[i] || options_.saveStateAt[i].pass != g.run.passesCompleted) continue;
     writtenAt_[i] = true;
-    if (!write(options_.saveStateAt[i].file, saveState(g))) failed_ = true;
+    if (!write(pathFromUtf8(options_.saveStateAt[i].file), saveState(g))) failed_ = true;
   }
   if (std::optional<SaveRequest> request = g.run.platform->takeSaveRequest()) answer(g, *request);
   if (keepLast_) keepStateInto(g, last_);
@@ -159,7 +160,7 @@ bool RunSaves::finish() {
       std::cerr << programName_ << ": " << options_.saveStateFile
                 << ": not written: the run ended before its first pass\n";
       failed_ = true;
-    } else if (!write(options_.saveStateFile, last_)) {
+    } else if (!write(pathFromUtf8(options_.saveStateFile), last_)) {
       failed_ = true;
     }
   }

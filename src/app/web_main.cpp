@@ -1,5 +1,6 @@
 // The entry point of the browser build: the game as shipped, in a page.
 #include "app/program.h"
+#include "files/unicode_paths.h"
 #include "harness/run_options.h"
 #include "platform/web/web_platform.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 // The page, or with --headless a replay in it.
 std::unique_ptr<qm::Platform> makePage(qm::RunOptions& options, uint64_t seed) {
-  qm::GameFiles files(options.gameDir);
+  qm::GameFiles files(qm::pathFromUtf8(options.gameDir));
   std::unique_ptr<qm::Platform> platform =
       options.headless ? qm::makePageReplay(std::move(files), seed) : qm::makePagePlatform(std::move(files), seed);
   qm::applyRunOptions(*platform, options);

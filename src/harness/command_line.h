@@ -1,10 +1,18 @@
 #pragma once
 // Command-line parsing shared by every program: help and the version end the
 // program with 0, an unknown option or a bad value with 2. Every option and
-// argument naming a file or folder checks with `pathName`.
+// argument naming a file or folder checks with `pathName`; the game's
+// programs, whose arguments are UTF-8 (`Utf8Arguments`), check names that
+// must exist with `existingFile` or `existingFolder` and make them paths
+// through `pathFromUtf8`.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include "files/unicode_paths.h"
 
 namespace qm {
 
@@ -15,6 +23,26 @@ inline CLI::Validator pathName() {
       [](const std::string& name) { return name.empty() ? std::string("the file name is empty") : std::string(); }, "",
       "pathName");
 }
+
+// The library's own ExistingFile and ExistingDirectory, with their messages,
+// reading the name as UTF-8 (theirs reads the ANSI code page on Windows).
+inline CLI::Validator existingEntry(bool folder) {
+  return CLI::Validator(
+      [folder](const std::string& name) {
+        std::error_code ec;
+        const std::filesystem::file_type type = std::filesystem::status(pathFromUtf8(name), ec).type();
+        const bool missing = ec || type == std::filesystem::file_type::none ||
+                             type == std::filesystem::file_type::not_found;
+        const bool isFolder = type == std::filesystem::file_type::directory;
+        if (missing) return std::string(folder ? "Directory" : "File") + " does not exist: " + name;
+        if (folder && !isFolder) return "Directory is actually a file: " + name;
+        if (!folder && isFolder) return "File is actually a directory: " + name;
+        return std::string();
+      },
+      "", folder ? "existingFolder" : "existingFile");
+}
+inline CLI::Validator existingFile() { return existingEntry(false); }
+inline CLI::Validator existingFolder() { return existingEntry(true); }
 
 // The exit code when the program must end here, nothing when it may run.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {

@@ -4,17 +4,18 @@
 
 #include "core/fatal_error.h"
 #include "files/png/screenshot_folder.h"
+#include "files/unicode_paths.h"
 
 namespace qm {
 
 std::unique_ptr<Platform> makePlatform(RunOptions& options, uint64_t seed, WindowMaker makeWindow) {
-  GameFiles files(options.gameDir);
+  GameFiles files(pathFromUtf8(options.gameDir));
   std::unique_ptr<Platform> platform;
   if (options.headless) {
     platform = std::make_unique<HeadlessPlatform>(files, seed);
   } else {
     if (!makeWindow) throw NoDisplay("this program opens no window (use --headless)");
-    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", options.screenshotDir, options.errorBox,
+    WindowOptions window{options.scale, options.fullscreen, "Quillmarsh", pathFromUtf8(options.screenshotDir), options.errorBox,
                          options.mute};
     if (window.screenshotDir.empty()) window.screenshotDir = defaultScreenshotDir(std::getenv);
     window.statePanel = options.statePanel;

@@ -2,12 +2,14 @@
 
 #include <iostream>
 
+#include "files/unicode_paths.h"
+
 namespace qm {
 
 std::optional<int> takeRunKeys(RunOptions& out, const char* programName, bool endsByItself) {
   if (!out.keysFile.empty()) {
     try {
-      out.keys = readKeysFile(out.keysFile);
+      out.keys = readKeysFile(pathFromUtf8(out.keysFile));
       for (const std::string& warning : out.keys.warnings) std::cerr << programName << ": warning: " << warning << "\n";
     } catch (const KeysFileError& e) {
       std::cerr << programName << ": " << e.what() << "\n";

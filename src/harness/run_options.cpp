@@ -9,6 +9,7 @@
 
 #include "core/program_version.h"
 #include "files/atomic_writer.h"
+#include "files/unicode_paths.h"
 #include "harness/command_line.h"
 #include "harness/game_folder.h"
 #include "harness/run_keys.h"
@@ -63,7 +64,7 @@ struct OutputOption {
 // would otherwise surface only after the whole run.
 std::optional<int> checkOutput(const OutputOption& o, const char* programName) {
   if (o.option->count() == 0) return std::nullopt;
-  if (const std::string problem = outputProblem(o.path, SpecialTargets::WriteInto); !problem.empty()) {
+  if (const std::string problem = outputProblem(pathFromUtf8(o.path), SpecialTargets::WriteInto); !problem.empty()) {
     std::cerr << programName << ": " << o.path << ": cannot write " << o.what << " (" << problem << ")\n";
     return 2;
   }
@@ -84,16 +85,16 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
   app.add_option("GAME_DIR", positionalDir, "the game folder, as --game-dir")
       ->type_name("")
       ->check(pathName())
-      ->check(CLI::ExistingDirectory.description(""));
+      ->check(existingFolder());
   CLI::Option* gameDirOption = app.add_option("--game-dir", out.gameDir, "run with DIR as the working directory")
       ->type_name("DIR")
       ->check(pathName())
-      ->check(CLI::ExistingDirectory.description(""));
+      ->check(existingFolder());
   app.add_flag("--headless", out.headless, "no window: run on virtual time only");
   app.add_option("--keys", out.keysFile, "key events to deliver (see docs/file-formats.md, keys file)")
       ->type_name("FILE")
       ->check(pathName())
-      ->check(CLI::ExistingFile.description(""));
+      ->check(existingFile());
   CLI::Option* record = app.add_option("--record", out.recordFile, "write every key byte delivered, replayable with --keys")
       ->type_name("FILE")
       ->check(pathName());
@@ -139,7 +140,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
                "keeping the game's state");
   SaveStateOptions saveStates;
   addSaveStateOptions(app, out, saveStates);
-  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  Utf8Arguments arguments(argc, argv);
+  if (std::optional<int> code = qm::parseCommandLine(app, arguments.count(), arguments.values())) return *code;
   if (std::optional<int> code = takeSaveStateOptions(saveStates, out, programName)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";

@@ -82,17 +82,6 @@ std::string gameSaveId(const fs::path& gameDir) {
   return slug + "-" + digits;
 }
 
-fs::path gameSaveFolder(const fs::path& gameDir, const EnvironmentLookup& env) {
-  fs::path base;
-  if (const char* data = env("XDG_DATA_HOME"); data && *data == '/')
-    base = data;
-  else if (const char* home = env("HOME"); home && *home == '/')
-    base = fs::path(home) / ".local" / "share";
-  else
-    return {};
-  return base / "quillmarsh" / "saves" / gameSaveId(gameDir);
-}
-
 std::string numberedSlot(int slot) { return "slot" + std::to_string(slot) + ".qmstate"; }
 
 }  // namespace qm

@@ -1,7 +1,8 @@
 #pragma once
 // Saved states on disk: read with a size limit, written through the atomic
 // writer, and kept per game in $XDG_DATA_HOME/quillmarsh/saves/GAME-ID/
-// (~/.local/share without XDG_DATA_HOME), never in the game folder.
+// (~/.local/share without XDG_DATA_HOME; on Windows in the user's roaming
+// application data, %APPDATA%\quillmarsh\saves\GAME-ID), never in the game folder.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,8 @@ void writeSaveFile(const std::filesystem::path& path, std::span<const uint8_t> b
 // digits of a hash of the folder's canonical path, so that two games of one
 // name keep their saves apart. "My Game!" in /home/a/games: "my-game-1f0c33e2".
 std::string gameSaveId(const std::filesystem::path& gameDir);
-// The folder of the game's saves; empty when neither XDG_DATA_HOME nor HOME is set.
+// The folder of the game's saves; empty when neither XDG_DATA_HOME nor HOME is
+// set (on Windows: when the system names no application data folder).
 std::filesystem::path gameSaveFolder(const std::filesystem::path& gameDir, const EnvironmentLookup& env);
 
 // The file names in that folder: the automatic slot a run leaves when it ends,

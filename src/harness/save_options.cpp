@@ -27,7 +27,7 @@ void addSaveStateOptions(CLI::App& app, RunOptions& out, SaveStateOptions& taken
   app.add_option("--load-state", out.loadStateFile, "start the run from a saved state")
       ->type_name("FILE")
       ->check(pathName())
-      ->check(CLI::ExistingFile.description(""));
+      ->check(existingFile());
   app.add_option("--save-state", out.saveStateFile, "when the run ends, write the state of its last pass boundary")
       ->type_name("FILE")
       ->check(pathName());
@@ -58,7 +58,7 @@ std::optional<int> takeSaveStateOptions(const SaveStateOptions& taken, RunOption
   for (const SaveAtPass& at : out.saveStateAt) files.push_back(at.file);
   // Checked before anything starts, as every output is.
   for (const std::string& file : files)
-    if (const std::string problem = outputProblem(file, SpecialTargets::WriteInto); !problem.empty())
+    if (const std::string problem = outputProblem(pathFromUtf8(file), SpecialTargets::WriteInto); !problem.empty())
       return refused(programName, file + ": cannot write the saved state (" + problem + ")");
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
 
@@ -22,6 +23,7 @@ struct LayerCase {
 };
 
 TEST(LayerIncludes, EachLayerSeesItsOwnHeadersAndThoseBelowOnly) {
+  QM_LINUX_ONLY("the build's compiler, a Linux program, given a probe in a Windows folder");
   const std::vector<LayerCase> cases = {
       {{"platform", "files", "core"}, "platform/platform.h", true},
       {{"platform", "files", "core"}, "platform/sdl/sdl_platform.h", false},
