@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <stdexcept>
 
+#include "platform/generator_block.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -49,23 +50,24 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
 
 void writeWords(const PlatformSnapshot& s, Generator& random) {
   std::ostringstream text;
+#ifdef _LIBCPP_VERSION
+  // This library's generator starts at a block's end: inside one, it takes
+  // the block before and runs on to the place.
+  const bool inside = s.randomIndex < kWords;
+  for (uint64_t word : inside ? blockBeforeTwist(s.randomWords) : s.randomWords) text << word << ' ';
+#else
   for (uint64_t word : s.randomWords) text << word << ' ';
-#ifndef _LIBCPP_VERSION
   text << s.randomIndex;
 #endif
   std::istringstream in(text.str());
   in >> random;
   if (!in) throw std::runtime_error("the random generator's state was refused");
+#ifdef _LIBCPP_VERSION
+  if (inside) random.discard(s.randomIndex);
+#endif
 }
 
 }  // namespace
-
-std::string Platform::unrestorable([[maybe_unused]] const PlatformSnapshot& saved) {
-#ifdef _LIBCPP_VERSION
-  if (saved.randomIndex != kWords) return "its random generator stands inside a block, which this build cannot take";
-#endif
-  return "";
-}
 
 PlatformSnapshot Platform::snapshot() const {
   PlatformSnapshot s;
