@@ -10,7 +10,7 @@
 // page?dump=1 plays as usual and keeps the state the run ended with, and
 // &record=1 also keeps the keys the run took (a keys file for --keys);
 // window.quillmarsh then holds the run's exit code, its state dump and
-// recording, what went wrong and the timing figures.
+// recording, what went wrong, the notices shown and the timing figures.
 (function () {
   'use strict';
   const kWidth = 320, kHeight = 200;
