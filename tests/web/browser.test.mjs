@@ -1016,6 +1016,8 @@ test('the end screen\'s Continue goes on from the run\'s last state; a save file
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-save')]);
   await chooser.accept([nativeState]);
   assert.equal(await notice(page, 'loaded the file'), 'loaded the file');
+  const nativeAsh = ashX(nativeRun(path.join(source, 'game'), ['--load-state', nativeState, '--until-ms', '0'],
+                                   'native-state'));
   // A hostile one: the page says why and the game goes on.
   const hostile = path.join(scratch, 'hostile.qmstate');
   fs.writeFileSync(hostile, Buffer.concat([slotHeader(last.bytes), Buffer.alloc(64, 0xff)]));
@@ -1027,6 +1029,9 @@ test('the end screen\'s Continue goes on from the run\'s last state; a save file
   await hold(page, 'Escape', 300);
   const third = await runEnd(page);
   assert.equal(third.error, null, page.consoleLines.join('\n'));
+  // Ash stands where the native state has him, not where the new run began.
+  assert.equal(ashX(third.dump), nativeAsh);
+  assert.notEqual(ashX(first.dump), nativeAsh);
   await page.close();
 });
 
