@@ -31,6 +31,25 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
   std::copy(std::begin(copy.words), std::end(copy.words), s.randomWords.begin());
   s.randomIndex = copy.index;
 }
+#elif defined(_LIBCPP_VERSION)
+// This library's generator holds its last words made, a ring starting at
+// the oldest, and that place, and nothing else: copied as they stand, for
+// the text form (which gives them oldest first) takes most of a pass in the page.
+struct GeneratorWords {
+  uint64_t words[kWords];
+  size_t oldest;
+};
+static_assert(sizeof(Generator) == sizeof(GeneratorWords) && std::is_trivially_copyable_v<Generator>);
+
+void readWords(const Generator& random, PlatformSnapshot& s) {
+  GeneratorWords copy;
+  std::memcpy(&copy, &random, sizeof copy);
+  const size_t oldest = copy.oldest % kWords;
+  std::rotate_copy(std::begin(copy.words), std::begin(copy.words) + oldest, std::end(copy.words),
+                   s.randomWords.begin());
+  // A block wholly used.
+  s.randomIndex = kWords;
+}
 #else
 // The generator's words go through its own text form, the one portable way in.
 void readWords(const Generator& random, PlatformSnapshot& s) {
@@ -38,12 +57,7 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
   text << random;
   std::istringstream in(text.str());
   for (uint64_t& word : s.randomWords) in >> word;
-#ifdef _LIBCPP_VERSION
-  // The last words made, oldest first: a block wholly used.
-  s.randomIndex = kWords;
-#else
   in >> s.randomIndex;
-#endif
   if (!in) throw std::logic_error("the random generator's state could not be read");
 }
 #endif
