@@ -104,9 +104,13 @@ void RunSaves::atBoundary(Game& g) {
 }
 
 void RunSaves::answer(Game& g, const SaveRequest& request) {
-  const std::string slot = request.slot == 0 ? "the quick slot" : "slot " + std::to_string(request.slot);
+  const std::string slot = !request.file.empty() ? "the file"
+                           : request.slot == 0    ? "the quick slot"
+                                                  : "slot " + std::to_string(request.slot);
   std::string notice;
-  if (folder_.empty()) {
+  if (!request.file.empty() && options_.recordFile.empty()) {
+    notice = loadInto(g, request.file) + " " + slot;
+  } else if (folder_.empty()) {
     notice = "no folder for saved states (neither XDG_DATA_HOME nor HOME is set)";
   } else {
     const fs::path path = folder_ / (request.slot == 0 ? std::string(kQuickSlot) : numberedSlot(request.slot));

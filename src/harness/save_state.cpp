@@ -180,7 +180,6 @@ void takePlatform(SaveReader& r, PlatformSnapshot& p) {
   p.randomIndex = r.number<uint64_t>("the random generator");
   if (p.randomIndex > p.randomWords.size())
     throw outOfRange("the random generator's position", static_cast<int64_t>(p.randomIndex));
-  if (const std::string why = Platform::unrestorable(p); !why.empty()) throw SaveStateError(why);
   const std::span<const uint8_t> video = r.bytes(p.video.size(), "the screen");
   std::copy(video.begin(), video.end(), p.video.begin());
   for (Rgb6& c : p.registers) {

@@ -18,6 +18,7 @@
 #include "files/checked_files.h"
 #include "files/game_files.h"
 #include "platform/key_events.h"
+#include "platform/key_table.h"
 #include "platform/real_key_queue.h"
 
 namespace qm {
@@ -52,6 +53,7 @@ struct PlatformSnapshot {
 struct SaveRequest {
   enum Kind { Save, Load } kind = Save;
   int slot = 0;
+  std::string file;  // a load from this file (one the page was handed) rather than from a slot
 };
 
 struct RunLimits {
@@ -129,9 +131,6 @@ class Platform {
   // keys up to the restored time, as the run saved had delivered them.
   PlatformSnapshot snapshot() const;
   void restore(const PlatformSnapshot& saved);
-  // Why this build cannot restore `saved` (empty when it can): a standard
-  // library whose generator takes its words only at the end of a block.
-  static std::string unrestorable(const PlatformSnapshot& saved);
   // A state loaded to play on from (not to replay): the keys waiting from the
   // saved run's keyboard are dropped and every key the game or the queue takes
   // for held is let go, so that none stays down without a finger on it, and
@@ -162,6 +161,10 @@ class Platform {
   virtual void waitWhileUnfocused() {}
   RealKeyQueue& realKeys() { return realKeys_; }
   void requestSave(SaveRequest request) { saveRequest_ = request; }
+  // The save key `key` (Shift held: a slot's save rather than its load), asked
+  // for now and told at once: inside a clip, a picture or the status screen it
+  // waits for the pass to end.
+  void askForSave(WindowKey key, bool shift);
   // Ends the run when a stop signal came or a stream output was lost (see stop_signals.h).
   static void endOnStopSignal();
   // Called by setTitle only when the text changes.

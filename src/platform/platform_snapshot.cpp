@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <stdexcept>
 
+#include "platform/generator_block.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -30,6 +31,25 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
   std::copy(std::begin(copy.words), std::end(copy.words), s.randomWords.begin());
   s.randomIndex = copy.index;
 }
+#elif defined(_LIBCPP_VERSION)
+// This library's generator holds its last words made, a ring starting at
+// the oldest, and that place, and nothing else: copied as they stand, for
+// the text form (which gives them oldest first) takes most of a pass in the page.
+struct GeneratorWords {
+  uint64_t words[kWords];
+  size_t oldest;
+};
+static_assert(sizeof(Generator) == sizeof(GeneratorWords) && std::is_trivially_copyable_v<Generator>);
+
+void readWords(const Generator& random, PlatformSnapshot& s) {
+  GeneratorWords copy;
+  std::memcpy(&copy, &random, sizeof copy);
+  const size_t oldest = copy.oldest % kWords;
+  std::rotate_copy(std::begin(copy.words), std::begin(copy.words) + oldest, std::end(copy.words),
+                   s.randomWords.begin());
+  // A block wholly used.
+  s.randomIndex = kWords;
+}
 #else
 // The generator's words go through its own text form, the one portable way in.
 void readWords(const Generator& random, PlatformSnapshot& s) {
@@ -37,35 +57,31 @@ void readWords(const Generator& random, PlatformSnapshot& s) {
   text << random;
   std::istringstream in(text.str());
   for (uint64_t& word : s.randomWords) in >> word;
-#ifdef _LIBCPP_VERSION
-  // The last words made, oldest first: a block wholly used.
-  s.randomIndex = kWords;
-#else
   in >> s.randomIndex;
-#endif
   if (!in) throw std::logic_error("the random generator's state could not be read");
 }
 #endif
 
 void writeWords(const PlatformSnapshot& s, Generator& random) {
   std::ostringstream text;
+#ifdef _LIBCPP_VERSION
+  // This library's generator starts at a block's end: inside one, it takes
+  // the block before and runs on to the place.
+  const bool inside = s.randomIndex < kWords;
+  for (uint64_t word : inside ? blockBeforeTwist(s.randomWords) : s.randomWords) text << word << ' ';
+#else
   for (uint64_t word : s.randomWords) text << word << ' ';
-#ifndef _LIBCPP_VERSION
   text << s.randomIndex;
 #endif
   std::istringstream in(text.str());
   in >> random;
   if (!in) throw std::runtime_error("the random generator's state was refused");
+#ifdef _LIBCPP_VERSION
+  if (inside) random.discard(s.randomIndex);
+#endif
 }
 
 }  // namespace
-
-std::string Platform::unrestorable([[maybe_unused]] const PlatformSnapshot& saved) {
-#ifdef _LIBCPP_VERSION
-  if (saved.randomIndex != kWords) return "its random generator stands inside a block, which this build cannot take";
-#endif
-  return "";
-}
 
 PlatformSnapshot Platform::snapshot() const {
   PlatformSnapshot s;

@@ -868,7 +868,7 @@ test('when the game ends the page says so, and Play again runs it anew in the sa
                            ['--keys', path.join(source, 'tests/demo/walkthrough.keys'), '--until-ms', '60000'],
                            'again');
   const page = await openPage('/demo/index.html?keys=../walkthrough.keys&until=60000');
-  const ending = () => page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent.trim().replace(/\s+/g, ' ')));
+  const ending = () => page.$eval('#ended', (e) => (e.hidden ? '' : e.innerText.trim().replace(/\s+/g, ' ')));
   for (const run of [1, 2]) {
     await page.waitForFunction((run) => window.quillmarsh.runs === run, { timeout: 10000 }, run);
     const end = await runEnd(page);
@@ -902,3 +902,139 @@ test('when the game ends the page says so, and Play again runs it anew in the sa
   assert.match(await broken.$eval('#ended', (e) => (e.hidden ? '' : e.textContent)), /stopped.*Play again/s);
   await broken.close();
 });
+
+// The page's saved states, as the window's: Shift+F1 saves into slot 1, F1
+// loads it; the Download save button hands over the state written last.
+async function catchDownloads(page) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, href: this.href }); };
+  });
+}
+async function downloadedSave(page, count) {
+  await page.click('#download-save');
+  await page.waitForFunction((n) => window.downloads.length === n, { timeout: 10000 }, count);
+  const saved = await page.evaluate(async (n) => {
+    const d = window.downloads[n - 1];
+    return { name: d.name, bytes: Array.from(new Uint8Array(await (await fetch(d.href)).arrayBuffer())) };
+  }, count);
+  return { name: saved.name, bytes: Buffer.from(saved.bytes) };
+}
+async function notice(page, text) {
+  try {
+    await page.waitForFunction((t) => window.quillmarsh.notices.includes(t), { timeout: 10000 }, text);
+  } catch (e) {
+    const told = await page.evaluate(() => window.quillmarsh.notices);
+    throw new Error('not told "' + text + '" but ' + JSON.stringify(told) + '\n' + page.consoleLines.join('\n'));
+  }
+  return page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+}
+async function walkIntoTheRoad(page) {
+  await page.waitForFunction(() => window.quillmarsh.firstFrameMs !== null, { timeout: 60000 });
+  await pause(1500);                     // the title screen, then the opening text box
+  await hold(page, 'ArrowDown', 1500);   // scrolled to its end
+  await page.keyboard.press('Control');  // closed
+  await pause(300);
+  await hold(page, 'ArrowRight', 1500);
+}
+const ashX = (dump) => JSON.parse(dump).state.actors[0].tileX;
+
+test('a state saved in a slot of the page loads again there, and replays natively from its download', async () => {
+  publish(path.join(source, 'game'), 'saves', kDemoTitle);
+  // Recorded: a save, more walking, the end.
+  const page = await openPage('/saves/index.html?dump=1&record=1');
+  await walkIntoTheRoad(page);
+  await catchDownloads(page);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F1');
+  await page.keyboard.up('Shift');
+  assert.equal(await notice(page, 'saved into slot 1'), 'saved into slot 1');
+  const slot = await downloadedSave(page, 1);
+  assert.equal(slot.name, 'quillmarsh-slot1.qmstate');
+  await hold(page, 'ArrowRight', 1500);
+  await hold(page, 'Escape', 300);
+  const end = await runEnd(page);
+  assert.equal(end.error, null, page.consoleLines.join('\n'));
+  const recording = await page.evaluate(() => window.quillmarsh.recording);
+  fs.writeFileSync(path.join(site, 'saves.keys'), recording);
+  fs.writeFileSync(path.join(site, 'slot1.qmstate'), slot.bytes);
+  // The unbroken run, and the run from the page's state on the rest of its keys.
+  const keys = ['--keys', path.join(site, 'saves.keys')];
+  const unbroken = nativeRun(path.join(source, 'game'), keys, 'saves-unbroken');
+  assert.ok(end.dump === unbroken, 'the recorded run replays natively to another state');
+  const resumed = nativeRun(path.join(source, 'game'), [...keys, '--load-state', path.join(site, 'slot1.qmstate')],
+                            'saves-resumed');
+  assert.ok(resumed === unbroken, 'the page\'s saved state goes on natively to another state');
+  await page.close();
+
+  // The slot is kept by the browser: a new visit loads it with F1, and Ash
+  // stands where the state has him.
+  const saved = ashX(nativeRun(path.join(source, 'game'),
+                               ['--load-state', path.join(site, 'slot1.qmstate'), '--until-ms', '0'], 'slot1'));
+  const again = await openPage('/saves/index.html?dump=1');
+  await walkIntoTheRoad(again);
+  await hold(again, 'ArrowRight', 1500);
+  await again.keyboard.press('F1');
+  assert.equal(await notice(again, 'loaded slot 1'), 'loaded slot 1');
+  await hold(again, 'Escape', 300);
+  const loaded = await runEnd(again);
+  assert.equal(loaded.error, null, again.consoleLines.join('\n'));
+  assert.equal(ashX(loaded.dump), saved);
+  assert.ok(ashX(unbroken) > saved, 'Ash did not walk on after the save');
+  await again.close();
+});
+
+test('the end screen\'s Continue goes on from the run\'s last state; a save file is loaded from a file, a hostile one refused',
+     async () => {
+  publish(path.join(source, 'game'), 'goon', kDemoTitle);
+  const page = await openPage('/goon/index.html?dump=1');
+  await walkIntoTheRoad(page);
+  await hold(page, 'Escape', 300);
+  const first = await runEnd(page);
+  const continueShown = await page.$eval('#continue', (b) => !b.hidden);
+  assert.ok(continueShown, 'no Continue on the end screen');
+  await catchDownloads(page);
+  const last = await downloadedSave(page, 1);
+  assert.equal(last.name, 'quillmarsh-continue.qmstate');
+  await page.click('#continue');
+  await page.waitForFunction(() => window.quillmarsh.runs === 2 && window.quillmarsh.exitCode === null);
+  await pause(500);
+  await hold(page, 'Escape', 300);
+  const second = await runEnd(page);
+  assert.equal(second.error, null, page.consoleLines.join('\n'));
+  // Continued, not begun anew: Ash is where the first run left him, later.
+  assert.equal(ashX(second.dump), ashX(first.dump));
+  assert.ok(JSON.parse(second.dump).frames > JSON.parse(first.dump).frames);
+
+  // A native save, loaded from a file into the running game.
+  const nativeState = path.join(scratch, 'native.qmstate');
+  run(path.join(buildDir, 'quillmarsh'), ['--headless', '--game-dir', path.join(source, 'game'), '--keys',
+      path.join(source, 'tests/demo/walkthrough.keys'), '--until-ms', '20000', '--save-state', nativeState]);
+  await page.click('#again');
+  await page.waitForFunction(() => window.quillmarsh.runs === 3 && window.quillmarsh.exitCode === null);
+  await pause(500);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-save')]);
+  await chooser.accept([nativeState]);
+  assert.equal(await notice(page, 'loaded the file'), 'loaded the file');
+  const nativeAsh = ashX(nativeRun(path.join(source, 'game'), ['--load-state', nativeState, '--until-ms', '0'],
+                                   'native-state'));
+  // A hostile one: the page says why and the game goes on.
+  const hostile = path.join(scratch, 'hostile.qmstate');
+  fs.writeFileSync(hostile, Buffer.concat([slotHeader(last.bytes), Buffer.alloc(64, 0xff)]));
+  const [chooser2] = await Promise.all([page.waitForFileChooser(), page.click('#load-save')]);
+  await chooser2.accept([hostile]);
+  const refused = await notice(page, 'could not load (see the terminal) the file');
+  assert.match(refused, /^could not load the file: quillmarsh: .+/);
+  assert.equal(await page.evaluate(() => window.quillmarsh.exitCode), null);
+  await hold(page, 'Escape', 300);
+  const third = await runEnd(page);
+  assert.equal(third.error, null, page.consoleLines.join('\n'));
+  // Ash stands where the native state has him, not where the new run began.
+  assert.equal(ashX(third.dump), nativeAsh);
+  assert.notEqual(ashX(first.dump), nativeAsh);
+  await page.close();
+});
+
+// The first bytes of a saved state (its format's mark), so that a damaged
+// file is read past its start.
+function slotHeader(bytes) { return bytes.subarray(0, 16); }

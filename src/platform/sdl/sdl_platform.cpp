@@ -164,20 +164,6 @@ void SdlPlatform::takeScreenshot() {
   }
 }
 
-void SdlPlatform::askForSave(WindowKey key, bool shift) {
-  SaveRequest request;
-  if (key == WindowKey::QuickSave || key == WindowKey::QuickLoad) {
-    request.kind = key == WindowKey::QuickSave ? SaveRequest::Save : SaveRequest::Load;
-  } else {
-    request.kind = shift ? SaveRequest::Save : SaveRequest::Load;
-    request.slot = static_cast<int>(key) - static_cast<int>(WindowKey::Slot1) + 1;
-  }
-  requestSave(request);
-  // Told now: inside a clip, a picture or the status screen it waits for the pass to end.
-  const std::string slot = request.slot == 0 ? "the quick slot" : "slot " + std::to_string(request.slot);
-  showNotice((request.kind == SaveRequest::Save ? "saving into " : "loading ") + slot + " at the end of the pass");
-}
-
 void SdlPlatform::showNotice(const std::string& notice) {
   if (!window_ || !window_->window) return;
   window_->notice = notice;

@@ -51,7 +51,6 @@ class SdlPlatform : public Platform {
   void setRewindHeld(bool held);
   void updateTitle();
   // F1-F4 (with Shift to save), F6 and F8: asked for now, done between passes.
-  void askForSave(WindowKey key, bool shift);
   void takeScreenshot();
   void keepWindowSizeInBounds();
   std::unique_ptr<Window> window_;

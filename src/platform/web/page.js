@@ -2,14 +2,15 @@
 // package (read by game_package.js, showing the bytes so far), shows the screen, hands keys over (and
 // the touch pad's and gamepads' presses, as the same keys), rings the bell,
 // pauses while the page is away, says what went wrong when something does,
-// and offers another game when a run ends.
+// keeps the game's saved states in the browser's storage, and offers another
+// game, or the run's continuation, when a run ends.
 //
 // Test interface: page?keys=FILE&until=MS (or &frames=N) replays a keys
 // file as the native --headless --keys FILE --until-ms MS run does, and
 // page?dump=1 plays as usual and keeps the state the run ended with, and
 // &record=1 also keeps the keys the run took (a keys file for --keys);
 // window.quillmarsh then holds the run's exit code, its state dump and
-// recording, what went wrong and the timing figures.
+// recording, what went wrong, the notices shown and the timing figures.
 (function () {
   'use strict';
   const kWidth = 320, kHeight = 200;
@@ -33,7 +34,7 @@
   let running = false;
 
   const state = { started: performance.now(), firstFrameMs: null, frameWork: [], exitCode: null, dump: null,
-                  recording: null, error: null, runs: 0 };
+                  recording: null, error: null, runs: 0, notices: [] };
   window.quillmarsh = state;
 
   function show(text, kind) {
@@ -70,7 +71,7 @@
     canvas.focus();
   });
 
-  const kKeyDown = 1, kKeyUp = 2, kWindowKey = 3;
+  const kKeyDown = 1, kKeyUp = 2, kWindowKey = 3, kShiftedWindowKey = 4, kChosenSaveFile = 5;
   function queueKey(kind, code) {
     if (keys.length < kMaxQueuedKeys) keys.push({ kind: kind, code: code });
   }
@@ -84,7 +85,7 @@
     if (pagesOwn === undefined) queueKey(kKeyDown, e.code);
     else if (e.repeat) return;
     else if (pagesOwn) toggleFullscreen();
-    else queueKey(kWindowKey, e.code);
+    else queueKey(e.shiftKey ? kShiftedWindowKey : kWindowKey, e.code);
   });
   window.addEventListener('keyup', (e) => {
     if (!running || e.metaKey || windowKeys.has(e.code)) return;
@@ -278,6 +279,13 @@
         tone.stop(audio.currentTime + bellTone.seconds);
       } catch (e) { /* no sound here */ }
     },
+    notice(text) {
+      // The engine's message on standard error says what "the terminal" would.
+      const why = text.includes('(see the terminal)') && lastErrorLine !== null ? ': ' + lastErrorLine : '';
+      show(text.replace(' (see the terminal)', '') + why, 'notice');
+      state.notices.push(text);
+      keepSaves();
+    },
     frameWork(ms) { if (state.frameWork.length < 1000000) state.frameWork.push(ms); },
     runEnded(code) {
       running = false;
@@ -286,7 +294,9 @@
       if (Module.FS.analyzePath(kRecordFile).exists)
         state.recording = Module.FS.readFile(kRecordFile, { encoding: 'utf8' });
       state.exitCode = code;
+      keepSaves();
       if (code === 0 && message.className === 'notice') message.hidden = true;
+      if (code !== 0 && state.error === null && lastErrorLine !== null) show(lastErrorLine, 'error');
       showEnd(code === 0 ? 'The game has ended.' : 'The game has stopped.');
     },
   };
@@ -295,11 +305,117 @@
   // starts the engine anew in this page, without loading anything again.
   function showEnd(text) {
     endedText.textContent = text;
+    continueButton.hidden = replay || !Module.FS.analyzePath(saveFolder() + '/' + kContinueSlot).exists;
     ended.hidden = false;
     document.getElementById('again').focus();
   }
-  document.getElementById('again').addEventListener('click', () => playAgain());
-  // (Continuing from a save state will be another choice here.)
+  document.getElementById('again').addEventListener('click', () => playAgain([]));
+  const continueButton = document.getElementById('continue');
+  continueButton.addEventListener('click', () => playAgain(['--continue']));
+
+  // The saved states: the engine writes them where the native program would
+  // (its home is /home/web_user), and the page keeps that folder's files in
+  // localStorage under the page's address, so that each published game has
+  // its own. Read into the engine's files before each run, kept after each
+  // save and at the end of a run.
+  const kSavesRoot = '/home/web_user/.local/share/quillmarsh/saves';
+  const kContinueSlot = 'continue.qmstate';
+  const kSavesKey = 'quillmarsh.saves:' + location.pathname.replace(/[^/]*$/, '');
+  // The largest saved state the engine reads is far below this.
+  const kLargestSave = 16 * 1024 * 1024;
+  let lastErrorLine = null;
+  let newestSave = null;
+  // The one folder of the game's saves, as the engine names it (the page's
+  // game is always in /game), once it or the storage has made it.
+  let folderName = null;
+  function saveFolder() {
+    const FS = Module.FS;
+    if (folderName === null && FS.analyzePath(kSavesRoot).exists)
+      folderName = FS.readdir(kSavesRoot).find((n) => n !== '.' && n !== '..') || null;
+    return kSavesRoot + '/' + (folderName || 'none');
+  }
+  function savedFiles() {
+    const folder = saveFolder();
+    if (!Module.FS.analyzePath(folder).exists) return [];
+    return Module.FS.readdir(folder).filter((n) => n.endsWith('.qmstate'));
+  }
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
+  let keptText = {};
+  function keepSaves() {
+    const kept = {};
+    const folder = saveFolder();
+    for (const name of savedFiles()) {
+      kept[name] = toBase64(Module.FS.readFile(folder + '/' + name));
+      if (keptText[name] !== kept[name]) newestSave = name;
+    }
+    keptText = kept;
+    downloadButton.disabled = newestSave === null;
+    try {
+      if (folderName !== null) localStorage.setItem(kSavesKey, JSON.stringify({ folder: folderName, files: kept }));
+    } catch (e) {
+      show('The browser keeps no saved states for this page (' + e.message + '); they last until it closes.', 'notice');
+    }
+  }
+  function restoreSaves() {
+    let stored = null;
+    try { stored = JSON.parse(localStorage.getItem(kSavesKey) || 'null'); } catch (e) { /* none kept */ }
+    if (!stored || typeof stored.folder !== 'string' || !/^[a-z0-9-]+$/.test(stored.folder) ||
+        typeof stored.files !== 'object' || stored.files === null) return;
+    folderName = stored.folder;
+    const kept = stored.files;
+    const folder = saveFolder();
+    const FS = Module.FS;
+    let dir = '';
+    for (const part of folder.split('/').slice(1)) {
+      dir += '/' + part;
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    for (const name of Object.keys(kept)) {
+      // Only the engine's own slot names: a stored name is no path.
+      if (!/^[a-z0-9]+\.qmstate$/.test(name) || typeof kept[name] !== 'string') continue;
+      try { FS.writeFile(folder + '/' + name, fromBase64(kept[name])); } catch (e) { /* a damaged entry */ }
+    }
+    keptText = kept;
+  }
+  // Downloads the saved state written last (a slot, or the run's end).
+  const downloadButton = document.getElementById('download-save');
+  downloadButton.disabled = true;
+  downloadButton.addEventListener('click', () => {
+    if (newestSave === null) return;
+    const bytes = Module.FS.readFile(saveFolder() + '/' + newestSave);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = 'quillmarsh-' + newestSave;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    canvas.focus();
+  });
+  // A saved state from a file: loaded at the next pass boundary of the run,
+  // or, once the run is over, the start of the next one.
+  const chooser = document.getElementById('save-file');
+  document.getElementById('load-save').addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', async () => {
+    const file = chooser.files[0];
+    chooser.value = '';
+    if (!file) return;
+    if (file.size > kLargestSave) {
+      show('Not loaded: ' + file.name + ' is too large for a saved state (' + file.size + ' bytes).', 'error');
+      return;
+    }
+    Module.FS.writeFile(kChosenFile, new Uint8Array(await file.arrayBuffer()));
+    if (running) {
+      queueKey(kChosenSaveFile, '');
+      canvas.focus();
+    } else {
+      playAgain(['--load-state', kChosenFile]);
+    }
+  });
+  const kChosenFile = '/run/chosen.qmstate';
 
   function install(files) {
     const FS = Module.FS;
@@ -436,22 +552,24 @@
   let gameFiles = null, runArgs = null;
 
   // One run of the engine on the game's files as the package has them.
-  function runGame() {
+  function runGame(extra) {
     install(gameFiles);
+    restoreSaves();
+    lastErrorLine = null;
     for (const f of [kDumpFile, kRecordFile]) if (Module.FS.analyzePath(f).exists) Module.FS.unlink(f);
     ++state.runs;
     running = true;
     canvas.focus();
-    Module.callMain(runArgs);
+    Module.callMain(runArgs.concat(extra));
   }
 
-  function playAgain() {
+  function playAgain(extra) {
     ended.hidden = true;
     message.hidden = true;
     keys.length = 0;
     Object.assign(state, { exitCode: null, dump: null, recording: null, error: null });
     try {
-      runGame();
+      runGame(extra);
     } catch (e) {
       running = false;
       fail('quillmarsh: ' + e.message);
@@ -474,7 +592,7 @@
       }
       if (!replay && params.has('record')) args.push('--record', kRecordFile);
       runArgs = args;
-      runGame();
+      runGame([]);
     } catch (e) {
       running = false;
       fail('quillmarsh: ' + e.message);
@@ -505,7 +623,10 @@
         return {};
       },
       print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
+      printErr: (text) => {
+        lastErrorLine = text;
+        console.error(text);
+      },
       onAbort: (what) => fail('quillmarsh: the engine stopped (' + what + ')'),
       onRuntimeInitialized: start,
     };

@@ -40,6 +40,7 @@ EM_JS(void, qm_page_window_key, (const char* name, int pagesOwn), {
   Module.qmPage.windowKey(UTF8ToString(name), pagesOwn);
 });
 EM_JS(void, qm_page_poll, (), { Module.qmPage.poll(); });
+EM_JS(void, qm_page_notice, (const char* text), { Module.qmPage.notice(UTF8ToString(text)); });
 // clang-format on
 
 namespace qm {
@@ -53,7 +54,9 @@ constexpr double kPollAheadMs = 4;
 // However far behind, the page gets the processor back this often.
 constexpr double kLongestWithoutYieldMs = 100;
 
-enum KeyKind { kNoKey = 0, kKeyDown = 1, kKeyUp = 2, kPlatformKey = 3 };
+enum KeyKind { kNoKey = 0, kKeyDown = 1, kKeyUp = 2, kPlatformKey = 3, kShiftedPlatformKey = 4, kChosenSaveFile = 5 };
+// Where the page puts a saved state the player chose to load.
+constexpr const char* kChosenFile = "/run/chosen.qmstate";
 
 // The picture handed to the page, in the canvas's colours (RGBA bytes; the
 // browser scales the canvas), handed again only when something in it changed.
@@ -102,6 +105,8 @@ class WebPlatform : public Platform {
   void bell() override { qm_page_bell(); }
   void presentPalettePass() override { presentAndPacePass(); }
   void showFatalError(const std::string& message) override { qm_page_error(message.c_str()); }
+  // The page's text line; the page also keeps the saved states it names.
+  void showNotice(const std::string& notice) override { qm_page_notice(notice.c_str()); }
   // The screen the run ended with stays on the page.
   void restore() override { presentFrame(); }
 
@@ -192,8 +197,14 @@ void WebPlatform::pumpEvents() {
   qm_page_poll();  // the gamepads, which send no events of their own
   char name[32];
   for (int kind; (kind = qm_page_next_key(name, sizeof name)) != kNoKey;) {
-    if (kind == kPlatformKey) {
-      if (windowKeyForName(name) == WindowKey::Screenshot) downloadScreenshot();
+    if (kind == kChosenSaveFile) {
+      requestSave({SaveRequest::Load, 0, kChosenFile});
+      continue;
+    }
+    if (kind == kPlatformKey || kind == kShiftedPlatformKey) {
+      const WindowKey key = windowKeyForName(name);
+      if (key == WindowKey::Screenshot) downloadScreenshot();
+      else if (key >= WindowKey::Slot1 && key <= WindowKey::QuickLoad) askForSave(key, kind == kShiftedPlatformKey);
       continue;
     }
     const uint8_t make = setOneMakeCodeForKeyName(name);
