@@ -1,7 +1,7 @@
 #pragma once
 // The saved states' options of every program: --load-state, --save-state,
-// --save-state-at PASS FILE and --continue. The page has none of them
-// (web_save_options.cpp): it keeps no saved states.
+// --save-state-at PASS FILE and --continue (the page starts its runs with
+// them too).
 #include <optional>
 #include <string>
 #include <vector>
