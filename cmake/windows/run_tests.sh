@@ -2,7 +2,8 @@
 # The Windows build's tests under wine, headless (make windows-test): the
 # engine's test program once, then the demo walkthrough, whose dump,
 # screenshot and recording must be the native build's byte for byte, and so
-# must the dump of a run in a game folder named beyond ASCII; Ctrl+C ends a
+# must the dump of a run in a game folder named beyond ASCII, and the
+# authoring tools check, export a map and make a game there; Ctrl+C ends a
 # run with its dump and recording written; then
 # the installer: installed silently, the installed game plays the demo and
 # writes nothing into its folder, and the uninstaller leaves nothing; last,
@@ -54,6 +55,21 @@ mkdir "$work/unicode" && cp -r "$source_dir/game" "$work/unicode/Spiel-Ä-Ω"
 LC_ALL=C.UTF-8 wine "$engine/quillmarsh.exe" --headless --game-dir "$work/unicode/Spiel-Ä-Ω" \
   --keys "$source_dir/tests/demo/walkthrough.keys" --seed 1 --until-ms 60000 --dump-state "$work/unicode/Zustand-Ö-Ω.json"
 cmp "$work/native/end.json" "$work/unicode/Zustand-Ö-Ω.json" || { say "the run in Spiel-Ä-Ω played otherwise"; exit 1; }
+
+say "the authoring tools on names beyond the ANSI code page"
+tools="$engine/tools"
+LC_ALL=C.UTF-8 wine "$tools/check/quillmarsh-check.exe" --game-dir "$work/unicode/Spiel-Ä-Ω" > "$work/unicode/check.txt" 2>&1 ||
+  { say "quillmarsh-check refused Spiel-Ä-Ω"; cat "$work/unicode/check.txt"; exit 1; }
+LC_ALL=C.UTF-8 wine "$tools/map/quillmarsh-map.exe" export --game-dir "$work/unicode/Spiel-Ä-Ω" \
+  "$work/unicode/Karte-Ω.tmx" > "$work/unicode/map.txt" 2>&1 ||
+  { say "quillmarsh-map export into Karte-Ω.tmx failed"; cat "$work/unicode/map.txt"; exit 1; }
+"$native_dir/tools/map/quillmarsh-map" export --game-dir "$source_dir/game" "$work/native/Karte-Ω.tmx" > /dev/null
+for file in Karte-Ω.tmx Karte-Ω.tiles.png Karte-Ω.walls.png; do
+  cmp "$work/native/$file" "$work/unicode/$file" || { say "quillmarsh-map wrote $file otherwise"; exit 1; }
+done
+LC_ALL=C.UTF-8 wine "$tools/new/quillmarsh-new.exe" "$work/unicode/Neu-Ω" > "$work/unicode/new.txt" 2>&1 &&
+  [ -f "$work/unicode/Neu-Ω/maps/rpgmap.dat" ] ||
+  { say "quillmarsh-new made no game in Neu-Ω"; cat "$work/unicode/new.txt"; exit 1; }
 
 # Wine hands a SIGINT to the console's Ctrl+C handler; the recording's file
 # is made after the handler is in place, so its being there says it is ready.

@@ -11,6 +11,8 @@
 namespace qm {
 
 std::filesystem::path pathFromUtf8(std::string_view text);
+// A path's name as UTF-8 text, for messages and names made from it.
+std::string utf8Name(const std::filesystem::path& path);
 
 // The arguments as UTF-8 text: on Windows, main's own from the system's wide
 // command line; any other (and on POSIX systems all) as they are.

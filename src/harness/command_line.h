@@ -1,16 +1,17 @@
 #pragma once
 // Command-line parsing shared by every program: help and the version end the
 // program with 0, an unknown option or a bad value with 2. Every option and
-// argument naming a file or folder checks with `pathName`; the game's
-// programs, whose arguments are UTF-8 (`Utf8Arguments`), check names that
-// must exist with `existingFile` or `existingFolder` and make them paths
-// through `pathFromUtf8`.
+// argument naming a file or folder checks with `pathName`. Every program's
+// arguments are UTF-8 (`Utf8Arguments`): names that must exist check with
+// `existingFile` or `existingFolder`, and every name becomes a path through
+// `pathFromUtf8` (`addPathOption` for an option bound to a path).
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "files/unicode_paths.h"
 
@@ -44,12 +45,24 @@ inline CLI::Validator existingEntry(bool folder) {
 inline CLI::Validator existingFile() { return existingEntry(false); }
 inline CLI::Validator existingFolder() { return existingEntry(true); }
 
+// A file or folder option whose UTF-8 text becomes `target` through
+// `pathFromUtf8`: the library's own conversion would read the ANSI code page.
+inline CLI::Option* addPathOption(CLI::App& app, std::string name, std::filesystem::path& target,
+                                  std::string description) {
+  return app
+      .add_option_function<std::string>(
+          std::move(name), [&target](const std::string& text) { target = pathFromUtf8(text); },
+          std::move(description))
+      ->check(pathName());
+}
+
 // The exit code when the program must end here, nothing when it may run.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
   // "/work/game" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
+  Utf8Arguments arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.count(), arguments.values());
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
   }

@@ -140,8 +140,7 @@ std::optional<int> parseRunOptions(int argc, char** argv, const char* programNam
                "keeping the game's state");
   SaveStateOptions saveStates;
   addSaveStateOptions(app, out, saveStates);
-  Utf8Arguments arguments(argc, argv);
-  if (std::optional<int> code = qm::parseCommandLine(app, arguments.count(), arguments.values())) return *code;
+  if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   if (std::optional<int> code = takeSaveStateOptions(saveStates, out, programName)) return *code;
   if (!positionalDir.empty() && gameDirOption->count() > 0) {
     std::cerr << programName << ": name the game folder once, as GAME_DIR or with --game-dir, not both\n";

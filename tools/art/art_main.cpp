@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   app.add_option("SOURCE", sources, "art sources, run in order")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    qm::art::ArtScript script(outputDir);
-    for (const std::string& source : sources) script.run(source);
+    qm::art::ArtScript script(qm::pathFromUtf8(outputDir));
+    for (const std::string& source : sources) script.run(qm::pathFromUtf8(source));
     script.finish();
   } catch (const std::exception& e) {
     std::cerr << "quillmarsh-art: " << qm::printableText(e.what()) << "\n";

@@ -22,12 +22,12 @@ int main(int argc, char** argv) {
   app.add_option("--game-dir", gameDir, "the game folder (default: the demo game of the source tree)")
       ->type_name("DIR")
       ->check(qm::pathName())
-      ->check(CLI::ExistingDirectory.description(""));
+      ->check(qm::existingFolder());
   bool quick = false;
   app.add_flag("--quick", quick, "time far fewer runs (checks that every figure can be taken; too rough to compare)");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    const std::vector<qm::bench::Figure> figures = qm::bench::measureFigures(gameDir, quick);
+    const std::vector<qm::bench::Figure> figures = qm::bench::measureFigures(qm::pathFromUtf8(gameDir), quick);
     for (const qm::bench::Figure& f : figures)
       std::cout << qm::bench::summaryLine(f, figures.front().medianMicros) << "\n";
   } catch (const std::exception& e) {

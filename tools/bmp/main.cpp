@@ -13,15 +13,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "quillmarsh-bmp " + qm::programVersion());
   qm::bmp::BmpToolRun run;
   std::string palette;
-  app.add_option("IN", run.in, "the picture: an indexed PNG, or with --palette any PNG or BMP")
-      ->required()
-      ->check(qm::pathName());
-  app.add_option("OUT", run.out, "the BMP file to write")->required()->check(qm::pathName());
+  qm::addPathOption(app, "IN", run.in, "the picture: an indexed PNG, or with --palette any PNG or BMP")->required();
+  qm::addPathOption(app, "OUT", run.out, "the BMP file to write")->required();
   app.add_option("--palette", palette,
                  "map the colours to this palette (a .pal file, a BMP or an indexed PNG; entry 0 is the key colour)")
       ->type_name("FILE")
       ->check(qm::pathName());
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
-  if (!palette.empty()) run.palette = palette;
+  if (!palette.empty()) run.palette = qm::pathFromUtf8(palette);
   return qm::bmp::runBmpTool(run, std::cout, std::cerr);
 }

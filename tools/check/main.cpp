@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
   if (languageServer) return qm::tools::serveLanguage(std::cin, std::cout);
 
   std::error_code ec;
-  if (!fs::is_directory(gameDir, ec)) {
+  if (!fs::is_directory(qm::pathFromUtf8(gameDir), ec)) {
     std::cerr << kProgram << ": game folder not found: " << gameDir << "\n";
     return 2;
   }
-  const qm::GameFiles files(gameDir);
+  const qm::GameFiles files(qm::pathFromUtf8(gameDir));
   const bool wholeFolder = scripts.empty();
   try {
     if (wholeFolder) scripts = allScripts(files);

@@ -31,18 +31,18 @@ void printWarnings(const std::vector<std::string>& warnings) {
 
 enum class ExportKind { Tmx, TilesetOnly, Text, TileNumbers };
 
-qm::tools::ExportResult exportText(const qm::GameState& g, const std::string& out) {
+qm::tools::ExportResult exportText(const qm::GameState& g, const std::filesystem::path& out) {
   qm::tools::TextExport text = qm::tools::mapSourceText(g.tileMap);
   qm::tools::writeTextFile(out, text.text);
   return {{out}, text.warnings};
 }
 
-qm::tools::ExportResult exportTileNumbers(const qm::Game& g, const std::string& out) {
+qm::tools::ExportResult exportTileNumbers(const qm::Game& g, const std::filesystem::path& out) {
   qm::tools::writeTileNumbers(g, out);
   return {{out}, {}};
 }
 
-int exportMap(const std::string& gameDir, const std::string& out, ExportKind kind) {
+int exportMap(const std::filesystem::path& gameDir, const std::filesystem::path& out, ExportKind kind) {
   qm::tools::ToolGame game(gameDir);
   qm::Game& g = game.g();
   if (kind == ExportKind::Tmx || kind == ExportKind::Text) qm::loadMap(g);
@@ -62,16 +62,16 @@ int exportMap(const std::string& gameDir, const std::string& out, ExportKind kin
   }
   printWarnings(result.warnings);
   for (const auto& path : result.written)
-    qm::reportStream(path, std::cout, std::cerr) << "wrote " << qm::printableName(path.string()) << "\n";
+    qm::reportStream(path, std::cout, std::cerr) << "wrote " << qm::printableName(qm::utf8Name(path)) << "\n";
   return 0;
 }
 
-int importMap(const std::string& gameDir, const std::string& in) {
+int importMap(const std::filesystem::path& gameDir, const std::filesystem::path& in) {
   qm::tools::ImportResult result;
   try {
     result = qm::tools::importTiledMap(in);
   } catch (const std::runtime_error& e) {
-    std::cerr << kProgram << ": " << qm::printableName(in) << ": " << qm::printableText(e.what()) << "; " << kMapName
+    std::cerr << kProgram << ": " << qm::printableName(qm::utf8Name(in)) << ": " << qm::printableText(e.what()) << "; " << kMapName
               << " is left unchanged\n";
     return 1;
   }
@@ -138,17 +138,17 @@ int main(int argc, char** argv) {
   }
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   std::error_code ec;
-  if (!std::filesystem::is_directory(gameDir, ec)) {
+  if (!std::filesystem::is_directory(qm::pathFromUtf8(gameDir), ec)) {
     std::cerr << kProgram << ": game folder not found: " << gameDir << "\n";
     return 2;
   }
   try {
-    if (!exporter->parsed()) return importMap(gameDir, file);
+    if (!exporter->parsed()) return importMap(qm::pathFromUtf8(gameDir), qm::pathFromUtf8(file));
     const ExportKind kind = asText        ? ExportKind::Text
                             : tilesetOnly ? ExportKind::TilesetOnly
                             : tileNumbers ? ExportKind::TileNumbers
                                           : ExportKind::Tmx;
-    return exportMap(gameDir, file, kind);
+    return exportMap(qm::pathFromUtf8(gameDir), qm::pathFromUtf8(file), kind);
   } catch (const qm::FatalError& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/atomic_writer.h"
+#include "files/unicode_paths.h"
 #include "files/png/png_writer.h"
 #include "platform/panel_font.h"
 #include "platform/platform.h"
@@ -73,7 +74,7 @@ void writeTileNumbers(const Game& g, const std::filesystem::path& out) {
   try {
     writeFileAtomically(out, png, SpecialTargets::WriteInto);
   } catch (const WriteError& e) {
-    throw std::runtime_error(out.string() + ": cannot write the file (" + e.what() + ")");
+    throw std::runtime_error(utf8Name(out) + ": cannot write the file (" + e.what() + ")");
   }
 }
 

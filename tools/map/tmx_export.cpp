@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/atomic_writer.h"
+#include "files/unicode_paths.h"
 #include "files/png/png_writer.h"
 #include "map_document.h"
 #include "platform/platform.h"
@@ -56,8 +57,8 @@ std::vector<uint8_t> wallPicture() {
   return rgba;
 }
 
-std::string tilesImageName(const fs::path& tmx) { return tmx.stem().string() + ".tiles.png"; }
-std::string wallImageName(const fs::path& tmx) { return tmx.stem().string() + ".walls.png"; }
+std::string tilesImageName(const fs::path& tmx) { return utf8Name(tmx.stem()) + ".tiles.png"; }
+std::string wallImageName(const fs::path& tmx) { return utf8Name(tmx.stem()) + ".walls.png"; }
 
 std::string backgroundColour(const Game& g) {
   const Rgb6& c = g.run.platform->colourRegisters()[0];
@@ -172,8 +173,8 @@ void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& file
 
 ExportResult exportTilesets(const Game& g, const fs::path& out) {
   const fs::path folder = out.parent_path();
-  const fs::path tilesImage = folder / tilesImageName(out);
-  const fs::path wallImage = folder / wallImageName(out);
+  const fs::path tilesImage = folder / pathFromUtf8(tilesImageName(out));
+  const fs::path wallImage = folder / pathFromUtf8(wallImageName(out));
   writeAll({{tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
             {wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
   return {{tilesImage, wallImage}, {}};

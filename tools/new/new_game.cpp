@@ -8,6 +8,7 @@
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "files/atomic_writer.h"
+#include "files/unicode_paths.h"
 #include "map_source.h"
 #include "template_files.h"
 #include "tile_numbers.h"
@@ -39,7 +40,7 @@ void writeFile(const fs::path& path, std::span<const uint8_t> bytes) {
   try {
     writeFileAtomically(path, bytes, SpecialTargets::Refuse);
   } catch (const WriteError& e) {
-    throw std::runtime_error("cannot write " + printableName(path.string()) + " (" + e.what() + ")");
+    throw std::runtime_error("cannot write " + printableName(utf8Name(path)) + " (" + e.what() + ")");
   }
 }
 
@@ -54,12 +55,12 @@ void requireNewFolder(const fs::path& dir) {
   if (!fs::exists(own)) return;
   const fs::file_status target = fs::status(dir, ec);
   if (!fs::is_directory(target)) {
-    throw std::runtime_error(printableName(dir.string()) +
+    throw std::runtime_error(printableName(utf8Name(dir)) +
                              (fs::is_symlink(own) && !fs::exists(target) ? " is a link to nothing"
                                                                          : " exists and is not a folder"));
   }
   if (!fs::is_empty(dir, ec) || ec)
-    throw std::runtime_error(printableName(dir.string()) +
+    throw std::runtime_error(printableName(utf8Name(dir)) +
                              " is not empty; a new game goes into a new or empty folder");
 }
 

@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
   std::string dir;
   app.add_option("DIR", dir, "the folder to make (new or empty)")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
+  const std::filesystem::path folder = qm::pathFromUtf8(dir);
   try {
-    for (const std::string& name : qm::newgame::writeNewGame(dir)) std::cout << "wrote " << name << "\n";
-    std::cout << "Play it: quillmarsh --watch --game-dir " << qm::printableText(qm::newgame::shellPath(dir))
-              << "\nAfter editing its sources: " << qm::newgame::rebuildHint(dir) << "\n";
+    for (const std::string& name : qm::newgame::writeNewGame(folder)) std::cout << "wrote " << name << "\n";
+    std::cout << "Play it: quillmarsh --watch --game-dir " << qm::printableText(qm::newgame::shellPath(folder))
+              << "\nAfter editing its sources: " << qm::newgame::rebuildHint(folder) << "\n";
   } catch (const std::exception& e) {
     std::cerr << kProgram << ": " << qm::printableText(e.what()) << "\n";
     return 1;

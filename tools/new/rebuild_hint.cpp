@@ -7,6 +7,7 @@
 #include "core/shell_word.h"
 #include "files/program_path.h"
 #include "files/system_calls.h"
+#include "files/unicode_paths.h"
 
 namespace qm::newgame {
 
@@ -45,7 +46,8 @@ bool allOnPath() {
 }  // namespace
 
 std::string shellPath(const fs::path& path) {
-  const std::string text = path.string().starts_with("-") ? "./" + path.string() : path.string();
+  const std::string name = utf8Name(path);
+  const std::string text = name.starts_with("-") ? "./" + name : name;
   static const char kPlain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+,:@%";
   if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
   return shellQuoted(text);

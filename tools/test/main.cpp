@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
   app.add_flag("--update", update, "write NAME.expect and NAME.trace (and the pictures they name) anew from the runs");
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   std::error_code ec;
-  if (!std::filesystem::is_directory(gameDir, ec)) {
+  if (!std::filesystem::is_directory(qm::pathFromUtf8(gameDir), ec)) {
     std::cerr << kProgram << ": game folder not found: " << qm::printableName(gameDir) << "\n";
     return 2;
   }
   qm::catchStopSignals();
-  return qm::gametest::runGameTests(gameDir, update, std::cout);
+  return qm::gametest::runGameTests(qm::pathFromUtf8(gameDir), update, std::cout);
 }

@@ -16,13 +16,12 @@ int main(int argc, char** argv) {
                "zip to a game-hosting site. The game's sources (art/, maps-src/, build.sh, README.txt, "
                "pictures/*.png), tests and dot files stay out."};
   app.set_version_flag("--version", std::string("quillmarsh-web ") + qm::programVersion());
-  app.add_option("GAME_DIR", request.gameDir, "the game folder")->check(qm::pathName())->required();
-  app.add_option("OUT_DIR", request.outDir, "where to write the page (made if missing; it must be "
-                                                        "empty or hold an earlier page)")
-      ->check(qm::pathName());
-  app.add_option("--zip", request.zipFile, "also or instead, the page as one zip with index.html at "
-                                                       "its top")
-      ->check(qm::pathName())->type_name("FILE");
+  qm::addPathOption(app, "GAME_DIR", request.gameDir, "the game folder")->required();
+  qm::addPathOption(app, "OUT_DIR", request.outDir, "where to write the page (made if missing; it must be "
+                                                    "empty or hold an earlier page)");
+  qm::addPathOption(app, "--zip", request.zipFile, "also or instead, the page as one zip with index.html at "
+                                                   "its top")
+      ->type_name("FILE");
   app.add_option("--title", request.title, "the page's title (default: the game folder's name)");
   app.add_option("--description", request.description, "the page's description for search engines and links");
   app.add_option("--exclude", request.rules.exclude, "leave out files or folders matching PATTERN (a shell "
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
     std::cerr << "quillmarsh-web: OUT_DIR or --zip FILE is required\nRun with --help for more information.\n";
     return 2;
   }
-  request.engineDir = engine;
+  request.engineDir = qm::pathFromUtf8(engine);
   try {
     const qm::PublishResult result = qm::publishGame(request);
     for (const std::string& s : result.skipped) std::cerr << "quillmarsh-web: not packed: " << s << "\n";
