@@ -71,8 +71,8 @@ int importMap(const std::filesystem::path& gameDir, const std::filesystem::path&
   try {
     result = qm::tools::importTiledMap(in);
   } catch (const std::runtime_error& e) {
-    std::cerr << kProgram << ": " << qm::printableName(qm::utf8Name(in)) << ": " << qm::printableText(e.what()) << "; " << kMapName
-              << " is left unchanged\n";
+    std::cerr << kProgram << ": " << qm::printableName(qm::utf8Name(in)) << ": " << qm::printableText(e.what()) << "; "
+              << kMapName << " is left unchanged\n";
     return 1;
   }
   printWarnings(result.warnings);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   app.add_option("OUTPUT", output, "the map file to write")->check(qm::pathName())->required();
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;
   try {
-    qm::writeFileAtomically(qm::pathFromUtf8(output), qm::mapFileBytes(qm::mapgen::buildMap(qm::pathFromUtf8(source))), qm::SpecialTargets::WriteInto);
+    qm::writeFileAtomically(qm::pathFromUtf8(output), qm::mapFileBytes(qm::mapgen::buildMap(qm::pathFromUtf8(source))),
+                            qm::SpecialTargets::WriteInto);
   } catch (const qm::WriteError& e) {
     std::cerr << "quillmarsh-mapgen: " << qm::printableText(output) << ": cannot write the map (" << e.what() << ")\n";
     return 1;
