@@ -56,10 +56,16 @@ inline CLI::Option* addPathOption(CLI::App& app, std::string name, std::filesyst
       ->check(pathName());
 }
 
+// "/work/game" is a path on every system, never a Windows-style option; a
+// subcommand took its parent's setting when it was made, so each says so too.
+inline void refuseWindowsStyleOptions(CLI::App& app) {
+  app.allow_windows_style_options(false);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) refuseWindowsStyleOptions(*sub);
+}
+
 // The exit code when the program must end here, nothing when it may run.
 inline std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
-  // "/work/game" is a path on every system, never a Windows-style option.
-  app.allow_windows_style_options(false);
+  refuseWindowsStyleOptions(app);
   Utf8Arguments arguments(argc, argv);
   try {
     app.parse(arguments.count(), arguments.values());
