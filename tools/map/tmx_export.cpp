@@ -165,7 +165,7 @@ void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& file
     current = &files.front().first;
     writes.commit();
   } catch (const WriteError& e) {
-    throw std::runtime_error(current->string() + ": cannot write the file (" + e.what() + ")");
+    throw std::runtime_error(utf8Name(*current) + ": cannot write the file (" + e.what() + ")");
   }
 }
 
@@ -195,10 +195,12 @@ ExportResult exportTmx(const Game& g, const fs::path& out) {
   for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer)
     doc.csvLayers[static_cast<size_t>(layer)] = csvLayer(g, layer, result.warnings);
   const std::string tmx = isJsonMapName(out) ? tmjText(doc) : tmxText(doc);
+  const fs::path tilesFile = folder / pathFromUtf8(tilesImage);
+  const fs::path wallFile = folder / pathFromUtf8(wallImage);
   writeAll({{out, std::vector<uint8_t>(tmx.begin(), tmx.end())},
-            {folder / tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
-            {folder / wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
-  result.written = {out, folder / tilesImage, folder / wallImage};
+            {tilesFile, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
+            {wallFile, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
+  result.written = {out, tilesFile, wallFile};
   return result;
 }
 
