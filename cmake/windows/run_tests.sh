@@ -4,7 +4,8 @@
 # screenshot and recording must be the native build's byte for byte, and so
 # must the dump of a run in a game folder named beyond ASCII, and the
 # authoring tools check, export a map and make a game there; Ctrl+C ends a
-# run with its dump and recording written; then
+# run with its dump and recording written, and so does a reader of standard
+# error that stops reading or leaves; then
 # the installer: installed silently, the installed game plays the demo and
 # writes nothing into its folder, and the uninstaller leaves nothing; last,
 # a windowed run on a virtual X display, walked to Wren with xdotool, whose
@@ -67,9 +68,18 @@ LC_ALL=C.UTF-8 wine "$tools/map/quillmarsh-map.exe" export --game-dir "$work/uni
 for file in Karte-Ω.tmx Karte-Ω.tiles.png Karte-Ω.walls.png; do
   cmp "$work/native/$file" "$work/unicode/$file" || { say "quillmarsh-map wrote $file otherwise"; exit 1; }
 done
+# Each name as given, the pictures' with the map's separator.
+grep -qxF "wrote $work/unicode/Karte-Ω.tiles.png" "$work/unicode/map.txt" ||
+  { say "quillmarsh-map named the tileset picture otherwise"; cat "$work/unicode/map.txt"; exit 1; }
 LC_ALL=C.UTF-8 wine "$tools/new/quillmarsh-new.exe" "$work/unicode/Neu-Ω" > "$work/unicode/new.txt" 2>&1 &&
   [ -f "$work/unicode/Neu-Ω/maps/rpgmap.dat" ] ||
   { say "quillmarsh-new made no game in Neu-Ω"; cat "$work/unicode/new.txt"; exit 1; }
+
+LC_ALL=C.UTF-8 wine "$tools/map/quillmarsh-map.exe" Ωxport > "$work/unicode/word.txt" 2>&1 && exit 1
+grep -qF 'unknown subcommand "Ωxport"' "$work/unicode/word.txt" ||
+  { say "quillmarsh-map named a mistyped subcommand otherwise"; cat "$work/unicode/word.txt"; exit 1; }
+wine "$engine/quillmarsh.exe" --help | grep -qF '(in %APPDATA%\quillmarsh\saves\)' ||
+  { say "--help names another folder for the saved states"; exit 1; }
 
 # Wine hands a SIGINT to the console's Ctrl+C handler; the recording's file
 # is made after the handler is in place, so its being there says it is ready.
@@ -83,6 +93,26 @@ code=0
 wait "$run" || code=$?
 [ "$code" = 130 ] && grep -q '^{"exit":"signal 2",' "$work/ctrl-c.json" && grep -q 'signal 2' "$work/ctrl-c-keys.txt" ||
   { say "Ctrl+C left no dump or recording of its end (exit code $code)"; cat "$work/ctrl-c.txt"; exit 1; }
+
+# Standard error into a pipe of the host: a reader that stops reading ends
+# the run after the stall limit, one that leaves ends it at once, each with
+# its own exit code and the dump written. The script changes something in
+# every pass, so the trace keeps writing.
+say "a trace on standard error whose reader stops reading, or leaves"
+cp -r "$source_dir/game" "$work/busy"
+printf 'lokal (4)=1\r\nlokal (4)=2\r\nlokal (4)=3\r\n' > "$work/busy/script/mainscr.txt"
+mkfifo "$work/unread"
+busy() {
+  timeout 60 wine "$engine/quillmarsh.exe" --headless --game-dir "$work/busy" --seed 1 --frames 100000000 --trace - \
+    --dump-state "$work/$1.json"
+}
+code=0
+(exec 3<>"$work/unread"; busy stalled 2>"$work/unread") || code=$?
+[ "$code" = 5 ] && grep -q '^{"exit":"output-stalled",' "$work/stalled.json" ||
+  { say "a reader that stopped reading did not end the run (exit code $code)"; exit 1; }
+{ code=0; busy left 2>&1 >/dev/null || code=$?; echo "$code" > "$work/left.code"; } | head -c 100 > /dev/null
+[ "$(cat "$work/left.code")" = 4 ] && grep -q '^{"exit":"output-closed",' "$work/left.json" ||
+  { say "a reader that left did not end the run (exit code $(cat "$work/left.code"))"; exit 1; }
 
 say "the installer, silently into the wine prefix"
 installer=$(ls "$windows_dir"/package/quillmarsh-*-setup.exe)

@@ -32,6 +32,8 @@ std::string gameSaveId(const std::filesystem::path& gameDir);
 // The folder of the game's saves; empty when neither XDG_DATA_HOME nor HOME is
 // set (on Windows: when the system names no application data folder).
 std::filesystem::path gameSaveFolder(const std::filesystem::path& gameDir, const EnvironmentLookup& env);
+// That folder's parent as --help names it on this system.
+extern const char* const kSavesFolderText;
 
 // The file names in that folder: the automatic slot a run leaves when it ends,
 // the quick slot and the numbered slots 1..4 of the window's keys.

@@ -4,6 +4,8 @@ namespace qm {
 
 namespace fs = std::filesystem;
 
+const char* const kSavesFolderText = "$XDG_DATA_HOME/quillmarsh/saves/";
+
 fs::path gameSaveFolder(const fs::path& gameDir, const EnvironmentLookup& env) {
   fs::path base;
   if (const char* data = env("XDG_DATA_HOME"); data && *data == '/')

@@ -8,6 +8,8 @@ namespace qm {
 
 namespace fs = std::filesystem;
 
+const char* const kSavesFolderText = "%APPDATA%\\quillmarsh\\saves\\";
+
 // The user's own roaming application data, as wide text from the system:
 // the environment of the POSIX half has no say here.
 fs::path gameSaveFolder(const fs::path& gameDir, const EnvironmentLookup&) {

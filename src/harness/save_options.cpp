@@ -7,6 +7,7 @@
 
 #include "files/atomic_writer.h"
 #include "harness/command_line.h"
+#include "harness/save_files.h"
 
 namespace qm {
 
@@ -21,7 +22,8 @@ std::optional<int> refused(const char* programName, const std::string& what) {
 
 void addSaveStateOptions(CLI::App& app, RunOptions& out, SaveStateOptions& taken) {
   app.footer("In a window, F6 saves into the quick slot and F8 loads it, Shift+F1..F4 save into slots 1 to 4 and "
-             "F1..F4 load them (in $XDG_DATA_HOME/quillmarsh/saves/), F9 shows the state panel, F10 fast-forwards, "
+             "F1..F4 load them (in " + std::string(kSavesFolderText) +
+             "), F9 shows the state panel, F10 fast-forwards, "
              "F11 switches to full screen, F12 takes a screenshot.\n" +
              app.get_footer());
   app.add_option("--load-state", out.loadStateFile, "start the run from a saved state")

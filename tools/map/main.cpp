@@ -5,11 +5,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
 #include "core/program_version.h"
 #include "files/stream_output.h"
+#include "files/unicode_paths.h"
 #include "harness/command_line.h"
 #include "text_export.h"
 #include "text_file.h"
@@ -85,9 +87,9 @@ int importMap(const std::filesystem::path& gameDir, const std::filesystem::path&
 
 // The first word that is no option must name a subcommand; the library
 // would only say that one is required.
-std::optional<std::string> unknownSubcommand(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+std::optional<std::string> unknownSubcommand(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--game-dir") {
       ++i;
       continue;
@@ -132,8 +134,8 @@ int main(int argc, char** argv) {
   importer->add_option("--game-dir", gameDir, "the game folder")->check(qm::pathName())->type_name("DIR");
   importer->add_option("IN", file, "the Tiled map to read (.tmx, .tmj, .json)")->check(qm::pathName())->required();
 
-  if (const std::optional<std::string> word = unknownSubcommand(argc, argv)) {
-    std::cerr << kProgram << ": unknown subcommand \"" << *word << "\" (export or import)\n";
+  if (const std::optional<std::string> word = unknownSubcommand(qm::utf8ArgumentTexts(argc, argv))) {
+    std::cerr << kProgram << ": unknown subcommand \"" << qm::printableName(*word) << "\" (export or import)\n";
     return 2;
   }
   if (std::optional<int> code = qm::parseCommandLine(app, argc, argv)) return *code;

@@ -59,6 +59,10 @@ std::vector<uint8_t> wallPicture() {
 
 std::string tilesImageName(const fs::path& tmx) { return utf8Name(tmx.stem()) + ".tiles.png"; }
 std::string wallImageName(const fs::path& tmx) { return utf8Name(tmx.stem()) + ".walls.png"; }
+// In the map's folder, spelt with the separator the map's name was given with.
+fs::path besideMap(const fs::path& map, const std::string& name) {
+  return fs::path(map).replace_filename(pathFromUtf8(name));
+}
 
 std::string backgroundColour(const Game& g) {
   const Rgb6& c = g.run.platform->colourRegisters()[0];
@@ -172,9 +176,8 @@ void writeAll(const std::vector<std::pair<fs::path, std::vector<uint8_t>>>& file
 }  // namespace
 
 ExportResult exportTilesets(const Game& g, const fs::path& out) {
-  const fs::path folder = out.parent_path();
-  const fs::path tilesImage = folder / pathFromUtf8(tilesImageName(out));
-  const fs::path wallImage = folder / pathFromUtf8(wallImageName(out));
+  const fs::path tilesImage = besideMap(out, tilesImageName(out));
+  const fs::path wallImage = besideMap(out, wallImageName(out));
   writeAll({{tilesImage, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
             {wallImage, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
   return {{tilesImage, wallImage}, {}};
@@ -182,7 +185,6 @@ ExportResult exportTilesets(const Game& g, const fs::path& out) {
 
 ExportResult exportTmx(const Game& g, const fs::path& out) {
   ExportResult result;
-  const fs::path folder = out.parent_path();
   const std::string tilesImage = tilesImageName(out);
   const std::string wallImage = wallImageName(out);
 
@@ -195,8 +197,8 @@ ExportResult exportTmx(const Game& g, const fs::path& out) {
   for (int layer = 0; layer < static_cast<int>(kLayerNames.size()); ++layer)
     doc.csvLayers[static_cast<size_t>(layer)] = csvLayer(g, layer, result.warnings);
   const std::string tmx = isJsonMapName(out) ? tmjText(doc) : tmxText(doc);
-  const fs::path tilesFile = folder / pathFromUtf8(tilesImage);
-  const fs::path wallFile = folder / pathFromUtf8(wallImage);
+  const fs::path tilesFile = besideMap(out, tilesImage);
+  const fs::path wallFile = besideMap(out, wallImage);
   writeAll({{out, std::vector<uint8_t>(tmx.begin(), tmx.end())},
             {tilesFile, encodePng(kSheetWidth, kSheetHeight, true, tilesetPicture(g))},
             {wallFile, encodePng(kTilePixels, kTilePixels, true, wallPicture())}});
