@@ -1,9 +1,5 @@
 #include "support/reader_feeds.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -29,6 +25,7 @@
 #include "script/field_reader.h"
 #include "script/script_runner.h"
 #include "script/script_trace.h"
+#include "support/device_nodes.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
@@ -91,7 +88,11 @@ void noPreparation(const fs::path&) {}
 void prepareMinimalGame(const fs::path& game) {
   TempGameDir made;
   writeMinimalGame(made);
-  fs::copy(made.path(), game, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Entry by entry: on Windows, with no inode numbers, the library takes two
+  // folders of one drive for the same one and refuses to copy one onto the other.
+  for (const fs::directory_entry& entry : fs::directory_iterator(made.path()))
+    fs::copy(entry.path(), game / entry.path().filename(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void feedNumberFile(const fs::path&, std::span<const uint8_t> bytes) {
@@ -427,7 +428,7 @@ void prepareOutputs(const fs::path& game) {
   putGameFile(game, "folder/inner", bytesOf("old"));
   fs::create_symlink("plain", game / "inlink");
   fs::create_symlink("nothing", game / "dangling");
-  if (::geteuid() == 0) ::mknod((game / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+  plantNullDevice(game / "null");
 }
 
 void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {
