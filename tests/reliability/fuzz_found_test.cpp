@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "support/child_process.h"
-#include "support/linux_only.h"
 #include "support/reader_feeds.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
@@ -55,7 +54,6 @@ void importWithTheMapTool(const FoundInput& input) {
 
 TEST_P(FuzzFound, ReaderEndsCleanly) {
   const FoundInput& input = GetParam();
-  if (input.reader == "output_paths") QM_LINUX_ONLY("links and a device node planted among the outputs");
   if (input.reader == "tiled_import") return importWithTheMapTool(input);
   std::ifstream in(input.file, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -25,8 +25,8 @@
 #include "script/field_reader.h"
 #include "script/script_runner.h"
 #include "script/script_trace.h"
-#include "support/device_nodes.h"
 #include "support/minimal_game.h"
+#include "support/special_entries.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
 #include "world/sheets.h"
@@ -88,8 +88,8 @@ void noPreparation(const fs::path&) {}
 void prepareMinimalGame(const fs::path& game) {
   TempGameDir made;
   writeMinimalGame(made);
-  // Entry by entry: on Windows, with no inode numbers, the library takes two
-  // folders of one drive for the same one and refuses to copy one onto the other.
+  // Entry by entry: the standard library on Windows, which has no inode
+  // numbers, takes two folders of one drive for one and refuses the copy.
   for (const fs::directory_entry& entry : fs::directory_iterator(made.path()))
     fs::copy(entry.path(), game / entry.path().filename(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -426,9 +426,7 @@ void prepareOutputs(const fs::path& game) {
   putGameFile(game, "protected", bytesOf("old"));
   fs::permissions(game / "protected", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   putGameFile(game, "folder/inner", bytesOf("old"));
-  fs::create_symlink("plain", game / "inlink");
-  fs::create_symlink("nothing", game / "dangling");
-  plantNullDevice(game / "null");
+  plantSpecialEntries(game);
 }
 
 void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {
