@@ -10,17 +10,17 @@ set(QM_LINUX_ONLY_TESTS
   app/watch_run app/window_events
   # private mounts and swapped system calls that fail like a full or read-only disk
   files/atomic_writer files/game_files_faults world/converter_faults world/map_save_faults harness/key_recorder
-  play/editor_save tools/web_tool
+  play/editor_save_permissions tools/web_tool
   # POSIX permissions, another user (seteuid) and resource limits (setrlimit)
-  world/tile_map tools/new_tool
+  world/tile_map_user_limits tools/new_tool
   # writes through a shared memory map that leave the file times alone (mmap)
-  script/script_cache script/long_script
+  script/script_cache_file_times
   # the fuzzers' found inputs fed through FIFOs and devices
-  reliability/fuzz_found harness/save_state_damage
+  harness/save_state_damage
   # the window on a virtual X display, and the editors' client (Xvfb, xdotool, neovim)
   platform/sdl/window_gamepad app/editor_window app/state_panel_window app/save_keys_window app/rewind_window app/watch_window app/windowed_replay
   demo/demo_windowed tools/check_lsp_neovim)
-set(QM_LINUX_ONLY_SUPPORT disk_faults file_edits other_user reader_feeds virtual_display windowed_game neovim_client)
+set(QM_LINUX_ONLY_SUPPORT disk_faults other_user virtual_display windowed_game neovim_client)
 list(JOIN QM_LINUX_ONLY_TESTS "|" QM_LINUX_ONLY_NAMES)
 list(JOIN QM_LINUX_ONLY_SUPPORT "|" QM_LINUX_ONLY_SUPPORT_NAMES)
 list(FILTER QM_TEST_SOURCES EXCLUDE REGEX "/tests/((${QM_LINUX_ONLY_NAMES})_test|support/(${QM_LINUX_ONLY_SUPPORT_NAMES}))\\.cpp$")

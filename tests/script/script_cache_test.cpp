@@ -1,6 +1,7 @@
 // Runs from the prepared, checked script files: an unchanged file is run
 // from what was kept, an edited one takes effect on the next run, a removed
 // one ends the program as before, and a run sees what reading gives.
+// Edits that keep the file times are in script_cache_file_times_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,10 @@
 
 #include "core/fatal_error.h"
 #include "script/prepared_script.h"
+#include "script/script_cache_fixture.h"
 #include "script/script_runner.h"
 #include "support/file_edits.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -17,15 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptCacheTest : ::testing::Test {
-  test::HeadlessGame game;
-  Game& g = game.g();
-  ScriptCacheTest() {
-    // Files written by the test count as settled: the kept bytes are used.
-    game.platform->checkedFiles() = CheckedFiles(game.platform->files(), game.platform->clock(), test::anHourLater());
-  }
-  fs::path real(const std::string& name) { return game.dir.real("script\\" + name); }
-};
+using test::ScriptCacheTest;
 
 TEST_F(ScriptCacheTest, AnUnchangedScriptIsRunFromItsPreparedLines) {
   game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
@@ -35,24 +30,6 @@ TEST_F(ScriptCacheTest, AnUnchangedScriptIsRunFromItsPreparedLines) {
   runScript(g);
   EXPECT_EQ(g.lokal[1], 1);
   EXPECT_EQ(g.run.preparedScripts.at("mainscr.txt"), kept);
-}
-
-TEST_F(ScriptCacheTest, AnEditedScriptTakesEffectOnTheNextRunAlsoAtTheSameSize) {
-  game.dir.write("script\\mainscr.txt", "lokal (1)=1\r\n");
-  runScript(g);
-  EXPECT_EQ(g.lokal[1], 1);
-  test::rewriteInPlace(real("mainscr.txt"), "lokal (1)=2\r\n");
-  runScript(g);
-  EXPECT_EQ(g.lokal[1], 2);
-  test::rewriteInPlace(real("mainscr.txt"), "lokal (2)=3\r\nlokal (1)=4\r\n");
-  runScript(g);
-  EXPECT_EQ(g.lokal[1], 4);
-  EXPECT_EQ(g.lokal[2], 3);
-  // The same size again, and the old modification time put back.
-  test::rewriteInPlaceKeepingModifiedTime(real("mainscr.txt"), "lokal (2)=5\r\nlokal (1)=6\r\n");
-  runScript(g);
-  EXPECT_EQ(g.lokal[1], 6);
-  EXPECT_EQ(g.lokal[2], 5);
 }
 
 TEST_F(ScriptCacheTest, ARemovedScriptEndsTheProgramAsBefore) {
@@ -94,22 +71,8 @@ TEST_F(ScriptCacheTest, SwitchingThroughTwelveScriptsKeepsAtMostEightPrepared) {
     }
 }
 
-TEST_F(ScriptCacheTest, AScriptWrittenThroughASharedMapIsSeenWithinASecond) {
-  game.dir.write("script\\mainscr.txt", "lokal (7)=0\r\n");
-  test::SharedFileMap map(real("mainscr.txt"));
-  map.store(10, "1");
-  runScript(g);
-  EXPECT_EQ(g.lokal[7], 1);
-  // The page is written already: no file time moves, only the bytes tell.
-  map.store(10, "2");
-  for (int frame = 0; frame < VirtualClock::kFramesPerSecond; ++frame) {
-    game.platform->waitForRetrace();
-    runScript(g);
-  }
-  EXPECT_EQ(g.lokal[7], 2);
-}
-
 TEST_F(ScriptCacheTest, AScriptFolderSwappedForALinkOutsideEndsTheRunWithinASecondAsAFreshStartWould) {
+  QM_LINUX_ONLY("links the test makes");
   game.dir.write("script\\mainscr.txt", "lokal (7)=1\r\n");
   runScript(g);
   const test::TempGameDir outside;

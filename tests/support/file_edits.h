@@ -1,7 +1,8 @@
 #pragma once
 // Edits of files kept by the checked files, made so that their identity
 // really changes or through a shared memory map that may leave it as it was,
-// and a clock that trusts every identity.
+// and a clock that trusts every identity. The edits that keep file times
+// (change times, shared maps) are POSIX only, in file_edits_posix.cpp.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,5 @@
 #include "support/reader_feeds.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -30,6 +26,7 @@
 #include "script/script_runner.h"
 #include "script/script_trace.h"
 #include "support/minimal_game.h"
+#include "support/special_entries.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
 #include "world/sheets.h"
@@ -91,7 +88,11 @@ void noPreparation(const fs::path&) {}
 void prepareMinimalGame(const fs::path& game) {
   TempGameDir made;
   writeMinimalGame(made);
-  fs::copy(made.path(), game, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Entry by entry: the standard library on Windows, which has no inode
+  // numbers, takes two folders of one drive for one and refuses the copy.
+  for (const fs::directory_entry& entry : fs::directory_iterator(made.path()))
+    fs::copy(entry.path(), game / entry.path().filename(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void feedNumberFile(const fs::path&, std::span<const uint8_t> bytes) {
@@ -425,9 +426,7 @@ void prepareOutputs(const fs::path& game) {
   putGameFile(game, "protected", bytesOf("old"));
   fs::permissions(game / "protected", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   putGameFile(game, "folder/inner", bytesOf("old"));
-  fs::create_symlink("plain", game / "inlink");
-  fs::create_symlink("nothing", game / "dangling");
-  if (::geteuid() == 0) ::mknod((game / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+  plantSpecialEntries(game);
 }
 
 void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {

@@ -1,10 +1,6 @@
 #include "world/tile_map.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +9,8 @@
 
 #include "core/fatal_error.h"
 #include "support/case_names.h"
-#include "support/other_user.h"
 #include "support/temp_game.h"
+#include "world/map_save_refusal.h"
 
 namespace qm {
 namespace {
@@ -180,51 +176,6 @@ TEST(TileMap, SavedMapHasFortyThousandLinesAndLoadsBackUnchanged) {
   loadMap(fresh.g());
   map.at(-1, 5, 2) = 0;
   EXPECT_EQ(fresh.g().tileMap.cells, map.cells);
-}
-
-// saveMap must leave the old map whole whenever it fails.
-void expectSaveRefusedKeepingOldMap(HeadlessGame& game) {
-  try {
-    saveMap(game.g());
-    FAIL() << "no error";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::FileAccess);
-    EXPECT_NE(std::string(e.what()).find("maps\\rpgmap.dat"), std::string::npos) << e.what();
-  }
-}
-
-TEST(TileMap, SaveIntoReadOnlyFolderIsRefusedAndKeepsOldMap) {
-  HeadlessGame game;
-  game.dir.write(kMapFileName, "old map");
-  namespace fs = std::filesystem;
-  // Readable and searchable for everyone, writable by nobody.
-  fs::permissions(game.dir.real("maps"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                             fs::perms::others_exec);
-  {
-    test::AsOrdinaryUser user(game.dir.path());  // root writes into read-only folders
-    expectSaveRefusedKeepingOldMap(game);
-  }
-  fs::permissions(game.dir.real("maps"), fs::perms::owner_all);
-  const std::vector<uint8_t> kept = game.dir.read(kMapFileName);
-  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old map");
-}
-
-TEST(TileMap, FailedWriteKeepsOldMap) {
-  HeadlessGame game;
-  game.dir.write(kMapFileName, "old map");
-  // A file size limit makes the write fail part way, even for root.
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  expectSaveRefusedKeepingOldMap(game);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
-  const std::vector<uint8_t> kept = game.dir.read(kMapFileName);
-  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old map");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.dir.real("maps")), {}), 1);  // no leftovers
 }
 
 TEST(TileMap, SaveWithoutMapsFolderIsRefused) {
