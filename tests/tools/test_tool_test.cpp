@@ -1,7 +1,7 @@
 // quillmarsh-test: a game's tests play as quillmarsh --headless plays them;
 // a failure names the first pass that left the expected path and the fields
-// that differ; --update writes only into the game's tests/; the folder's
-// files and names are hostile.
+// that differ; --update writes only into the game's tests/ (a folder of
+// links, FIFOs and odd names: test_tool_fifos_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
