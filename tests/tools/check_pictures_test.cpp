@@ -2,8 +2,6 @@
 // that ImageMagick writes and hand-made ones, as the title, the font, a
 // sheet and a "displayimage" picture; each finding checked against what
 // the engine itself does with the file.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,28 +9,17 @@
 
 #include "support/child_process.h"
 #include "support/image_magick.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "tools/check_tool_path.h"
+#include "tools/title_bmps.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-const fs::path& checkTool() {
-  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
-  return path;
-}
-
-constexpr int kWidth = 320, kHeight = 100;
-constexpr size_t kPixelStart = 1078;
-
-uint32_t get32(const Bytes& b, size_t at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) | (uint32_t(b[at + 3]) << 24); }
-void put32(Bytes& b, size_t at, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
-}
 
 // A picture of `colours` colours in vertical bands.
 std::vector<Rgb8> bands(int colours) {
@@ -48,25 +35,6 @@ std::vector<Rgb8> bands(int colours) {
 Bytes byImageMagick(const std::string& options, const std::string& format, int colours = 40) {
   TempGameDir work;
   return convertPicture(work.path(), kWidth, kHeight, bands(colours), options, format);
-}
-
-// The engine's own layout, indices 0..15 only.
-Bytes plainBmp() {
-  Bytes pixels;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) pixels.push_back(static_cast<uint8_t>((x / 20) % 16));
-  return makeBmp8(kWidth, kHeight, pixels);
-}
-
-// Rows reversed and the height negated.
-Bytes topDown(Bytes b) {
-  const int32_t width = static_cast<int32_t>(get32(b, 18)), height = static_cast<int32_t>(get32(b, 22));
-  const long stride = (width + 3) / 4 * 4;
-  put32(b, 22, static_cast<uint32_t>(-height));
-  const Bytes rows(b.begin() + kPixelStart, b.end());
-  for (long r = 0; r < height; ++r)
-    std::copy_n(rows.begin() + (height - 1 - r) * stride, stride, b.begin() + static_cast<long>(kPixelStart) + r * stride);
-  return b;
 }
 
 Bytes withGap(Bytes b, size_t gap) {
@@ -114,8 +82,9 @@ Bytes truncated(Bytes b, size_t size) {
   return b;
 }
 
+// The checker names the picture by the system's own separators.
 std::string quotedPath(const TempGameDir& dir, const std::string& relative) {
-  return "'" + (dir.path() / relative).string() + "'";
+  return "'" + (dir.path() / relative).make_preferred().string() + "'";
 }
 
 // "{P}" stands for the picture's quoted path, "{PAL}" for tiles/tiles.pal's.
@@ -133,25 +102,26 @@ struct TitleCase {
   const char* name;
   std::function<Bytes()> make;
   std::string expected;  // the finding after "tiles\title.bmp:1: "; empty: none
+  bool byImageMagick = false;  // made by ImageMagick, which the test runs through the shell
 };
 
 const TitleCase kTitleCases[] = {
     {"ImageMagickFourBits", [] { return byImageMagick(kPaletteBmpOptions, "BMP3", 3); },
      "warning: 4 bits a pixel; the engine draws only pictures of 8 bits a pixel, so the title screen shows its text "
-     "lines but not the picture" + kKeep},
+     "lines but not the picture" + kKeep, true},
     {"ImageMagickTrueColour", [] { return byImageMagick("-type TrueColor -compress none", "BMP3"); },
      "warning: 24 bits a pixel; the engine draws only pictures of 8 bits a pixel, so the title screen shows its text "
      "lines but not the picture; mend it, its colours mapped to the game's palette, with: quillmarsh-bmp {P} {P} "
-     "--palette {PAL}, or make it from an indexed PNG with: quillmarsh-bmp PICTURE.png {P}"},
+     "--palette {PAL}, or make it from an indexed PNG with: quillmarsh-bmp PICTURE.png {P}", true},
     {"ImageMagickHeaderOf124Bytes", [] { return byImageMagick(kPaletteBmpOptions, "BMP"); },
      "error: an information header of 124 bytes; the engine reads only those of 40 and 12 bytes, so the game ends "
-     "at start-up (illegal function call)" + kKeep},
+     "at start-up (illegal function call)" + kKeep, true},
     {"HeaderOf108Bytes", [] { return header108(plainBmp()); },
      "error: an information header of 108 bytes; the engine reads only those of 40 and 12 bytes, so the game ends "
      "at start-up (illegal function call)" + kKeep},
     {"ImageMagickRle8", [] { return byImageMagick("-type Palette -colors 256", "BMP3"); },
      "error: compressed (RLE8); the engine reads only uncompressed pictures, so the game ends at start-up (illegal "
-     "function call)" + kKeep},
+     "function call)" + kKeep, true},
     {"TopDown", [] { return topDown(plainBmp()); },
      "warning: stored top row first (a negative height); the engine draws only pictures stored bottom row first, so "
      "the title screen shows its text lines, in the picture's colours, but not the picture" + kKeep},
@@ -184,8 +154,8 @@ const TitleCase kTitleCases[] = {
      "file)" + kRemake},
     {"Empty", [] { return Bytes{}; },
      "error: an empty file, so the game ends at start-up (input past end of file)" + kRemake},
-    {"ImageMagickBmp3", [] { return byImageMagick(kPaletteBmpOptions, "BMP3"); }, ""},
-    {"ImageMagickBmp2", [] { return byImageMagick(kPaletteBmpOptions, "BMP2"); }, ""},
+    {"ImageMagickBmp3", [] { return byImageMagick(kPaletteBmpOptions, "BMP3"); }, "", true},
+    {"ImageMagickBmp2", [] { return byImageMagick(kPaletteBmpOptions, "BMP2"); }, "", true},
 };
 
 ToolRun check(const TempGameDir& dir) { return runTool(checkTool(), {"--game-dir", dir.path().string()}); }
@@ -199,6 +169,7 @@ class TitlePictures : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitlePictures, TellWhatTheTitleScreenShowsAndTheGameAgrees) {
   const TitleCase& c = GetParam();
+  if (c.byImageMagick) QM_LINUX_ONLY("ImageMagick, run through the shell");
   TempGameDir dir;
   writeMinimalGame(dir);
   dir.write("tiles\\title.bmp", c.make());
@@ -219,6 +190,7 @@ struct UseCase {
   Place place;
   std::function<Bytes(const TempGameDir&)> make;  // given the minimal game
   std::string expected;                           // the whole line, "{P}" for the picture's path
+  bool byImageMagick = false;  // made by ImageMagick, which the test runs through the shell
 };
 
 const char* gameName(Place p) {
@@ -241,10 +213,10 @@ const UseCase kUseCases[] = {
     {"ShownFourBits", Place::Shown, [](const TempGameDir&) { return byImageMagick(kPaletteBmpOptions, "BMP3", 3); },
      "script\\mainscr.txt:1: warning: displayimage: tiles\\pic.bmp: 4 bits a pixel; the engine draws only pictures of "
      "8 bits a pixel, so the picture is not shown: the screen keeps what it showed while the game waits for a key" +
-         kKeep},
+         kKeep, true},
     {"ShownRle8", Place::Shown, [](const TempGameDir&) { return byImageMagick("-type Palette -colors 256", "BMP3"); },
      "script\\mainscr.txt:1: error: displayimage: tiles\\pic.bmp: compressed (RLE8); the engine reads only "
-     "uncompressed pictures, so the game ends when this line runs (illegal function call)" + kKeep},
+     "uncompressed pictures, so the game ends when this line runs (illegal function call)" + kKeep, true},
     {"ShownTopDown", Place::Shown, [](const TempGameDir&) { return topDown(plainBmp()); },
      "script\\mainscr.txt:1: warning: displayimage: tiles\\pic.bmp: stored top row first (a negative height); the "
      "engine draws only pictures stored bottom row first, so the picture is not shown: the screen keeps what it "
@@ -256,7 +228,7 @@ const UseCase kUseCases[] = {
      [](const TempGameDir&) { return byImageMagick("-type TrueColor -compress none", "BMP3"); },
      "font\\type02.bmp:1: warning: 24 bits a pixel; the engine draws only pictures of 8 bits a pixel, so no text shows "
      "anywhere in the game: not on the title screen, in the text boxes, in the position line or on the status "
-     "screen; make it again from an indexed PNG with: quillmarsh-bmp FONT.png {P} (ink is colour 2)"},
+     "screen; make it again from an indexed PNG with: quillmarsh-bmp FONT.png {P} (ink is colour 2)", true},
     {"FontGapBeforeThePixels", Place::Font, [](const TempGameDir& d) { return withGap(d.read("font\\type02.bmp"), 3); },
      "font\\type02.bmp:1: warning: its pixels start at byte 1081, 3 bytes after its colour table; the engine reads "
      "them from byte 1078, so every letter is taken from the wrong pixels (the font picture is read shifted 3 pixels "
@@ -265,7 +237,7 @@ const UseCase kUseCases[] = {
     {"TileSheetRle8", Place::TileSheet,
      [](const TempGameDir&) { return byImageMagick("-type Palette -colors 256", "BMP3"); },
      "tiles\\tiles.bmp:1: warning: compressed (RLE8); the engine reads only uncompressed pictures, so "
-     "quillmarsh-convert stops with an error and writes no sheets" + kKeep},
+     "quillmarsh-convert stops with an error and writes no sheets" + kKeep, true},
     {"StatsSheetTopDown", Place::StatsSheet, [](const TempGameDir& d) { return topDown(d.read("tiles\\stats.bmp")); },
      "tiles\\stats.bmp:1: warning: stored top row first (a negative height); the engine draws only pictures stored "
      "bottom row first, so quillmarsh-convert cannot make the game's sheets from it as drawn" + kKeep},
@@ -275,6 +247,7 @@ class PictureUses : public ::testing::TestWithParam<UseCase> {};
 
 TEST_P(PictureUses, TellWhatThePlayerSeesAndTheEngineAgrees) {
   const UseCase& c = GetParam();
+  if (c.byImageMagick) QM_LINUX_ONLY("ImageMagick, run through the shell");
   TempGameDir dir;
   writeMinimalGame(dir, c.place == Place::Shown ? "displayimage pic\r\n" : "rem nothing\r\n");
   dir.write(gameName(c.place), c.make(dir));
@@ -292,28 +265,6 @@ TEST_P(PictureUses, TellWhatThePlayerSeesAndTheEngineAgrees) {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureUses, ::testing::ValuesIn(kUseCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST(CheckPictures, FilesThatAreNoPicturesAreToldWithoutWaitingOrReadingThem) {
-  TempGameDir dir;
-  writeMinimalGame(dir, "displayimage huge\r\ndisplayimage it's\r\n");
-  fs::remove(dir.real("tiles\\title.bmp"));
-  ASSERT_EQ(::mkfifo((dir.path() / "tiles/title.bmp").c_str(), 0600), 0);
-  dir.write("tiles\\huge.bmp", plainBmp());
-  fs::resize_file(dir.real("tiles\\huge.bmp"), 2u << 20);
-  dir.write("tiles\\it's.bmp", topDown(plainBmp()));
-  const ToolRun run = check(dir);
-  EXPECT_EQ(run.exitCode, 1);
-  const std::string quoted = "'" + (dir.path() / "tiles/it").string() + "'\\''s.bmp'";
-  EXPECT_EQ(run.out,
-            "script\\mainscr.txt:1: error: displayimage: tiles\\huge.bmp: file access error: tiles\\huge.bmp (2097152 "
-            "bytes, more than the 1048576 this file may hold), so the game ends when this line runs\n"
-            "script\\mainscr.txt:2: warning: displayimage: tiles\\it's.bmp: stored top row first (a negative height); "
-            "the engine draws only pictures stored bottom row first, so the picture is not shown: the screen keeps "
-            "what it showed, in the picture's colours, while the game waits for a key; mend it, keeping its colours, "
-            "with: quillmarsh-bmp " + quoted + " " + quoted + " --palette " + quoted + "\n"
-            "tiles\\title.bmp:1: error: file access error: tiles\\title.bmp (not a regular file (a FIFO)), so the "
-            "game ends at start-up\n");
-}
-
 TEST(CheckPictures, AMissingTitleOrFontEndsTheGameAndMissingSheetsAreFine) {
   TempGameDir dir;
   writeMinimalGame(dir);
@@ -329,6 +280,7 @@ TEST(CheckPictures, AMissingTitleOrFontEndsTheGameAndMissingSheetsAreFine) {
 // Once quillmarsh-bmp is built beside the checker, the commands the
 // checker gives make pictures it passes.
 TEST(CheckPictures, TheGivenCommandsMendThePictures) {
+  QM_LINUX_ONLY("the given commands run through sh, on pictures ImageMagick writes");
   const fs::path bmpTool = fs::path(QM_BINARY_DIR) / "tools/bmp/quillmarsh-bmp";
   if (!fs::exists(bmpTool)) GTEST_SKIP() << "no " << bmpTool;
   for (const TitleCase& c : kTitleCases) {

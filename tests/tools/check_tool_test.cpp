@@ -1,7 +1,5 @@
 // quillmarsh-check against a fixture with one instance of every finding
 // (its report is the golden file), clean games, JSON and usage errors.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,16 +10,12 @@
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "tools/check_tool_path.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& checkTool() {
-  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/check/quillmarsh-check";
-  return path;
-}
 
 const fs::path kFixtures = fs::path(QM_TESTS_DIR) / "tools" / "check_findings";
 
@@ -100,17 +94,6 @@ TEST(CheckTool, AnEmptyScriptEndsTheGame) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out,
             "script\\mainscr.txt:1: error: the file is empty: running it ends the game (input past end of file)\n");
-}
-
-TEST(CheckTool, AFifoAmongTheScriptsIsReportedWithoutWaiting) {
-  TempGameDir dir;
-  writeMinimalGame(dir);
-  ASSERT_EQ(::mkfifo(dir.real("script\\pipe.txt").c_str(), 0600), 0);
-  ToolRun run = runTool(checkTool(), {"--game-dir", dir.path().string()});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("script\\pipe.txt:1: error: file access error: script\\pipe.txt (not a regular file (a FIFO))\n"),
-            std::string::npos)
-      << run.out;
 }
 
 TEST(CheckTool, AMissingMainScriptEndsTheGame) {

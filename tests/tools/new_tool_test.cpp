@@ -2,16 +2,16 @@
 // its build.sh remakes every game file from the sources it came with.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "tools/new_tool_fixture.h"
 
 namespace qm::test {
 namespace {
@@ -29,16 +29,6 @@ void removeGenerated(const fs::path& game) {
   for (const std::string& name : regularFilesBelow(game))
     if (isGenerated(name)) fs::remove(game / name);
 }
-
-class NewTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const ProgramResult r = runProgramToEnd({game.string()}, "tools/new/quillmarsh-new");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-  }
-  TempGameDir dir;
-  fs::path game = dir.path() / "my game";
-};
 
 TEST_F(NewTool, WritesEveryFileTheEngineReadsWithTheirSources) {
   const std::set<std::string> files = regularFilesBelow(game);
@@ -80,6 +70,7 @@ TEST_F(NewTool, PlaysAtOnce) {
 }
 
 TEST_F(NewTool, BuildShRemakesEveryGameFileFromItsSources) {
+  QM_LINUX_ONLY("build.sh, run by sh");
   const fs::path copy = dir.path() / "copy";
   fs::copy(game, copy, fs::copy_options::recursive);
   removeGenerated(copy);
@@ -93,6 +84,7 @@ TEST_F(NewTool, BuildShRemakesEveryGameFileFromItsSources) {
 // The shell drops newlines at the end of a command's output: a folder whose
 // name ends in one must not send build.sh into the folder beside it.
 TEST_F(NewTool, BuildShWorksInItsOwnFolderWhateverItsName) {
+  QM_LINUX_ONLY("build.sh, run by sh, in folders of names Windows cannot hold");
   const fs::path room = dir.path() / "room";
   for (const std::string name : {"g\n", "g\n\n", "-g", " g ", "it's $HOME `x` *", "g\\x"}) {
     SCOPED_TRACE(name);
@@ -139,6 +131,7 @@ std::map<std::string, std::string> contentsBelow(const fs::path& dir) {
 // build.sh plays the game's tests after the checker: a test that no longer
 // holds fails the build.
 TEST_F(NewTool, BuildShPlaysTheGamesTests) {
+  QM_LINUX_ONLY("build.sh, run by sh");
   const ToolRun passed = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
   ASSERT_EQ(passed.exitCode, 0) << passed.out << passed.err;
   EXPECT_NE(passed.out.find("pass walk\n"), std::string::npos) << passed.out;
@@ -157,6 +150,7 @@ TEST_F(NewTool, BuildShPlaysTheGamesTests) {
 // A map the editor saved (F5) is newer than its source: build.sh stops
 // before changing anything and says how to keep the edits or drop them.
 TEST_F(NewTool, BuildShNeverBuildsOverTheEditorsSave) {
+  QM_LINUX_ONLY("build.sh, run by sh");
   const ToolRun first = runTool("sh", {(game / "build.sh").string()}, buildToolsOnPath());
   ASSERT_EQ(first.exitCode, 0) << "the map build.sh made is not taken for a save: " << first.err;
   writeText(dir.path() / "edit.keys", "seed 1\n500 down space\n600 up space\n700 down f5\n800 up f5\n1000 down esc\n");
@@ -181,6 +175,7 @@ TEST_F(NewTool, BuildShNeverBuildsOverTheEditorsSave) {
 }
 
 TEST_F(NewTool, BuildShNamesTheToolItCannotFind) {
+  QM_LINUX_ONLY("build.sh, run by sh");
   const ToolRun none = runTool("/bin/sh", {(game / "build.sh").string()}, {{"PATH", "/usr/bin:/bin"}});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("quillmarsh-art is not on PATH"), std::string::npos) << none.err;
@@ -191,6 +186,7 @@ TEST_F(NewTool, BuildShNamesTheToolItCannotFind) {
 }
 
 TEST_F(NewTool, TakesALinkToAnEmptyFolderAndRefusesOtherLinks) {
+  QM_LINUX_ONLY("links made by the test");
   fs::create_directory(dir.path() / "empty");
   fs::create_directory_symlink(dir.path() / "empty", dir.path() / "to-empty");
   const ProgramResult linked = runProgramToEnd({(dir.path() / "to-empty").string()}, "tools/new/quillmarsh-new");
@@ -212,27 +208,10 @@ TEST_F(NewTool, TakesALinkToAnEmptyFolderAndRefusesOtherLinks) {
   EXPECT_EQ(readText(dir.path() / "file"), "");
 }
 
-// A disk that fills up on the way: the tool says so and leaves nothing of
-// the game behind, so that the same command works once there is room.
-TEST_F(NewTool, AFullDiskLeavesNoPartOfTheGame) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root (CI runs as root)";
-  const fs::path disk = dir.path() / "disk";
-  fs::create_directory(disk);
-  const std::string tool = (fs::path(QM_BINARY_DIR) / "tools/new/quillmarsh-new").string();
-  const std::string script = "mount -t tmpfs -o size=300k tmpfs \"$1\" || exit 9\n"
-                             "mkdir \"$1/empty\"\n"
-                             "\"$2\" \"$1/new/game\"; echo \"new: $?\"\n"
-                             "\"$2\" \"$1/empty\"; echo \"empty: $?\"\n"
-                             "find \"$1\" | sort\n";
-  const ToolRun r = runTool("unshare", {"-m", "sh", "-c", script, "sh", disk.string(), tool});
-  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "new: 1\nempty: 1\n" + disk.string() + "\n" + disk.string() + "/empty\n") << r.err;
-  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
-}
-
 // A sheet drawn in a pixel editor: pictures/tiles.png, an indexed PNG
 // (Pillow's, from the game's own sheet with one pixel changed to entry 1).
 TEST_F(NewTool, BuildShMakesIndexedPngPicturesTheGamesBmps) {
+  QM_LINUX_ONLY("Pillow, run by python3, and build.sh, run by sh");
   fs::create_directories(game / "pictures");
   const std::string pillow = "im = Image.open(sys.argv[1]); im.putpixel((5, 5), 1); im.save(sys.argv[2])";
   const ToolRun made = runTool("/usr/bin/python3", {"-c", "import sys; from PIL import Image; " + pillow,

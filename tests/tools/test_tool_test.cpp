@@ -1,37 +1,28 @@
 // quillmarsh-test: a game's tests play as quillmarsh --headless plays them;
 // a failure names the first pass that left the expected path and the fields
-// that differ; --update writes only into the game's tests/; the folder's
-// files and names are hostile.
+// that differ; --update writes only into the game's tests/ (a folder of
+// links, FIFOs and odd names: test_tool_fifos_test.cpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
 #include "support/temp_game.h"
+#include "tools/game_tests_tool.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& testTool() {
-  static const fs::path path = fs::path(QM_BINARY_DIR) / "tools/test/quillmarsh-test";
-  return path;
-}
-
-ToolRun testGame(const fs::path& game, bool update = false) {
-  return update ? runTool(testTool(), {"--update", game.string()}) : runTool(testTool(), {game.string()});
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The demo game's story as a test of a copy of the demo: its end is the one
 // quillmarsh --headless writes, and a change to a script line is found at
 // the pass that carries it out.
 TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
+  QM_LINUX_ONLY("the picture saved again by Pillow, run by python3");
   TempGameDir dir;
   const fs::path game = dir.path() / "game", tests = game / "tests";
   fs::copy(fs::path(QM_SOURCE_DIR) / "game", game, fs::copy_options::recursive);
@@ -93,6 +84,7 @@ TEST(GameTests, TheDemoWalkthroughEndsAsTheGameEndsAndAChangeIsFoundAtItsPass) {
 // saved halfway and given its whole keys ends as the unbroken run does; a
 // state that is not a plain file, or is damaged, fails that test alone.
 TEST(GameTests, ATestStartsFromItsSavedState) {
+  QM_LINUX_ONLY("links made by the test");
   TempGameDir dir;
   const fs::path game = dir.path() / "game", tests = game / "tests";
   fs::copy(fs::path(QM_SOURCE_DIR) / "game", game, fs::copy_options::recursive);
@@ -179,56 +171,6 @@ TEST(GameTests, TellsWhatIsWrongWithATest) {
     EXPECT_EQ(testGame(dir.path(), true).exitCode, 1);
     EXPECT_EQ(regularFilesBelow(dir.path()), before);
   }
-}
-
-// The folder is a stranger's: names reach the terminal made printable,
-// links, FIFOs and folders named NAME.keys are passed over, and --update
-// never writes through a link or outside tests/.
-TEST(GameTests, TakesTheFolderAsHostile) {
-  TempGameDir dir, elsewhere;
-  writeMinimalGame(dir);
-  const fs::path tests = dir.path() / "tests";
-  fs::create_directory(tests);
-  const std::string name =
-      "a\x9b"
-      "31m\x1b[2Jb";
-  writeText(tests / (name + ".keys"), "seed 1\n");
-  writeText(tests / (name + ".expect"), "--frames = 5\nstate.\x1b[31m = 1\n");
-  writeText(elsewhere.path() / "outside.keys", "seed 1\n");
-  writeText(elsewhere.path() / "outside.expect", "--frames = 5\n");
-  fs::create_symlink(elsewhere.path() / "outside.keys", tests / "link.keys");
-  ASSERT_EQ(::mkfifo((tests / "fifo.keys").c_str(), 0600), 0);
-  fs::create_directory(tests / "folder.keys");
-  writeText(tests / "out.keys", "seed 1\n");
-  writeText(tests / "in\\side.keys", "seed 1\n");
-  fs::create_symlink(elsewhere.path() / "outside.expect", tests / "out.expect");
-
-  const ToolRun run = testGame(dir.path());
-  EXPECT_EQ(run.exitCode, 1);
-  const std::string printed = run.out + run.err;
-  EXPECT_EQ(printed.find('\x9b'), std::string::npos) << printed;
-  EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
-  EXPECT_TRUE(has(run.out, "FAIL a\\x9b31m\\x1b[2Jb\n  state.\\x1b[31m: no such field in the state dump\n")) << run.out;
-  EXPECT_TRUE(has(run.out, "FAIL out\n")) << run.out;
-  EXPECT_TRUE(has(run.out, "FAIL in\\side\n  a test's name cannot hold \"\\\"\n")) << run.out;
-  EXPECT_TRUE(has(run.out, "quillmarsh-test: 3 tests, 3 failed\n")) << run.out;
-
-  const ToolRun update = testGame(dir.path(), true);
-  EXPECT_EQ(update.exitCode, 1) << update.out;
-  EXPECT_EQ(readText(elsewhere.path() / "outside.expect"), "--frames = 5\n");
-  EXPECT_TRUE(fs::is_symlink(tests / "out.expect"));
-  EXPECT_EQ(regularFilesBelow(elsewhere.path()), (std::set<std::string>{"outside.expect", "outside.keys"}));
-
-  // A tests/ that is a link to a folder elsewhere is not the game's own.
-  TempGameDir linked;
-  writeMinimalGame(linked);
-  fs::create_directory_symlink(elsewhere.path(), linked.path() / "tests");
-  for (const bool writes : {false, true}) {
-    const ToolRun refused = testGame(linked.path(), writes);
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(has(refused.err, "is not a folder of the game's own")) << refused.err;
-  }
-  EXPECT_EQ(regularFilesBelow(elsewhere.path()), (std::set<std::string>{"outside.expect", "outside.keys"}));
 }
 
 TEST(GameTests, UsageErrorsExitTwoAndAGameWithoutTestsPasses) {
