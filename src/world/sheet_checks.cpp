@@ -7,7 +7,8 @@
 
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
-#include "core/shell_word.h"
+#include "files/shell_word.h"
+#include "files/unicode_paths.h"
 #include "gfx/bmp.h"
 #include "gfx/bmp_header.h"
 #include "gfx/palette.h"
@@ -25,7 +26,7 @@ constexpr size_t kMovesShown = 8;
 // A command of quillmarsh-bmp that makes a usable sheet in place of `name`.
 std::string remedy(const Game& g, std::string_view name, const BmpHeader& h) {
   const GameFiles& files = g.run.platform->files();
-  const std::string path = shellQuoted(files.resolveExisting(name).string());
+  const std::string path = shellQuoted(utf8Name(files.resolveExisting(name)));
   if (h.width < kSheetWidth || (h.height < kSheetHeight && -h.height < kSheetHeight))
     return "draw it 320 x 400, two screens one above the other, and make it from an indexed PNG with: "
            "quillmarsh-bmp SHEET.png " + path;
@@ -35,7 +36,7 @@ std::string remedy(const Game& g, std::string_view name, const BmpHeader& h) {
   // The colours the game has from this sheet now: tiles\tiles.pal for tiles\tiles.bmp.
   const std::string palName = std::string(name.substr(0, name.size() - 4)) + ".pal";
   const std::string palette =
-      files.exists(palName) ? shellQuoted(files.resolveExisting(palName).string()) : std::string("PALETTE.pal");
+      files.exists(palName) ? shellQuoted(utf8Name(files.resolveExisting(palName))) : std::string("PALETTE.pal");
   return "make it from an indexed PNG with: quillmarsh-bmp SHEET.png " + path +
          ", or with this picture's colours mapped to a palette: quillmarsh-bmp " + path + " " + path +
          " --palette " + palette;

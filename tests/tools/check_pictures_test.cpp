@@ -82,9 +82,15 @@ Bytes truncated(Bytes b, size_t size) {
   return b;
 }
 
-// The checker names the picture by the system's own separators.
+// The checker names the picture by the system's own separators, quoted as
+// the system's shell takes it (the test's paths hold no quote).
+#ifdef _WIN32
+const char* const kQuote = "\"";
+#else
+const char* const kQuote = "'";
+#endif
 std::string quotedPath(const TempGameDir& dir, const std::string& relative) {
-  return "'" + (dir.path() / relative).make_preferred().string() + "'";
+  return kQuote + (dir.path() / relative).make_preferred().string() + kQuote;
 }
 
 // "{P}" stands for the picture's quoted path, "{PAL}" for tiles/tiles.pal's.

@@ -3,7 +3,8 @@
 #include "bmp_verdict.h"
 #include "core/fatal_error.h"
 #include "core/printable_text.h"
-#include "core/shell_word.h"
+#include "files/shell_word.h"
+#include "files/unicode_paths.h"
 
 namespace qm::tools {
 
@@ -68,7 +69,7 @@ std::string effectText(const BmpVerdict& v, PictureUse use) {
 std::optional<std::string> shellPath(const GameFiles& files, const std::string& name) {
   std::string path;
   try {
-    path = files.resolveExisting(name).string();
+    path = utf8Name(files.resolveExisting(name));
   } catch (const FatalError&) {
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/printable_text.h"
-#include "core/shell_word.h"
+#include "files/shell_word.h"
 #include "files/program_path.h"
 #include "files/system_calls.h"
 #include "files/unicode_paths.h"
