@@ -4,30 +4,22 @@
 #include "files/checked_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "core/fatal_error.h"
+#include "files/checked_files_fixture.h"
 #include "support/file_edits.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr size_t kLimit = 1 << 20;
-
-std::string text(const SharedBytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
-
-struct CheckedFilesTest : ::testing::Test {
-  test::TempGameDir dir;
-  GameFiles files{dir.path()};
-  VirtualClock clock;
-  CheckedFiles checked{files, clock, test::anHourLater()};
-  CheckedFilesTest() { dir.write("script\\a.txt", "first\r\n"); }
-};
+using test::CheckedFilesTest;
+using test::kLimit;
+using test::text;
 
 TEST_F(CheckedFilesTest, KeepsTheBytesWhileTheFileStaysAsItWas) {
   const SharedBytes first = checked.read("script\\a.txt", kLimit);
@@ -132,6 +124,7 @@ TEST_F(CheckedFilesTest, ARemovedFileIsNotFoundAsBefore) {
 }
 
 TEST_F(CheckedFilesTest, ALinkOrAFolderInPlaceOfTheFileIsRefusedAsTheFullWayRefusesIt) {
+  QM_LINUX_ONLY("links the test makes");
   const test::TempGameDir outside;
   outside.write("secret.txt", "secret\r\n");
   checked.read("script\\a.txt", kLimit);
@@ -146,6 +139,7 @@ TEST_F(CheckedFilesTest, ALinkOrAFolderInPlaceOfTheFileIsRefusedAsTheFullWayRefu
 }
 
 TEST_F(CheckedFilesTest, ALinkInsideTheFolderIsReadThroughButNeverKept) {
+  QM_LINUX_ONLY("links the test makes");
   dir.write("script\\target.txt", "target\r\n");
   fs::create_symlink("target.txt", dir.real("script\\link.txt"));
   const SharedBytes first = checked.read("script\\link.txt", kLimit);
@@ -154,6 +148,7 @@ TEST_F(CheckedFilesTest, ALinkInsideTheFolderIsReadThroughButNeverKept) {
 }
 
 TEST_F(CheckedFilesTest, AFileFoundByAnotherLetterCaseIsReadButNeverKept) {
+  QM_LINUX_ONLY("names that differ in letter case only name two files (on Windows they name the same)");
   dir.write("script\\UPPER.TXT", "upper\r\n");
   const SharedBytes first = checked.read("script\\upper.txt", kLimit);
   EXPECT_EQ(text(first), "upper\r\n");
@@ -179,31 +174,8 @@ TEST_F(CheckedFilesTest, WhatIsKeptStaysBoundedWhateverTheFolderHolds) {
   EXPECT_NE(checked.read("script\\big1.txt", kBigLimit), big);
 }
 
-TEST_F(CheckedFilesTest, AWriteThatLeavesTheIdentityAsItWasIsSeenAtTheNextComparison) {
-  const fs::path real = dir.real("script\\a.txt");
-  test::SharedFileMap map(real);
-  map.store(0, "f");  // the first store moves the file times
-  const SharedBytes first = checked.read("script\\a.txt", kLimit);
-  EXPECT_EQ(text(first), "first\r\n");
-  const std::optional<FileIdentity> before = fileIdentity(real);
-  map.store(0, "F");
-  const auto advance = [this](int frames) {
-    for (int k = 0; k < frames; ++k) clock.advanceToNextFrame();
-  };
-  // Not on every read: within the interval the identity alone is asked.
-  advance(VirtualClock::kFramesPerSecond - 1);
-  if (fileIdentity(real) == before) {
-    EXPECT_EQ(checked.read("script\\a.txt", kLimit), first);
-  }
-  advance(1);
-  const SharedBytes seen = checked.read("script\\a.txt", kLimit);
-  EXPECT_EQ(text(seen), "First\r\n");
-  // Bytes that still match stay the same pointer, so nothing made of them is made again.
-  advance(VirtualClock::kFramesPerSecond);
-  EXPECT_EQ(checked.read("script\\a.txt", kLimit), seen);
-}
-
 TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsItAtTheNextComparison) {
+  QM_LINUX_ONLY("links the test makes");
   const SharedBytes first = checked.read("script\\a.txt", kLimit);
   ASSERT_EQ(checked.read("script\\a.txt", kLimit), first);  // kept
   // A link leading outside is refused with the words of a fresh read, though the file is the same.
@@ -229,16 +201,6 @@ TEST_F(CheckedFilesTest, AFolderSwappedForALinkIsReadAsAFreshReadReadsItAtTheNex
   fs::rename(outside.path() / "script", dir.path() / "scripts");
   fs::create_directory_symlink("scripts", dir.real("script"));
   EXPECT_EQ(text(checked.read("script\\a.txt", kLimit)), "first\r\n");
-}
-
-TEST_F(CheckedFilesTest, OnlyRegularFilesHaveAnIdentity) {
-  ASSERT_EQ(::mkfifo(dir.real("script\\fifo").c_str(), 0600), 0);
-  EXPECT_FALSE(fileIdentity(dir.real("script\\fifo")));
-  fs::create_symlink("a.txt", dir.real("script\\link.txt"));
-  EXPECT_FALSE(fileIdentity(dir.real("script\\link.txt")));
-  EXPECT_FALSE(fileIdentity(dir.real("script")));
-  EXPECT_FALSE(fileIdentity(dir.real("script\\none.txt")));
-  EXPECT_TRUE(fileIdentity(dir.real("script\\a.txt")));
 }
 
 }  // namespace

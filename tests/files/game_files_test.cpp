@@ -1,26 +1,20 @@
 #include "files/game_files.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "core/fatal_error.h"
+#include "files/game_file_errors.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-ErrorKind kindOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorKind::FileAccess;
-}
+using test::kindOf;
 
 TEST(GameFiles, ReadsWhateverTheLetterCase) {
   test::TempGameDir dir;
@@ -38,11 +32,13 @@ TEST(GameFiles, WriteReplacesExistingEntryOrCreatesTheNameAsGiven) {
   const std::string text = "new";
   files.writeAtomically("maps\\rpgmap.dat", {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   EXPECT_EQ(dir.read("maps/RpgMap.dat"), std::vector<uint8_t>(text.begin(), text.end()));
-  EXPECT_FALSE(fs::exists(dir.path() / "maps" / "rpgmap.dat"));
+  // The old entry under its own name, no second one beside it (by its names: Windows ignores the letter case).
+  EXPECT_EQ(test::regularFilesBelow(dir.path() / "maps"), std::set<std::string>{"RpgMap.dat"});
   files.writeAtomically("Maps\\Other.Dat", {});
   EXPECT_TRUE(fs::exists(dir.path() / "maps" / "Other.Dat"));
   // No temporary file is left beside the target.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "maps"), fs::directory_iterator()), 2);
+  EXPECT_EQ(test::regularFilesBelow(dir.path() / "maps"), (std::set<std::string>{"Other.Dat", "RpgMap.dat"}));
 }
 
 TEST(GameFiles, MissingFileAndFolder) {
@@ -87,6 +83,7 @@ TEST(GameFiles, SlashAndBackslashMixesAreOneSeparator) {
 }
 
 TEST(GameFiles, RefusesLinksLeadingOutside) {
+  QM_LINUX_ONLY("links the test makes");
   test::TempGameDir dir, outside;
   outside.write("secret.txt", "secret");
   fs::create_directories(dir.path() / "script");
@@ -100,6 +97,7 @@ TEST(GameFiles, RefusesLinksLeadingOutside) {
 }
 
 TEST(GameFiles, LinksInsideTheFolderAreFine) {
+  QM_LINUX_ONLY("links the test makes");
   test::TempGameDir dir;
   dir.write("tiles/real.bmp", "pic");
   fs::create_symlink(dir.path() / "tiles" / "real.bmp", dir.path() / "tiles" / "alias.bmp");
@@ -108,6 +106,7 @@ TEST(GameFiles, LinksInsideTheFolderAreFine) {
 }
 
 TEST(GameFiles, LinksAreCheckedWhateverTheLetterCaseOfTheirNames) {
+  QM_LINUX_ONLY("links the test makes");
   test::TempGameDir dir, outside;
   outside.write("secret.txt", "secret");
   fs::create_directories(dir.path() / "Script");
@@ -137,6 +136,7 @@ TEST(GameFiles, AFolderIsNoFileToRead) {
 }
 
 TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
+  QM_LINUX_ONLY("links the test makes");
   test::TempGameDir dir, other;
   dir.write("script/mainscr.txt", "rem");
   fs::create_directory_symlink(dir.path(), other.path() / "game");
@@ -144,21 +144,5 @@ TEST(GameFiles, AGameFolderGivenThroughALinkReadsItsFiles) {
   EXPECT_EQ(files.readAll("script\\mainscr.txt", 1 << 20).size(), 3u);
   EXPECT_EQ(files.readAll("SCRIPT\\MainScr.txt", 1 << 20).size(), 3u);
 }
-
-TEST(GameFiles, ReadStartReadsOnlyTheStartAndTellsTheSize) {
-  test::TempGameDir dir;
-  dir.write("tiles/Pic.bmp", "BM and the rest");
-  GameFiles files(dir.path());
-  const GameFiles::FileStart start = files.readStart("tiles\\pic.bmp", 2, 1 << 20);
-  EXPECT_EQ(std::string(start.bytes.begin(), start.bytes.end()), "BM");
-  EXPECT_EQ(start.size, 15u);
-  EXPECT_EQ(files.readStart("tiles\\pic.bmp", 100, 1 << 20).bytes.size(), 15u);
-  // Refused as readAll refuses: above the limit, not a regular file, missing.
-  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\pic.bmp", 2, 14); }), ErrorKind::FileAccess);
-  ASSERT_EQ(::mkfifo((dir.path() / "tiles" / "pipe.bmp").c_str(), 0600), 0);
-  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\pipe.bmp", 2, 1 << 20); }), ErrorKind::FileAccess);
-  EXPECT_EQ(kindOf([&] { files.readStart("tiles\\none.bmp", 2, 1 << 20); }), ErrorKind::FileNotFound);
-}
-
 }  // namespace
 }  // namespace qm

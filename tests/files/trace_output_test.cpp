@@ -4,15 +4,13 @@
 #include "files/trace_output.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "files/trace_reports.h"
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -20,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readText;
+using test::Reports;
 using test::writeText;
-
-// What a trace told, kept.
-struct Reports {
-  std::vector<std::string> said;
-  TraceOutput::Report report() {
-    return [this](const std::string& m) { said.push_back(m); };
-  }
-};
 
 TEST(TraceOutput, EmptiesTheFileAndWritesEachLineWithItsEnd) {
   test::TempGameDir dir;
@@ -48,6 +39,7 @@ TEST(TraceOutput, EmptiesTheFileAndWritesEachLineWithItsEnd) {
 }
 
 TEST(TraceOutput, ALinkTheUserNamesLeadsToWhatItNames) {
+  QM_LINUX_ONLY("links the test makes");
   test::TempGameDir dir;
   const fs::path target = dir.path() / "kept-elsewhere.txt";
   fs::create_symlink(target, dir.path() / "trace.txt");
@@ -60,31 +52,8 @@ TEST(TraceOutput, ALinkTheUserNamesLeadsToWhatItNames) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "trace.txt"));
 }
 
-TEST(TraceOutput, AFifoWithAReaderIsWrittenInto) {
-  test::TempGameDir dir;
-  const fs::path fifo = dir.path() / "trace.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  {
-    Reports reports;
-    TraceOutput out(fifo.string(), 1 << 20, reports.report());
-    out.line("live");
-  }
-  char text[16] = {};
-  EXPECT_EQ(::read(reader, text, sizeof text), 5);
-  EXPECT_STREQ(text, "live\n");
-  ::close(reader);
-}
-
-TEST(TraceOutput, AFifoNobodyReadsIsRefusedAtOnce) {
-  test::TempGameDir dir;
-  const fs::path fifo = dir.path() / "trace.fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_THROW(TraceOutput(fifo.string(), 1 << 20, [](const std::string&) {}), std::runtime_error);
-}
-
 TEST(TraceOutput, AFailedWriteIsToldAtOnceAndLaterLinesDropped) {
+  QM_LINUX_ONLY("/dev/full, a device that is always full");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Reports reports;
   TraceOutput out("/dev/full", 1 << 20, reports.report());

@@ -16,6 +16,9 @@ namespace qm::test {
 // trusting fresh files, and which a test that trusts them must wait out.
 void rewriteInPlace(const std::filesystem::path& path, std::string_view bytes);
 
+#ifndef _WIN32
+// Linux only (file_edits_posix.cpp): the change time of stat, and a shared map.
+
 // Rewrites the file in place with `bytes` and puts its old modification time
 // back, as `touch -d`, `cp -p` or `rsync -t` do, again until its change time
 // differs: only that time tells the edit.
@@ -36,6 +39,7 @@ class SharedFileMap {
   char* data_ = nullptr;
   size_t length_ = 0;
 };
+#endif
 
 // A real-time clock an hour ahead: every file counts as long settled.
 std::function<int64_t()> anHourLater();
