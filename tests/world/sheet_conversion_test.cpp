@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gfx/palette.h"
-#include "support/linux_only.h"
+#include "support/child_process.h"
 #include "support/minimal_game.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
@@ -45,14 +44,13 @@ class ConvertTest : public ::testing::Test {
   }
 
   int runConverter() {
-    const std::string command = std::string("'") + QM_BINARY_DIR + "/quillmarsh-convert' --headless --game-dir '" +
-                                game.dir.path().string() + "' --frames 1";
-    return std::system(command.c_str());
+    return test::runProgramToEnd({"--headless", "--game-dir", game.dir.path().string(), "--frames", "1"},
+                                 "quillmarsh-convert")
+        .exitCode;
   }
 };
 
 TEST_F(ConvertTest, ConverterProgramWritesByteExactFilesThatLoadBack) {
-  QM_LINUX_ONLY("the converter run through sh");
   ASSERT_EQ(runConverter(), 0);
 
   const std::vector<uint8_t> screenHeader = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0xFF, 0xF9};
