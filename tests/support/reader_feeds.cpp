@@ -1,9 +1,5 @@
 #include "support/reader_feeds.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -30,6 +26,7 @@
 #include "script/script_runner.h"
 #include "script/script_trace.h"
 #include "support/minimal_game.h"
+#include "support/null_device.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
 #include "world/sheets.h"
@@ -427,7 +424,7 @@ void prepareOutputs(const fs::path& game) {
   putGameFile(game, "folder/inner", bytesOf("old"));
   fs::create_symlink("plain", game / "inlink");
   fs::create_symlink("nothing", game / "dangling");
-  if (::geteuid() == 0) ::mknod((game / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+  makeNullDevice(game / "null");
 }
 
 void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {

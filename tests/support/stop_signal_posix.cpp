@@ -1,0 +1,7 @@
+#include "support/stop_signal.h"
+
+namespace qm::test {
+
+bool sendStopSignal(pid_t pid, int signal) { return ::kill(pid, signal) == 0; }
+
+}  // namespace qm::test
