@@ -6,8 +6,8 @@ set(QM_LINUX_ONLY_TESTS
   app/lost_output app/output_special_files files/trace_output files/checked_files
   files/game_files files/game_file_reads tools/check_pictures tools/check_tool tools/map_export_outputs
   tools/test_tool app/save_state_fifo
-  # signals sent to a running program (kill, SIGKILL, SIGSTOP, SIGHUP), with the window on the X display
-  app/run_ending_kill_display app/window_events
+  # signals sent to a running program (kill, SIGSTOP, SIGHUP)
+  app/window_events
   # private mounts and swapped system calls that fail like a full or read-only disk
   files/atomic_writer files/game_files_faults world/converter_faults world/map_save_faults harness/key_recorder_disk_faults
   play/editor_save tools/web_tool
@@ -18,7 +18,7 @@ set(QM_LINUX_ONLY_TESTS
   # the fuzzers' found inputs fed through FIFOs and devices
   reliability/fuzz_found
   # the window on a virtual X display, and the editors' client (Xvfb, xdotool, neovim)
-  platform/sdl/window_gamepad app/editor_window app/state_panel_window app/save_keys_window app/rewind_window app/watch_window app/windowed_replay
+  platform/sdl/window_gamepad app/run_ending_display app/editor_window app/state_panel_window app/save_keys_window app/rewind_window app/watch_window app/windowed_replay
   demo/demo_windowed tools/check_lsp_neovim)
 set(QM_LINUX_ONLY_SUPPORT disk_faults file_edits other_user virtual_display windowed_game neovim_client)
 list(JOIN QM_LINUX_ONLY_TESTS "|" QM_LINUX_ONLY_NAMES)

@@ -21,4 +21,12 @@ bool sendStopSignal(pid_t pid, int signal) {
   return thread != nullptr;
 }
 
+bool killProcess(pid_t pid) {
+  const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return false;
+  const bool ended = ::TerminateProcess(process, 137);
+  ::CloseHandle(process);
+  return ended;
+}
+
 }  // namespace qm::test

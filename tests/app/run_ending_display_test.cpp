@@ -1,12 +1,10 @@
-// Runs that end from outside on Linux: a kill that leaves the recording
-// written up to its last flush, and a display server that takes the
-// connection and never answers (the outputs still written).
+// A display server that takes the connection and never answers: the run
+// still ends with the no-display message and its outputs written.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -18,16 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::readText;
 using test::RunEnding;
-
-TEST_F(RunEnding, AKilledRunLeavesItsRecordingUpToTheLastFlush) {
-  auto run = startLongRun();
-  std::this_thread::sleep_for(1500ms);  // past the first second's flush
-  ::kill(run->pid(), SIGKILL);
-  run->wait(30s);
-  const std::string recording = readText(out("rec.keys"));
-  EXPECT_NE(recording.find("down right\n"), std::string::npos) << recording;
-  EXPECT_NE(recording.find("up right\n"), std::string::npos) << recording;
-}
 
 TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessageAndEveryOutput) {
   // A listening socket whose connections nobody reads: the server's side
