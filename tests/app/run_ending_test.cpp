@@ -1,42 +1,27 @@
-// Runs that end from outside: stop signals on a headless run, a kill that
-// leaves the recording written up to its last flush, and a display server
-// that takes the connection and never answers (the outputs still written).
+// Runs that end from outside: a stop signal on a headless run ends it with
+// its dump and recording (on Windows, the console event the program takes
+// for it), a kill leaves the recording written up to its last flush.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
-#include "support/child_process.h"
-#include "support/minimal_game.h"
-#include "support/temp_game.h"
+#include "app/run_ending_fixture.h"
+#include "support/stop_signal.h"
 
 namespace qm {
 namespace {
 
 using namespace std::chrono_literals;
 using test::readText;
-
-struct RunEnding : ::testing::Test {
-  void SetUp() override { test::writeMinimalGame(game); }
-  std::string out(const std::string& name) const { return work.real(name).string(); }
-  // A headless run that goes on for a long while.
-  std::unique_ptr<test::ChildProcess> startLongRun() const {
-    test::writeText(work.real("in.keys"), "10 down right\n30 up right\n");
-    return std::make_unique<test::ChildProcess>(std::vector<std::string>{
-        test::builtProgram(), "--headless", "--game-dir", game.path().string(), "--frames", "1000000000", "--keys",
-        out("in.keys"), "--record", out("rec.keys"), "--dump-state", out("end.json")});
-  }
-  test::TempGameDir game, work;
-};
+using test::RunEnding;
 
 TEST_F(RunEnding, AStopSignalEndsAHeadlessRunWithItsDumpAndRecording) {
   auto run = startLongRun();
+  // The recording is made once the handlers are in place (a slow start under wine).
+  for (int i = 0; i < 300 && !std::filesystem::exists(out("rec.keys")); ++i) std::this_thread::sleep_for(50ms);
   std::this_thread::sleep_for(300ms);
-  ::kill(run->pid(), SIGINT);
+  ASSERT_TRUE(test::sendStopSignal(run->pid(), SIGINT));
   ASSERT_EQ(run->wait(30s), 128 + SIGINT) << run->output();
   EXPECT_NE(readText(out("end.json")).find("\"exit\":\"signal 2\""), std::string::npos);
   EXPECT_NE(readText(out("rec.keys")).find("# run ended (signal 2)"), std::string::npos);
@@ -44,59 +29,13 @@ TEST_F(RunEnding, AStopSignalEndsAHeadlessRunWithItsDumpAndRecording) {
 
 TEST_F(RunEnding, AKilledRunLeavesItsRecordingUpToTheLastFlush) {
   auto run = startLongRun();
+  for (int i = 0; i < 300 && !std::filesystem::exists(out("rec.keys")); ++i) std::this_thread::sleep_for(50ms);
   std::this_thread::sleep_for(1500ms);  // past the first second's flush
-  ::kill(run->pid(), SIGKILL);
+  ASSERT_TRUE(test::killProcess(run->pid()));
   run->wait(30s);
   const std::string recording = readText(out("rec.keys"));
   EXPECT_NE(recording.find("down right\n"), std::string::npos) << recording;
   EXPECT_NE(recording.find("up right\n"), std::string::npos) << recording;
-}
-
-TEST_F(RunEnding, ADisplayServerThatNeverAnswersGivesTheNoDisplayMessageAndEveryOutput) {
-  // A listening socket whose connections nobody reads: the server's side
-  // of a display that hangs.
-  const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(server, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int display = -1;
-  for (int n = 50; n < 200 && display < 0; ++n) {
-    address.sin_port = htons(static_cast<uint16_t>(6000 + n));
-    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) display = n;
-  }
-  ASSERT_GE(display, 0);
-  ASSERT_EQ(::listen(server, 4), 0);
-  test::ChildProcess run({test::builtProgram(), "--game-dir", game.path().string(), "--no-error-box", "--dump-state",
-                          out("end.json"), "--screenshot", out("end.png"), "--record", out("rec.keys")},
-                         {{"DISPLAY", "127.0.0.1:" + std::to_string(display)}, {"SDL_VIDEODRIVER", "x11"}});
-  const std::optional<int> code = run.wait(30s);
-  ::close(server);
-  ASSERT_EQ(code, 1) << run.output();
-  EXPECT_NE(run.output().find("no display to open a window on (the display server did not answer"),
-            std::string::npos)
-      << run.output();
-  // Like every other ending, it writes the run's outputs.
-  EXPECT_NE(readText(out("end.json"))
-                .find("\"exit\":\"error\",\"error\":\"no display to open a window on (the display server did not "
-                      "answer within 5 s)\""),
-            std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(out("end.png")));
-  EXPECT_NE(readText(out("rec.keys")).find("# run ended (error) at 0 ms, frame 0\n"), std::string::npos);
-}
-
-TEST_F(RunEnding, ALibraryLineAboutTheRuntimeFolderComesBeforeTheNoDisplayMessage) {
-  test::ChildProcess run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR",
-                          test::builtProgram(), "--game-dir", game.path().string()});
-  ASSERT_EQ(run.wait(30s), 1) << run.output();
-  const std::string output = run.output();
-  const size_t message = output.find("no display to open a window on");
-  ASSERT_NE(message, std::string::npos) << output;
-  const size_t library = output.find("XDG_RUNTIME_DIR");
-  if (library != std::string::npos) {
-    EXPECT_LT(library, message) << output;
-  }
-  EXPECT_EQ(output.find("XDG_RUNTIME_DIR", message), std::string::npos) << "said once, before the message:\n" << output;
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 // limit or a failed write, saying so at once, while the game goes on.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
+#include "support/stop_signal.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -104,6 +105,7 @@ TEST_F(TraceOption, ALimitThatIsNoSizeOrTooSmallIsRefused) {
 }
 
 TEST_F(TraceOption, AFailedWriteIsToldAtOnceAndTheGameGoesOn) {
+  QM_LINUX_ONLY("a device that is always full (/dev/full)");
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   test::writeMinimalGame(game, kBusyScript);
   test::ChildProcess running({test::builtProgram(), "--game-dir", game.path().string(), "--headless", "--frames",
@@ -113,7 +115,7 @@ TEST_F(TraceOption, AFailedWriteIsToldAtOnceAndTheGameGoesOn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(running.output().find(told), std::string::npos) << running.output();
   EXPECT_TRUE(running.running()) << "the game goes on";
-  ::kill(running.pid(), SIGTERM);
+  ASSERT_TRUE(test::sendStopSignal(running.pid(), SIGTERM));
   // The run ends by the signal, but its trace was not written.
   EXPECT_EQ(running.wait(std::chrono::seconds(30)), 1) << running.output();
   EXPECT_NE(readText(work.real("end.json")).find("\"exit\":\"signal 15\""), std::string::npos);

@@ -2,16 +2,16 @@
 // the middle of its run: the running game shows the new map with the
 // player where the keys took them; without --watch it keeps the old one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/linux_only.h"
 #include "support/minimal_game.h"
 #include "support/run_tool.h"
+#include "support/stop_signal.h"
 #include "support/temp_game.h"
 
 namespace qm {
@@ -76,7 +76,7 @@ struct WatchRun : ::testing::Test {
     for (int i = 0; i < 500 && child.output().find(text) == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
   }
   static void stop(test::ChildProcess& child) {
-    ::kill(child.pid(), SIGTERM);
+    ASSERT_TRUE(test::sendStopSignal(child.pid(), SIGTERM));
     ASSERT_EQ(child.wait(30s), 128 + SIGTERM) << child.output();
   }
   nlohmann::json dump(const std::string& name) const { return nlohmann::json::parse(readText(out(name + ".json"))); }
@@ -114,6 +114,7 @@ TEST_F(WatchRun, AMapImportedMidRunShowsUnderWatchAndOnlyThere) {
 // build.sh on a new game remakes every game file; only the map's bytes
 // differ after a change to its source, and only the map loads again.
 TEST_F(WatchRun, BuildShAfterAMapEditShowsTheNewMap) {
+  QM_LINUX_ONLY("the game's build.sh runs through sh");
   const std::string dir = out("new game");
   const test::ProgramResult made = test::runProgramToEnd({dir}, "tools/new/quillmarsh-new");
   ASSERT_EQ(made.exitCode, 0) << made.output;
