@@ -217,6 +217,7 @@ TEST_F(WindowEvents, RunsEndWhileTheDisplayServerIsStopped) {
     const std::optional<int> code = run->wait(15s);
     ::kill(display->pid(), SIGCONT);
     if (c.walking) {
+      ASSERT_TRUE(displayAnswers(20s));
       ASSERT_TRUE(xdotool({"keyup", "Right"}));
     }
     ASSERT_EQ(code, c.exitCode) << run->output();

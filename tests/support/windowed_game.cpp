@@ -32,6 +32,16 @@ bool WindowedGame::xdotool(const std::vector<std::string>& words) const {
   return code == 0;
 }
 
+bool WindowedGame::displayAnswers(std::chrono::milliseconds limit) const {
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    ChildProcess tool({"/usr/bin/env", "xdotool", "getmouselocation"}, env());
+    if (tool.wait(limit) == 0) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+}
+
 bool WindowedGame::focus(const ChildProcess& run, const std::string& title) const {
   return xdotool({"search", "--sync", "--pid", std::to_string(run.pid()), "--name", title, "windowfocus", "--sync"});
 }

@@ -37,6 +37,9 @@ class WindowedGame : public ::testing::Test {
   bool focus(const ChildProcess& run, const std::string& title = "Quillmarsh") const;
   // Held for `time`, across several passes of the game.
   bool hold(const std::string& key, std::chrono::milliseconds time) const;
+  // Waits until the display takes a new client again: a server resumed after
+  // a stop turns new clients away until it has taken those that queued up.
+  bool displayAnswers(std::chrono::milliseconds limit) const;
   // Waits until the process's window title holds `text`.
   bool waitForTitle(const ChildProcess& run, const std::string& text) const;
   // The window id of the process's window.
