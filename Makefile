@@ -130,7 +130,7 @@ test: deps-test
 	@echo "normal build:  $$(grep -h 'tests passed' $(BUILD_DIR)/ctest.log)"
 	@echo "ASan + UBSan:  $$(grep -h 'tests passed' $(ASAN_DIR)/ctest.log) (windowed: $$(grep -h 'tests passed' $(ASAN_DIR)/ctest-windowed.log))"
 	@echo "browser:       $$(grep -h '^# pass' $(WEB_DIR)/browser-test.log | cut -c3-), $$(grep -h '^# fail' $(WEB_DIR)/browser-test.log | cut -c3-)"
-	@echo "Windows/wine:  $$(grep -h 'PASSED' $(WINDOWS_DIR)/tests.log | cut -c14-), $$(grep -h 'SKIPPED' $(WINDOWS_DIR)/tests.log | cut -c14-) skipped (Linux only)"
+	@echo "Windows/wine:  $$(grep -h '^\[  PASSED  \]' $(WINDOWS_DIR)/tests.log | cut -c14- | cut -d' ' -f1) passed, $$(grep -h '^\[  SKIPPED \] [0-9]' $(WINDOWS_DIR)/tests.log | cut -c14- | cut -d' ' -f1) skipped (Linux only)"
 	@echo "fuzz targets:  $$(grep -c ' ok$$' $(FUZZ_DIR)/fuzz-summary.txt) ran $(CI_FUZZ_SECONDS)s each without a failure"
 
 fuzz-build: deps-test
