@@ -3,7 +3,7 @@
 # tests/windows/files_test.cpp.
 set(QM_LINUX_ONLY_TESTS
   # FIFOs, sockets and device nodes as outputs and game files (mkfifo, mknod, AF_UNIX)
-  app/lost_output app/output_special_files files/trace_output_fifos files/checked_files_fifo files/game_file_fifos
+  app/lost_output app/output_devices files/trace_output_fifos files/checked_files_fifo files/game_file_fifos
   files/atomic_writer_fifos tools/check_picture_fifos tools/check_fifos tools/map_export_outputs tools/test_tool_fifos
   tools/web_tool_fifos app/save_state_fifo
   # signals sent to a running program (kill, SIGSTOP, SIGHUP)

@@ -21,7 +21,7 @@ class OutputPaths : public ::testing::Test {
     all.insert(all.end(), args.begin(), args.end());
     return test::runProgramToEnd(all);
   }
-  // Character devices, for the cases that have them (output_special_files_test.cpp).
+  // Character devices, for the cases that have them (output_devices_test.cpp).
   bool isCharacterDevice(const std::string& path) const;
   std::string device(unsigned minor, const char* name) const;
 

@@ -26,7 +26,7 @@
 #include "script/script_runner.h"
 #include "script/script_trace.h"
 #include "support/minimal_game.h"
-#include "support/special_entries.h"
+#include "support/planted_entries.h"
 #include "support/temp_game.h"
 #include "world/sheet_conversion.h"
 #include "world/sheets.h"
@@ -426,7 +426,7 @@ void prepareOutputs(const fs::path& game) {
   putGameFile(game, "protected", bytesOf("old"));
   fs::permissions(game / "protected", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   putGameFile(game, "folder/inner", bytesOf("old"));
-  plantSpecialEntries(game);
+  plantLinksAndDevice(game);
 }
 
 void feedOutputPaths(const fs::path& game, std::span<const uint8_t> bytes) {

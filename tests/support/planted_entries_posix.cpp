@@ -1,4 +1,4 @@
-#include "support/special_entries.h"
+#include "support/planted_entries.h"
 
 #include "support/null_device.h"
 
@@ -6,7 +6,7 @@ namespace qm::test {
 
 namespace fs = std::filesystem;
 
-void plantSpecialEntries(const fs::path& folder) {
+void plantLinksAndDevice(const fs::path& folder) {
   fs::create_symlink("plain", folder / "inlink");
   fs::create_symlink("nothing", folder / "dangling");
   makeNullDevice(folder / "null");

@@ -10,6 +10,6 @@ namespace qm::test {
 // Windows has its devices in every folder already (nul, con ...), and its
 // standard library makes no links (nor may a user without a privilege):
 // nothing is made there.
-void plantSpecialEntries(const std::filesystem::path& folder);
+void plantLinksAndDevice(const std::filesystem::path& folder);
 
 }  // namespace qm::test
